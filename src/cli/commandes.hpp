@@ -1,0 +1,11 @@
+#pragma once
+// Each family of kelvarin-cli commands registers itself on the application.
+
+#include <CLI/CLI.hpp>
+
+namespace kelvarin::cli {
+
+/// dump BASE: the whole loaded document as JSON.
+void ajoute_commande_dump(CLI::App& application);
+
+} // namespace kelvarin::cli

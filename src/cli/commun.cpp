@@ -1,0 +1,34 @@
+#include "cli/commun.hpp"
+
+#include "model/atomes.hpp"
+#include "model/lecture_base.hpp"
+
+#include <filesystem>
+#include <iostream>
+
+namespace kelvarin::cli {
+
+void ajoute_options_communes(CLI::App& commande, options_communes& options) {
+    commande.add_option("--atomes", options.atomes,
+                        "Fichier des atomes (par défaut atomes.ato du répertoire du programme)");
+    commande.add_flag("--json", options.json, "Sortie en JSON");
+}
+
+void signale(const message_utilisateur& message) {
+    std::cerr << message.titre << ": " << message.texte;
+    if (!message.detail.empty()) std::cerr << "\n" << message.detail;
+    std::cerr << "\n";
+}
+
+bool charge(document& doc, const std::string& chemin_base, const options_communes& options) {
+    const std::string atomes = options.atomes.empty()
+                                   ? repertoire_programme() + std::string(nom_fichier_atomes)
+                                   : options.atomes;
+    std::error_code ec;
+    const std::string absolu = std::filesystem::absolute(chemin_base, ec).string();
+    const resultat_chargement r = charge_document(doc, atomes, ec ? chemin_base : absolu);
+    for (const auto& m : r.messages) signale(m);
+    return !r.fatal();
+}
+
+} // namespace kelvarin::cli

@@ -1,0 +1,32 @@
+#pragma once
+// What every kelvarin-cli command shares: the options, the loading, the reporting.
+
+#include "model/messages.hpp"
+#include "model/modif_1.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <string>
+
+namespace kelvarin::cli {
+
+/// Options that every command accepts.
+struct options_communes {
+    std::string atomes; // empty: atomes.ato of the program's directory
+    bool json = false;
+};
+
+/// Adds --atomes and --json to a command.
+void ajoute_options_communes(CLI::App& commande, options_communes& options);
+
+/// Prints a message the way the window would show it: "caption: message" on stderr.
+void signale(const message_utilisateur& message);
+
+/// Loads `chemin_base` as the program does at start-up, reporting on stderr every message the
+/// window would show. False when the load failed: the caller then exits non-zero.
+bool charge(document& doc, const std::string& chemin_base, const options_communes& options);
+
+/// Exit code of a command whose load or work failed.
+inline constexpr int code_echec = 1;
+
+} // namespace kelvarin::cli

@@ -1,0 +1,20 @@
+#pragma once
+// The periodic table file "atomes.ato": entries of three lines (number, symbol, label).
+
+#include "model/modif_1.hpp"
+
+#include <string>
+#include <string_view>
+
+namespace kelvarin {
+
+inline constexpr std::string_view nom_fichier_atomes = "atomes.ato";
+
+/// Fills `table_periodique` from the text of an atoms file. Entries may come in any order;
+/// one whose number is not in 1..103 (a blank trailing line, a typo) is skipped.
+void lit_atomes_texte(document& doc, std::string_view contenu);
+
+/// Reads `chemin` into `table_periodique`; false, leaving the table alone, when it is missing.
+bool lit_atomes(document& doc, const std::string& chemin);
+
+} // namespace kelvarin

@@ -1,0 +1,140 @@
+#include "model/decodage.hpp"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringDecoder>
+
+#include <fstream>
+#include <iterator>
+
+namespace kelvarin {
+
+namespace {
+
+bool commence_par(std::string_view octets, std::string_view marque) {
+    return octets.substr(0, marque.size()) == marque;
+}
+
+using namespace std::string_view_literals;
+
+} // namespace
+
+encodage detecte_encodage(std::string_view octets, std::size_t& longueur_marque) {
+    longueur_marque = 0;
+    struct marque {
+        std::string_view octets;
+        encodage code;
+    };
+    // UTF-32 LE must be tested before UTF-16 LE: its mark begins with the same two bytes.
+    static constexpr marque marques[] = {
+        {"\xEF\xBB\xBF"sv, encodage::utf8},        {"\xFF\xFE\x00\x00"sv, encodage::utf32le},
+        {"\x00\x00\xFE\xFF"sv, encodage::utf32be}, {"\xFF\xFE"sv, encodage::utf16le},
+        {"\xFE\xFF"sv, encodage::utf16be},
+    };
+    for (const auto& m : marques) {
+        if (commence_par(octets, m.octets)) {
+            longueur_marque = m.octets.size();
+            return m.code;
+        }
+    }
+    const std::string_view debut = octets.substr(0, 2048);
+    if (const auto paire = debut.find("\0\0"sv); paire != std::string_view::npos) {
+        const std::size_t p = paire + 1; // 1-based
+        return (p / 2) % 2 == 1 ? encodage::utf32le : encodage::utf32be;
+    }
+    if (const auto zero = debut.find('\0'); zero != std::string_view::npos) {
+        const std::size_t p = zero + 1;
+        return p % 2 == 1 ? encodage::utf16be : encodage::utf16le;
+    }
+    return est_utf8_valide(octets) ? encodage::utf8 : encodage::iso_8859_1;
+}
+
+bool est_utf8_valide(std::string_view octets) {
+    // Hand-written because it runs over the whole file on every load; decoding through
+    // QString would double the memory of a large base just to learn a yes or no.
+    const auto* p = reinterpret_cast<const unsigned char*>(octets.data());
+    const auto* const fin = p + octets.size();
+    while (p < fin) {
+        const unsigned c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int suite = 0;
+        unsigned min = 0, valeur = 0;
+        if ((c & 0xE0) == 0xC0) {
+            suite = 1, min = 0x80, valeur = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            suite = 2, min = 0x800, valeur = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            suite = 3, min = 0x10000, valeur = c & 0x07;
+        } else {
+            return false;
+        }
+        if (fin - p <= suite) return false;
+        for (int k = 1; k <= suite; ++k) {
+            if ((p[k] & 0xC0) != 0x80) return false;
+            valeur = (valeur << 6) | (p[k] & 0x3F);
+        }
+        if (valeur < min || valeur > 0x10FFFF || (valeur >= 0xD800 && valeur <= 0xDFFF))
+            return false;
+        p += suite + 1;
+    }
+    return true;
+}
+
+std::string decode_octets(std::string_view octets) {
+    std::size_t marque = 0;
+    const encodage code = detecte_encodage(octets, marque);
+    const std::string_view corps = octets.substr(marque);
+    QStringConverter::Encoding qt = QStringConverter::Utf8;
+    switch (code) {
+    case encodage::utf8:
+        // Invalid sequences after a UTF-8 mark are replaced by U+FFFD, never kept as such.
+        if (marque == 0 || est_utf8_valide(corps)) return std::string(corps);
+        qt = QStringConverter::Utf8;
+        break;
+    case encodage::utf16le: qt = QStringConverter::Utf16LE; break;
+    case encodage::utf16be: qt = QStringConverter::Utf16BE; break;
+    case encodage::utf32le: qt = QStringConverter::Utf32LE; break;
+    case encodage::utf32be: qt = QStringConverter::Utf32BE; break;
+    case encodage::iso_8859_1: qt = QStringConverter::Latin1; break;
+    }
+    QStringDecoder decodeur(qt, QStringConverter::Flag::Stateless);
+    const QString texte =
+        decodeur(QByteArrayView(corps.data(), static_cast<qsizetype>(corps.size())));
+    const QByteArray utf8 = texte.toUtf8();
+    return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+
+std::vector<std::string> decoupe_lignes(std::string_view texte) {
+    std::vector<std::string> lignes;
+    std::size_t debut = 0;
+    const std::size_t n = texte.size();
+    while (debut < n) {
+        std::size_t fin = texte.find_first_of("\r\n", debut);
+        if (fin == std::string_view::npos) {
+            lignes.emplace_back(texte.substr(debut));
+            break;
+        }
+        lignes.emplace_back(texte.substr(debut, fin - debut));
+        debut = fin + ((texte[fin] == '\r' && fin + 1 < n && texte[fin + 1] == '\n') ? 2 : 1);
+    }
+    return lignes;
+}
+
+std::optional<std::string> lit_fichier(const std::string& chemin) {
+    std::ifstream flux(chemin, std::ios::binary);
+    if (!flux) return std::nullopt;
+    std::string contenu((std::istreambuf_iterator<char>(flux)), std::istreambuf_iterator<char>());
+    if (flux.bad()) return std::nullopt;
+    return contenu;
+}
+
+std::optional<std::vector<std::string>> decode_texte(const std::string& chemin) {
+    auto octets = lit_fichier(chemin);
+    if (!octets) return std::nullopt;
+    return decoupe_lignes(decode_octets(*octets));
+}
+
+} // namespace kelvarin

@@ -1,0 +1,33 @@
+#pragma once
+// Turns the bytes of a base file into UTF-8 lines, whatever encoding the file was saved in.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvarin {
+
+enum class encodage { utf8, utf16le, utf16be, utf32le, utf32be, iso_8859_1 };
+
+/// Encoding of a file's bytes and the length of its byte-order mark: the mark decides, else a
+/// pair of zero bytes in the first 2048 means UTF-32, a single zero UTF-16, else UTF-8 when
+/// valid and ISO-8859-1 otherwise.
+encodage detecte_encodage(std::string_view octets, std::size_t& longueur_marque);
+
+/// True when `octets` is well-formed UTF-8 (no overlongs, surrogates or values past U+10FFFF).
+bool est_utf8_valide(std::string_view octets);
+
+/// The text of `octets` converted to UTF-8, without byte-order mark.
+std::string decode_octets(std::string_view octets);
+
+/// Splits at CR LF, LF or CR; a final line end does not start an empty line.
+std::vector<std::string> decoupe_lignes(std::string_view texte);
+
+/// Reads a file whole; nullopt when it cannot be opened or read.
+std::optional<std::string> lit_fichier(const std::string& chemin);
+
+/// The file's text as UTF-8 lines; nullopt when it cannot be opened or read.
+std::optional<std::vector<std::string>> decode_texte(const std::string& chemin);
+
+} // namespace kelvarin

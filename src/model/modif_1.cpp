@@ -1,0 +1,67 @@
+#include "model/modif_1.hpp"
+
+namespace kelvarin {
+
+namespace {
+
+template <typename Table> entier premier_par_identifiant(const Table& table, std::string_view texte) {
+    if (texte.empty()) return 0;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (table[i].identifiant == texte) return static_cast<entier>(i + 1);
+    return 0;
+}
+
+// Aqueous, mineral and organic records also answer to their brute formula; each record is
+// tested on both before the next one, so the first record matching either wins.
+template <typename Table>
+entier premier_par_identifiant_ou_formule(const Table& table, std::string_view texte) {
+    if (texte.empty()) return 0;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (table[i].identifiant == texte || table[i].formule_brute == texte)
+            return static_cast<entier>(i + 1);
+    return 0;
+}
+
+} // namespace
+
+entier document::indice_base(std::string_view texte) const {
+    return premier_par_identifiant(table_base, texte);
+}
+
+entier document::indice_aqueux(std::string_view texte) const {
+    return premier_par_identifiant_ou_formule(table_aqueux, texte);
+}
+
+entier document::indice_mineral(std::string_view texte) const {
+    return premier_par_identifiant_ou_formule(table_mineraux, texte);
+}
+
+entier document::indice_organique(std::string_view texte) const {
+    return premier_par_identifiant_ou_formule(table_organiques, texte);
+}
+
+entier document::cherche_espece(std::string_view texte, entier& position) const {
+    if ((position = indice_base(texte)) != 0) return table_de_base;
+    if ((position = indice_aqueux(texte)) != 0) return table_aqueuse;
+    if ((position = indice_mineral(texte)) != 0) return table_minerale;
+    if ((position = indice_organique(texte)) != 0) return table_organique;
+    return table_aucune;
+}
+
+entier document::cherche_atome(std::string_view symbole) const {
+    for (int p = 0; p < taille_table_periodique; ++p)
+        if (table_periodique[p].symbole == symbole) return p + 1;
+    return 0;
+}
+
+void document::construit_liste_identifiants() {
+    liste_identifiants.clear();
+    liste_identifiants.reserve(table_base.size() + table_aqueux.size() + table_mineraux.size() +
+                               table_organiques.size());
+    for (const auto& e : table_base) liste_identifiants.push_back(e.identifiant);
+    for (const auto& e : table_aqueux) liste_identifiants.push_back(e.identifiant);
+    for (const auto& e : table_mineraux) liste_identifiants.push_back(e.identifiant);
+    for (const auto& e : table_organiques) liste_identifiants.push_back(e.identifiant);
+}
+
+} // namespace kelvarin

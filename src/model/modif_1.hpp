@@ -1,0 +1,194 @@
+#pragma once
+// The in-memory species database: records, the five tables, the periodic table,
+// the base file's lines and the identifier list, all owned by one `document`.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvarin {
+
+using reel = long double; // 80-bit extended on x86-64
+using entier = std::int32_t;
+
+// Table codes, as stored in `composeur::categorie` and returned by `cherche_espece`.
+inline constexpr entier table_aucune = 0;
+inline constexpr entier table_de_base = 1;
+inline constexpr entier table_aqueuse = 2;
+inline constexpr entier table_gazeuse = 3;
+inline constexpr entier table_minerale = 4;
+inline constexpr entier table_organique = 5;
+
+inline constexpr entier sous_type_aucun = 6;
+inline constexpr entier genre_aucun = 8;
+inline constexpr entier numero_charge = -1;
+inline constexpr int taille_table_periodique = 103;
+
+/// Sub-type words, indexed by `sous_type` code 0..5 (6 is "none").
+inline constexpr std::array<std::string_view, 6> mots_sous_type = {
+    "complexe", "acide", "cation_simple", "anion_simple", "molecule", "ion"};
+/// Family words, indexed by `genre` code 0..7 (8 is "none").
+inline constexpr std::array<std::string_view, 8> mots_genre = {
+    "acide", "aminoacide", "amid_amin", "alcool", "alc", "benzene", "complexe", "aldehyd_cetone"};
+
+struct atome {
+    std::string symbole{};
+    std::string libelle{};
+    entier numero = 0;
+};
+
+struct composeur {
+    reel coefficient = 0;
+    std::string identifiant{};
+    entier categorie = table_aucune;
+    entier indice = 0;
+};
+
+struct composeur_atomique {
+    reel nombre = 0;
+    entier numero_atome = 0;
+};
+
+using array_composeurs = std::vector<composeur>;
+using array_composeurs_atomiques = std::vector<composeur_atomique>;
+
+struct element_base {
+    std::string identifiant{};
+    std::string synonyme{};
+    std::string representant{};
+    reel masse_molaire = 0;
+    reel rayon = 0;
+    reel enthalpie_libre = 0;
+    entier charge = 0;
+    reel conductivite = 0;
+    array_composeurs_atomiques composition_atomique{};
+    entier sous_type = sous_type_aucun;
+
+    entier nombre_atomes() const { return static_cast<entier>(composition_atomique.size()); }
+};
+
+struct element_gazeux {
+    std::string identifiant{};
+    std::string synonyme{};
+    reel masse_molaire = 0;
+    reel log_k = 0;
+    reel enthalpie = 0;
+    reel enthalpie_libre = 0;
+    bool enthalpie_connue = false;
+    bool calcule = false;
+    std::string formule_brute{};
+    array_composeurs composeurs{};
+    array_composeurs_atomiques composition_atomique{};
+
+    entier nombre_composeurs() const { return static_cast<entier>(composeurs.size()); }
+    entier nombre_atomes() const { return static_cast<entier>(composition_atomique.size()); }
+};
+
+struct element_mineral {
+    std::string identifiant{};
+    std::string synonyme{};
+    reel masse_molaire = 0;
+    reel masse_volumique = 0;
+    reel log_k = 0;
+    reel enthalpie = 0;
+    reel enthalpie_libre = 0;
+    bool enthalpie_connue = false;
+    bool calcule = false;
+    std::string formule_brute{};
+    array_composeurs composeurs{};
+    array_composeurs_atomiques composition_atomique{};
+
+    entier nombre_composeurs() const { return static_cast<entier>(composeurs.size()); }
+    entier nombre_atomes() const { return static_cast<entier>(composition_atomique.size()); }
+};
+
+struct element_aqueux {
+    std::string identifiant{};
+    std::string synonyme{};
+    reel masse_molaire = 0;
+    reel rayon = 0;
+    reel log_k = 0;
+    reel enthalpie = 0;
+    reel enthalpie_libre = 0;
+    bool enthalpie_connue = false;
+    bool calcule = false;
+    std::string formule_brute{};
+    reel conductivite = 0;
+    entier charge = 0;
+    array_composeurs composeurs{};
+    array_composeurs_atomiques composition_atomique{};
+    entier sous_type = sous_type_aucun;
+
+    entier nombre_composeurs() const { return static_cast<entier>(composeurs.size()); }
+    entier nombre_atomes() const { return static_cast<entier>(composition_atomique.size()); }
+};
+
+struct element_organique {
+    std::string identifiant{};
+    std::string synonyme{};
+    entier genre = genre_aucun;
+    reel masse_molaire = 0;
+    reel rayon = 0;
+    reel log_k = 0;
+    reel enthalpie = 0;
+    reel enthalpie_libre = 0;
+    bool enthalpie_connue = false;
+    bool calcule = false;
+    std::string formule_brute{};
+    reel conductivite = 0;
+    entier charge = 0;
+    array_composeurs composeurs{};
+    array_composeurs_atomiques composition_atomique{};
+
+    entier nombre_composeurs() const { return static_cast<entier>(composeurs.size()); }
+    entier nombre_atomes() const { return static_cast<entier>(composition_atomique.size()); }
+};
+
+using array_periodique = std::array<atome, taille_table_periodique>;
+using array_base = std::vector<element_base>;
+using array_aqueux = std::vector<element_aqueux>;
+using array_mineraux = std::vector<element_mineral>;
+using array_gazeux = std::vector<element_gazeux>;
+using array_organiques = std::vector<element_organique>;
+
+/// One species database in memory. Positions exchanged with callers are 1-based, 0 = not found.
+struct document {
+    array_base table_base;
+    array_aqueux table_aqueux;
+    array_mineraux table_mineraux;
+    array_gazeux table_gazeux;
+    array_organiques table_organiques;
+    array_periodique table_periodique{}; // element p-1 holds atomic number p
+    std::vector<std::string> lignes_base;
+    std::vector<std::string> liste_identifiants;
+    entier version_base = 0;
+    std::string date_base{};
+    std::string nom_fichier_base{};
+
+    entier nombre_base() const { return static_cast<entier>(table_base.size()); }
+    entier nombre_aqueux() const { return static_cast<entier>(table_aqueux.size()); }
+    entier nombre_mineraux() const { return static_cast<entier>(table_mineraux.size()); }
+    entier nombre_gazeux() const { return static_cast<entier>(table_gazeux.size()); }
+    entier nombre_organiques() const { return static_cast<entier>(table_organiques.size()); }
+
+    /// First base species whose identifier equals `texte` (case-sensitive); 0 when none or empty.
+    entier indice_base(std::string_view texte) const;
+    /// First aqueous species whose identifier, or else brute formula, equals `texte`; 0 when none.
+    entier indice_aqueux(std::string_view texte) const;
+    /// As `indice_aqueux`, over the solids.
+    entier indice_mineral(std::string_view texte) const;
+    /// As `indice_aqueux`, over the organic species.
+    entier indice_organique(std::string_view texte) const;
+    /// Table code (1, 2, 4, 5 or 0) of the first of base, aqueous, mineral, organic that knows
+    /// `texte`, with its position in `position`; gases are never looked at.
+    entier cherche_espece(std::string_view texte, entier& position) const;
+    /// First position 1..103 whose symbol equals `symbole` exactly; 0 when none.
+    entier cherche_atome(std::string_view symbole) const;
+
+    /// Refills `liste_identifiants`: base, aqueous, mineral, organic, each in table order.
+    void construit_liste_identifiants();
+};
+
+} // namespace kelvarin

@@ -1,0 +1,27 @@
+#pragma once
+// The one pair of number <-> text conversions of the program: "." as the decimal separator
+// whatever the locale, 15 significant digits, no trailing zeros.
+
+#include "model/modif_1.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kelvarin {
+
+/// General-format text of `x`: 15 significant digits, ".", no trailing zeros, an exponent only
+/// for very small or large magnitudes (0.25, 58.44, 100, 1e-05, 1e+20).
+std::string decimal(reel x);
+
+/// Reads a real: "12", "-0.5", " 2.5e-3 ", "+1". Rejects "", "1,5", "1.5x", "inf", "nan".
+std::optional<reel> lit_reel(std::string_view texte);
+
+/// Reads a 32-bit decimal integer with an optional sign, blanks around ignored: "-2", " 7 ".
+/// Rejects "", "2.0", "3x", "99999999999".
+std::optional<entier> lit_entier(std::string_view texte);
+
+/// `x` rounded to 15 significant digits, exactly as written by `decimal` and read back.
+reel arrondi_15_chiffres(reel x);
+
+} // namespace kelvarin

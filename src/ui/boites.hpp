@@ -1,0 +1,18 @@
+#pragma once
+// Message boxes with the program's exact texts and captions.
+
+#include "commands/interlocuteur.hpp"
+#include "model/messages.hpp"
+
+class QWidget;
+
+namespace kelvarin::ui {
+
+/// A modal box with the message's text and caption and one OK button; the detail, when there
+/// is one, is shown under the text.
+void montre_message(QWidget* parent, const message_utilisateur& message);
+
+/// A modal box with OK/Cancel or Yes/No; true for OK or Yes.
+bool demande_confirmation(QWidget* parent, const message_utilisateur& message, boutons choix);
+
+} // namespace kelvarin::ui

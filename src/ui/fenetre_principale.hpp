@@ -1,0 +1,36 @@
+#pragma once
+// The main window: six command buttons and a two-item menu over one loaded base.
+
+#include "model/modif_1.hpp"
+#include "ui/interlocuteur_qt.hpp"
+
+#include <QMainWindow>
+
+class QPushButton;
+
+namespace kelvarin::ui {
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+  public:
+    /// Takes the loaded document; the window owns it for the rest of the run.
+    explicit TForm1(document doc, QWidget* parent = nullptr);
+
+    document& doc() { return doc_; }
+    QPushButton* bouton(const char* nom) const;
+
+  public slots:
+    void MenuItem1Click();
+    void MenuItem2Click();
+
+  private:
+    QPushButton* ajoute_bouton(const char* nom, const QString& legende, const QColor* couleur);
+
+    document doc_;
+    interlocuteur_qt interlocuteur_;
+};
+
+/// Text of "Version de la base": "Version 3 du 5-8-23 14:03:07".
+message_utilisateur message_version(const document& doc);
+
+} // namespace kelvarin::ui

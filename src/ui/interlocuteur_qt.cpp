@@ -1,0 +1,41 @@
+#include "ui/interlocuteur_qt.hpp"
+
+#include "ui/boites.hpp"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace kelvarin::ui {
+
+interlocuteur_qt::interlocuteur_qt(QWidget* proprietaire, document& doc)
+    : proprietaire_(proprietaire), doc_(doc) {}
+
+void interlocuteur_qt::affiche(const message_utilisateur& message) {
+    montre_message(proprietaire_, message);
+}
+
+bool interlocuteur_qt::confirme(const message_utilisateur& message, boutons choix) {
+    return demande_confirmation(proprietaire_, message, choix);
+}
+
+void interlocuteur_qt::curseur_occupe(bool occupe) {
+    if (occupe) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else QApplication::restoreOverrideCursor();
+}
+
+std::optional<std::string> interlocuteur_qt::choisit_fichier_sauvegarde() {
+    // The dialog remembers the last name chosen during the run, as the save dialog of the
+    // window would: the first save starts in the base's own folder.
+    QString depart = dernier_nom_;
+    if (depart.isEmpty()) depart = QFileInfo(QString::fromStdString(doc_.nom_fichier_base)).absolutePath();
+    const QString nom = QFileDialog::getSaveFileName(
+        proprietaire_, QString(), depart, QStringLiteral("Base de données Tavrelon (*.equ)"),
+        nullptr, QFileDialog::DontConfirmOverwrite);
+    if (nom.isEmpty()) return std::nullopt;
+    dernier_nom_ = nom;
+    return nom.toStdString();
+}
+
+} // namespace kelvarin::ui

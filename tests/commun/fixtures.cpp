@@ -1,0 +1,46 @@
+#include "commun/fixtures.hpp"
+
+#include "model/decodage.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kelvarin::test {
+
+std::string chemin_donnees(std::string_view nom) {
+    return std::string(KELVARIN_DATA_DIR) + "/" + std::string(nom);
+}
+
+std::string chemin_donnees_tests(std::string_view nom) {
+    return std::string(KELVARIN_TESTS_DATA_DIR) + "/" + std::string(nom);
+}
+
+std::string chemin_minteq() { return chemin_donnees_tests("minteq.equ"); }
+
+const std::string& texte_atomes() {
+    static const std::string texte = lit_fichier(chemin_donnees("atomes.ato")).value_or("");
+    return texte;
+}
+
+std::string entete(int version, std::string_view date) {
+    return "<Version>\n" + std::to_string(version) + "\n</Version>\n<Date>\n" + std::string(date) +
+           "\n</Date>\n<Base>\n";
+}
+
+document document_depuis(std::string_view texte_base, resultat_chargement* resultat) {
+    document doc;
+    const resultat_chargement r = charge_document_texte(doc, texte_atomes(), texte_base);
+    EXPECT_FALSE(r.fatal()) << (r.messages.empty() ? "" : r.messages.back().detail);
+    if (resultat) *resultat = r;
+    return doc;
+}
+
+std::string lignes(std::initializer_list<std::string_view> l) {
+    std::string texte;
+    for (auto ligne : l) {
+        texte += ligne;
+        texte += '\n';
+    }
+    return texte;
+}
+
+} // namespace kelvarin::test

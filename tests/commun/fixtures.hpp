@@ -1,0 +1,32 @@
+#pragma once
+// Small helpers that every core test uses to build a document from a literal base.
+
+#include "model/lecture_base.hpp"
+#include "model/modif_1.hpp"
+
+#include <string>
+#include <string_view>
+
+namespace kelvarin::test {
+
+/// Path of a file of the project's data/ folder (atomes.ato, base.equ).
+std::string chemin_donnees(std::string_view nom);
+/// Path of a file of tests/data/.
+std::string chemin_donnees_tests(std::string_view nom);
+/// Path of the larger real base used by tests and benchmarks.
+std::string chemin_minteq();
+
+/// The project's atoms file, read once.
+const std::string& texte_atomes();
+
+/// Header lines that open every literal base: "<Version>", "1", ..., "<Base>".
+std::string entete(int version = 1, std::string_view date = "1-1-26 10:00:00");
+
+/// A document loaded from `texte_base` (the header is not added) with the real atoms file.
+/// Fails the current test when the load reports a fatal fault.
+document document_depuis(std::string_view texte_base, resultat_chargement* resultat = nullptr);
+
+/// Text of a block of the given kind: lines joined with "\n" and ended with one.
+std::string lignes(std::initializer_list<std::string_view> l);
+
+} // namespace kelvarin::test

@@ -1,0 +1,100 @@
+#include "commun/fixtures.hpp"
+#include "model/decodage.hpp"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringEncoder>
+
+#include <gtest/gtest.h>
+
+namespace kelvarin {
+namespace {
+
+using namespace std::string_literals;
+
+std::string encode(const std::string& utf8, QStringConverter::Encoding codage, bool marque) {
+    QStringEncoder encodeur(codage, marque ? QStringConverter::Flag::WriteBom
+                                           : QStringConverter::Flag::Default);
+    const QByteArray octets = encodeur(QString::fromStdString(utf8));
+    return std::string(octets.constData(), static_cast<std::size_t>(octets.size()));
+}
+
+const std::string texte_accentue = "<Identifiant>\nacide éthanoïque\nFe[3+] ≠ Ω\n";
+const std::vector<std::string> lignes_attendues = {"<Identifiant>", "acide éthanoïque",
+                                                   "Fe[3+] ≠ Ω"};
+
+TEST(decode_octets, chaque_encodage_donne_le_meme_utf8) {
+    const struct {
+        const char* nom;
+        QStringConverter::Encoding codage;
+        bool marque;
+        encodage attendu;
+    } cas[] = {
+        {"UTF-8", QStringConverter::Utf8, false, encodage::utf8},
+        {"UTF-8 BOM", QStringConverter::Utf8, true, encodage::utf8},
+        {"UTF-16 LE BOM", QStringConverter::Utf16LE, true, encodage::utf16le},
+        {"UTF-16 BE BOM", QStringConverter::Utf16BE, true, encodage::utf16be},
+        {"UTF-16 LE", QStringConverter::Utf16LE, false, encodage::utf16le},
+        {"UTF-16 BE", QStringConverter::Utf16BE, false, encodage::utf16be},
+        {"UTF-32 LE BOM", QStringConverter::Utf32LE, true, encodage::utf32le},
+        {"UTF-32 BE BOM", QStringConverter::Utf32BE, true, encodage::utf32be},
+        {"UTF-32 LE", QStringConverter::Utf32LE, false, encodage::utf32le},
+        {"UTF-32 BE", QStringConverter::Utf32BE, false, encodage::utf32be},
+    };
+    for (const auto& c : cas) {
+        const std::string octets = encode(texte_accentue, c.codage, c.marque);
+        std::size_t marque = 99;
+        EXPECT_EQ(detecte_encodage(octets, marque), c.attendu) << c.nom;
+        EXPECT_EQ(marque > 0, c.marque) << c.nom;
+        EXPECT_EQ(decoupe_lignes(decode_octets(octets)), lignes_attendues) << c.nom;
+    }
+}
+
+TEST(decode_octets, iso_8859_1_quand_l_utf8_est_invalide) {
+    const std::string latin1 = "acide \xE9thano\xEFque\n"; // é and ï as single bytes
+    std::size_t marque = 0;
+    EXPECT_EQ(detecte_encodage(latin1, marque), encodage::iso_8859_1);
+    EXPECT_EQ(decode_octets(latin1), "acide éthanoïque\n");
+    // Overlong and surrogate forms are not UTF-8 either.
+    EXPECT_FALSE(est_utf8_valide("\xC0\xAF"));
+    EXPECT_FALSE(est_utf8_valide("\xED\xA0\x80"));
+    EXPECT_FALSE(est_utf8_valide("\xE2\x82"));
+    EXPECT_TRUE(est_utf8_valide("≠ Ω 𝄞"));
+}
+
+TEST(decode_octets, zero_apres_2048_octets_ne_change_pas_l_encodage) {
+    const std::string octets = std::string(2048, 'a') + "\0\0b"s;
+    std::size_t marque = 0;
+    EXPECT_EQ(detecte_encodage(octets, marque), encodage::utf8);
+}
+
+TEST(decoupe_lignes, cr_lf_lf_et_cr) {
+    const struct {
+        std::string texte;
+        std::vector<std::string> lignes;
+    } cas[] = {
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\n\nb\n", {"a", "", "b"}},
+        {"a\r\n\r\n", {"a", ""}},
+        {"a\n\r", {"a", ""}},
+        {"", {}},
+        {"\n", {""}},
+    };
+    for (const auto& c : cas) EXPECT_EQ(decoupe_lignes(c.texte), c.lignes) << c.texte;
+}
+
+TEST(decode_texte, fichiers_reels_utf16_et_latin1) {
+    const std::vector<std::string> attendues = {"<Identifiant>", "acide éthanoïque"};
+    for (const char* nom : {"utf16le_bom.txt", "iso8859_1.txt"}) {
+        const auto lignes = decode_texte(test::chemin_donnees_tests(nom));
+        ASSERT_TRUE(lignes) << nom;
+        EXPECT_EQ(*lignes, attendues) << nom;
+    }
+    EXPECT_FALSE(decode_texte("/nonexistent/base.equ"));
+}
+
+} // namespace
+} // namespace kelvarin

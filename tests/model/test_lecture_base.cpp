@@ -1,0 +1,1 @@
+// Tests placeholder replaced below.

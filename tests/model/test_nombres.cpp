@@ -1,0 +1,81 @@
+#include "model/nombres.hpp"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+namespace kelvarin {
+namespace {
+
+TEST(decimal, ecrit_quinze_chiffres_sans_zeros_inutiles) {
+    const struct {
+        reel valeur;
+        const char* texte;
+    } cas[] = {
+        {0, "0"},          {-0.0L, "0"},     {2, "2"},
+        {0.25L, "0.25"},   {58.44L, "58.44"}, {100, "100"},
+        {-14, "-14"},      {1.0L / 3, "0.333333333333333"},
+        {1e-5L, "1e-05"},  {1e20L, "1e+20"},  {123456789012345.0L, "123456789012345"},
+    };
+    for (const auto& c : cas) EXPECT_EQ(decimal(c.valeur), c.texte) << static_cast<double>(c.valeur);
+}
+
+TEST(lit_reel, accepte_le_point_et_refuse_la_virgule) {
+    const struct {
+        const char* texte;
+        std::optional<reel> attendu;
+    } cas[] = {
+        {"12", 12},          {"-0.5", -0.5L},   {" 2.5e-3 ", 2.5e-3L}, {"+1", 1},
+        {"1E5", 1e5L},       {".5", 0.5L},      {"", std::nullopt},    {"  ", std::nullopt},
+        {"1,5", std::nullopt}, {"1.5x", std::nullopt}, {"x", std::nullopt},
+        {"inf", std::nullopt}, {"nan", std::nullopt},  {"1e99999", std::nullopt},
+        {"+-1", std::nullopt}, {"- 1", std::nullopt},
+    };
+    for (const auto& c : cas) EXPECT_EQ(lit_reel(c.texte), c.attendu) << c.texte;
+}
+
+TEST(lit_entier, entier_signe_sur_32_bits) {
+    const struct {
+        const char* texte;
+        std::optional<entier> attendu;
+    } cas[] = {
+        {"0", 0},           {"-2", -2},          {" 7 ", 7},  {"+3", 3},
+        {"2147483647", 2147483647}, {"2147483648", std::nullopt},
+        {"2.0", std::nullopt}, {"3x", std::nullopt}, {"", std::nullopt},
+    };
+    for (const auto& c : cas) EXPECT_EQ(lit_entier(c.texte), c.attendu) << c.texte;
+}
+
+TEST(arrondi_15_chiffres, un_tiers_relu_a_quinze_chiffres) {
+    EXPECT_EQ(decimal(arrondi_15_chiffres(1.0L / 3)), "0.333333333333333");
+    EXPECT_EQ(arrondi_15_chiffres(1.0L / 3), lit_reel("0.333333333333333").value());
+    // Two sums of different origin that print alike must compare equal after rounding.
+    EXPECT_EQ(arrondi_15_chiffres(0.1L + 0.2L), arrondi_15_chiffres(0.3L));
+}
+
+// Under a French locale the C library writes and reads "0,25"; the base files never do.
+TEST(conversions, ignorent_la_locale_francaise) {
+    const char* locales[] = {"fr_FR.UTF-8", "fr_FR.utf8", "fr_FR", "C.UTF-8"};
+    const char* ancienne = std::setlocale(LC_ALL, nullptr);
+    const std::string sauvegarde = ancienne ? ancienne : "C";
+    bool francaise = false;
+    for (const char* nom : locales)
+        if (std::setlocale(LC_ALL, nom)) {
+            francaise = std::string(nom).rfind("fr", 0) == 0;
+            break;
+        }
+    char tampon[32];
+    std::snprintf(tampon, sizeof tampon, "%.2f", 0.25);
+    if (francaise) {
+        EXPECT_STREQ(tampon, "0,25") << "the French locale should use a comma";
+    }
+    EXPECT_EQ(decimal(0.25L), "0.25");
+    EXPECT_EQ(decimal(-1234.5L), "-1234.5");
+    EXPECT_EQ(lit_reel("0.25"), 0.25L);
+    EXPECT_EQ(lit_reel("0,25"), std::nullopt);
+    std::setlocale(LC_ALL, sauvegarde.c_str());
+    if (!francaise) GTEST_SKIP() << "no French locale on this machine";
+}
+
+} // namespace
+} // namespace kelvarin
