@@ -2,7 +2,7 @@
 
 namespace kelvarin {
 
-using nlohmann::ordered_json;
+using json = nlohmann::ordered_json;
 
 json json_composition(const array_composeurs_atomiques& composition) {
     json liste = json::array();
