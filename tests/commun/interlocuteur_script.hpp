@@ -1,0 +1,55 @@
+#pragma once
+// A scripted user: answers the commands' questions from queues and records every exchange,
+// so that a test can assert the exact texts, captions and their order.
+
+#include "commands/interlocuteur.hpp"
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelvarin::test {
+
+class interlocuteur_script : public interlocuteur {
+  public:
+    // Answers, taken in order; an exhausted queue answers "cancel" (false / nullopt).
+    std::deque<bool> reponses_confirmation;
+    std::deque<std::optional<std::string>> fichiers_sauvegarde;
+
+    // What the command showed or asked, in order.
+    std::vector<message_utilisateur> messages_affiches;
+    std::vector<message_utilisateur> confirmations_demandees;
+    std::vector<boutons> boutons_demandes;
+    int dialogues_sauvegarde = 0;
+    int curseur_occupe_actif = 0; ///< nesting depth; must be 0 when a command ends
+    int curseur_occupe_poses = 0;
+
+    void affiche(const message_utilisateur& message) override { messages_affiches.push_back(message); }
+
+    bool confirme(const message_utilisateur& message, boutons choix) override {
+        confirmations_demandees.push_back(message);
+        boutons_demandes.push_back(choix);
+        return prend(reponses_confirmation).value_or(false);
+    }
+
+    void curseur_occupe(bool occupe) override {
+        curseur_occupe_actif += occupe ? 1 : -1;
+        if (occupe) ++curseur_occupe_poses;
+    }
+
+    std::optional<std::string> choisit_fichier_sauvegarde() override {
+        ++dialogues_sauvegarde;
+        return prend(fichiers_sauvegarde).value_or(std::nullopt);
+    }
+
+  private:
+    template <typename T> static std::optional<T> prend(std::deque<T>& file) {
+        if (file.empty()) return std::nullopt;
+        T valeur = std::move(file.front());
+        file.pop_front();
+        return valeur;
+    }
+};
+
+} // namespace kelvarin::test
