@@ -124,11 +124,17 @@ std::vector<std::string> decoupe_lignes(std::string_view texte) {
 }
 
 std::optional<std::string> lit_fichier(const std::string& chemin) {
-    std::ifstream flux(chemin, std::ios::binary);
-    if (!flux) return std::nullopt;
-    std::string contenu((std::istreambuf_iterator<char>(flux)), std::istreambuf_iterator<char>());
-    if (flux.bad()) return std::nullopt;
-    return contenu;
+    // A directory opens like a file on Linux and only fails when read, by throwing.
+    try {
+        std::ifstream flux(chemin, std::ios::binary);
+        if (!flux) return std::nullopt;
+        std::string contenu((std::istreambuf_iterator<char>(flux)),
+                            std::istreambuf_iterator<char>());
+        if (flux.bad()) return std::nullopt;
+        return contenu;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 std::optional<std::vector<std::string>> decode_texte(const std::string& chemin) {

@@ -66,7 +66,9 @@ QPushButton* TForm1::ajoute_bouton(const char* nom, const QString& legende, cons
     b->setFont(police);
     if (couleur) {
         QPalette palette = b->palette();
-        palette.setColor(QPalette::ButtonText, *couleur);
+        // Only the enabled groups: a disabled command must still look greyed out.
+        palette.setColor(QPalette::Active, QPalette::ButtonText, *couleur);
+        palette.setColor(QPalette::Inactive, QPalette::ButtonText, *couleur);
         b->setPalette(palette);
     }
     centralWidget()->layout()->addWidget(b);

@@ -1,0 +1,97 @@
+#include "outils_ui.hpp"
+
+#include "commun/fixtures.hpp"
+#include "model/lecture_base.hpp"
+#include "ui/a_propos.hpp"
+#include "ui/centrage.hpp"
+#include "ui/fenetre_principale.hpp"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QtTest>
+
+using namespace kelvarin;
+
+class TestFenetrePrincipale : public QObject {
+    Q_OBJECT
+
+    static document demo() {
+        document doc;
+        const std::string donnees = KELVARIN_DATA_DIR;
+        charge_document(doc, donnees + "/atomes.ato", donnees + "/base.equ");
+        return doc;
+    }
+
+  private slots:
+    void boutons_du_menu_principal_data() {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QString>("legende");
+        QTest::addColumn<QColor>("couleur");
+        const QColor defaut = QPushButton().palette().color(QPalette::Active, QPalette::ButtonText);
+        QTest::newRow("1") << "SpeedButtonModifElement" << "Voir/Modifier une espèce" << QColor(0, 0x80, 0);
+        QTest::newRow("2") << "SpeedButtonAjoutElement" << "Ajouter une espèce" << QColor(0, 0, 0xFF);
+        QTest::newRow("3") << "SpeedButton2" << "Supprimer une espèce" << QColor(0xFF, 0, 0);
+        QTest::newRow("4") << "SpeedButton1" << "Lister les réactions de formation" << QColor(0x80, 0, 0);
+        QTest::newRow("5") << "SpeedButton3" << "Trier la base par ordre alphabétique" << QColor(0, 0x66, 0xCC);
+        QTest::newRow("6") << "SpeedButtonSauveBase" << "Sauvegarder la base" << defaut;
+    }
+
+    void boutons_du_menu_principal() {
+        QFETCH(QString, nom);
+        QFETCH(QString, legende);
+        QFETCH(QColor, couleur);
+        ui::TForm1 fenetre(demo());
+        fenetre.show();
+        QPushButton* b = fenetre.bouton(nom.toLatin1().constData());
+        QVERIFY(b);
+        QCOMPARE(b->text(), legende);
+        QVERIFY(b->font().bold());
+        QCOMPARE(b->palette().color(QPalette::Active, QPalette::ButtonText), couleur);
+        QCOMPARE(b->height(), 50);
+        // Anchored left and right: the buttons follow the window's width.
+        const int avant = b->width();
+        fenetre.resize(fenetre.width() + 100, fenetre.height());
+        QTRY_COMPARE(b->width(), avant + 100);
+        QCOMPARE(fenetre.windowTitle(), QStringLiteral("Modificateur de la base de Tavrelon"));
+    }
+
+    void version_de_la_base_montre_version_et_date() {
+        ui::TForm1 fenetre(demo());
+        fenetre.show();
+        QCOMPARE(QString::fromStdString(ui::message_version(fenetre.doc()).texte),
+                 QStringLiteral("Version 1 du 15-12-26 10:00:00"));
+        test::boite_vue vue;
+        test::ferme_prochaine_boite(vue, QMessageBox::Ok);
+        fenetre.findChild<QAction*>(QStringLiteral("MenuItem2"))->trigger();
+        QVERIFY(vue.vue);
+        QCOMPARE(vue.titre, QStringLiteral("Version chargée"));
+        QCOMPARE(vue.texte, QStringLiteral("Version 1 du 15-12-26 10:00:00"));
+    }
+
+    void a_propos_deux_fois_centre() {
+        ui::TForm1 fenetre(demo());
+        fenetre.show();
+        const QRect ecran = QGuiApplication::primaryScreen()->geometry();
+        for (int fois = 0; fois < 2; ++fois) {
+            QString premier_label;
+            QPoint position;
+            test::agit_sur_prochain_dialogue([&](QWidget* w) {
+                premier_label = w->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+                position = w->pos();
+                QCOMPARE(w->windowTitle(), QStringLiteral("A propos de kelvarin..."));
+                QCOMPARE(w->size(), QSize(709, 359));
+                w->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+            });
+            fenetre.findChild<QAction*>(QStringLiteral("MenuItem1"))->trigger();
+            QCOMPARE(premier_label, QStringLiteral("Kelvarin, version 1.05 du 05/08/2023"));
+            QCOMPARE(position, ecran.topLeft() + ui::position_centree(QSize(709, 359), ecran.size()));
+        }
+    }
+};
+
+QTEST_MAIN(TestFenetrePrincipale)
+#include "test_fenetre_principale.moc"
