@@ -35,8 +35,7 @@ TForm10::TForm10(QWidget* proprietaire) : QDialog(proprietaire) {
         ligne(this, QStringLiteral("Kelvarin permet de modifier la base de données de Tavrelon."));
     label2->setObjectName(QStringLiteral("Label2"));
     pile->addWidget(label2);
-    pile->addWidget(ligne(this, QStringLiteral("Logiciel libre, distribué sous licence GNU GPL "
-                                               "version 3 ou ultérieure, sans aucune garantie.")));
+    pile->addWidget(ligne(this, QStringLiteral("Logiciel fourni tel quel, sans aucune garantie.")));
     pile->addWidget(ligne(this, QStringLiteral("Remarques et corrections de la base : "
                                                "adressez-les aux auteurs de Kelvarin.")));
     pile->addWidget(ligne(this, QStringLiteral("Merci de citer la version de la base utilisée."),
