@@ -71,8 +71,10 @@ class analyseur {
         std::size_t fin = p + longueur;
         while (fin < texte_.size() && !majuscule(texte_[fin]) && texte_[fin] != '[')
             ++fin;
-        const std::optional<reel> nombre =
-            lit_reel(texte_.substr(p + longueur, fin - p - longueur));
+        const std::string_view texte_nombre = texte_.substr(p + longueur, fin - p - longueur);
+        // The conversion would skip blanks: "H2 O" is no more a formula than "H 2O".
+        if (texte_nombre.find_first_of(" \t") != std::string_view::npos) return false;
+        const std::optional<reel> nombre = lit_reel(texte_nombre);
         if (!nombre) return false;
         if (*nombre > 0) ajoute_atome(composition_, {*nombre, numero}, 1);
         p = fin;
@@ -90,8 +92,9 @@ class analyseur {
         reel charge = 1;
         if (p + 3 != n) {
             const std::string_view magnitude = texte_.substr(p + 1, n - 3 - p);
-            // A sign inside the magnitude would turn "[-2-]" into +2: refused.
-            if (magnitude.find_first_of("+-") != std::string_view::npos) return false;
+            // A sign inside the magnitude would turn "[-2-]" into +2, and the conversion would
+            // skip blanks: both refused.
+            if (magnitude.find_first_of("+- \t") != std::string_view::npos) return false;
             const std::optional<entier> valeur = lit_entier(magnitude);
             if (!valeur) return false;
             charge = *valeur;

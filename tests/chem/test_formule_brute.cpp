@@ -73,7 +73,12 @@ TEST(analyse_formule_brute, table_des_formules_acceptees_et_refusees) {
         {"[", false, {}},        // a lone opening bracket is not a group
         {"H2O[-2-]", false, {}}, // a sign inside the magnitude would flip the charge
         {"H2O[+2+]", false, {}},
-        {"H1e99999", false, {}}, // a count out of range does not convert
+        {"H2 O", false, {}}, // blanks are refused wherever they stand
+        {"H2\tO", false, {}},
+        {"CO3[ 2-]", false, {}},
+        {"CO3[2 -]", false, {}},
+        {"C1e2", true, {{100, 6}}}, // an exponent is an ordinary real count
+        {"H1e99999", false, {}},    // a count out of range does not convert
         {"O[99999999999+]", false, {}},
         {std::string("H\0O", 3), false, {}},
         {"Hé", false, {}},
