@@ -20,7 +20,9 @@ using tableaubooleen = std::vector<bool>;
 inline constexpr reel epsilon_pivot = 1e-10L;
 inline constexpr reel constante_gaz = 8.314L;
 inline constexpr reel ln_10 = 2.302585092994045684L;
-/// Longest text buffer, in bytes; a cut never splits a UTF-8 character.
+/// Longest text buffer, in bytes: each side of a reaction text, the terms of a conservation
+/// law (before " = total mol"), a whole species line. A cut never splits a UTF-8 character, and
+/// nothing is appended after a cut.
 inline constexpr std::size_t longueur_tampon_texte = 255;
 /// The multiplier that makes a reaction integer is searched among 1..this at most, so that a
 /// matrix with huge pivots cannot stall the program.
