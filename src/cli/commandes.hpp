@@ -7,5 +7,7 @@ namespace kelvarin::cli {
 
 /// dump BASE: the whole loaded document as JSON.
 void ajoute_commande_dump(CLI::App& application);
+/// formule TEXT, cherche BASE FORMULA, equilibre BASE FORMULA SPECIES...: the chemistry core.
+void ajoute_commandes_chimie(CLI::App& application);
 
 } // namespace kelvarin::cli

@@ -20,10 +20,23 @@ void signale(const message_utilisateur& message) {
     std::cerr << "\n";
 }
 
+namespace {
+
+std::string chemin_atomes(const options_communes& options) {
+    return options.atomes.empty() ? repertoire_programme() + std::string(nom_fichier_atomes)
+                                  : options.atomes;
+}
+
+} // namespace
+
+bool charge_atomes(document& doc, const options_communes& options) {
+    if (lit_atomes(doc, chemin_atomes(options))) return true;
+    signale(message_atomes_absents());
+    return false;
+}
+
 bool charge(document& doc, const std::string& chemin_base, const options_communes& options) {
-    const std::string atomes = options.atomes.empty()
-                                   ? repertoire_programme() + std::string(nom_fichier_atomes)
-                                   : options.atomes;
+    const std::string atomes = chemin_atomes(options);
     std::error_code ec;
     const std::string absolu = std::filesystem::absolute(chemin_base, ec).string();
     const resultat_chargement r = charge_document(doc, atomes, ec ? chemin_base : absolu);

@@ -26,6 +26,9 @@ void signale(const message_utilisateur& message);
 /// window would show. False when the load failed: the caller then exits non-zero.
 bool charge(document& doc, const std::string& chemin_base, const options_communes& options);
 
+/// Reads only the periodic table (commands that need no base), reporting a missing file.
+bool charge_atomes(document& doc, const options_communes& options);
+
 /// Exit code of a command whose load or work failed.
 inline constexpr int code_echec = 1;
 

@@ -28,6 +28,10 @@ std::string deux_caracteres(std::string_view ligne) {
 
 } // namespace
 
+message_utilisateur message_atomes_absents() {
+    return {"Fichier des atomes non trouvé...", "Hélas !", {}};
+}
+
 void lit_atomes_texte(document& doc, std::string_view contenu) {
     doc.table_periodique = {};
     // No character-set conversion: bytes as stored, only the line ends are cut.

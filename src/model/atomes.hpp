@@ -1,6 +1,7 @@
 #pragma once
 // The periodic table file "atomes.ato": entries of three lines (number, symbol, label).
 
+#include "model/messages.hpp"
 #include "model/modif_1.hpp"
 
 #include <string>
@@ -9,6 +10,9 @@
 namespace kelvarin {
 
 inline constexpr std::string_view nom_fichier_atomes = "atomes.ato";
+
+/// What the user is told when the atoms file is missing; the program then ends.
+message_utilisateur message_atomes_absents();
 
 /// Fills `table_periodique` from the text of an atoms file. Entries may come in any order;
 /// one whose number is not in 1..103 (a blank trailing line, a typo) is skipped.

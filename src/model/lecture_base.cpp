@@ -600,7 +600,7 @@ resultat_chargement charge_document(document& doc, const std::string& chemin_ato
     std::error_code ec;
     if (!fs::exists(chemin_atomes, ec) || !lit_atomes(doc, chemin_atomes)) {
         r.issue = resultat_chargement::etat::atomes_absents;
-        r.messages.push_back({"Fichier des atomes non trouvé...", "Hélas !", {}});
+        r.messages.push_back(message_atomes_absents());
         return r;
     }
     if (!fs::exists(nom_fichier_base, ec)) {

@@ -1,0 +1,172 @@
+#include "chem/equilibrage.hpp"
+
+#include "chem/formule_brute.hpp"
+#include "model/composition.hpp"
+#include "model/nombres.hpp"
+
+#include <cmath>
+
+namespace kelvarin {
+
+namespace {
+
+// The record that a name of the builder's list stands for. The same first-found order as the
+// base reader's resolution of terms, so that a stored term names, after saving and reading
+// the base again, the very record whose composition and molar mass were used here.
+struct espece_trouvee {
+    entier categorie = table_aucune;
+    entier indice = 0;
+    const array_composeurs_atomiques* composition = nullptr;
+    reel masse_molaire = 0;
+};
+
+template <typename Table> espece_trouvee dans(const Table& table, entier categorie, entier i) {
+    const auto& e = table[static_cast<std::size_t>(i - 1)];
+    return {categorie, i, &e.composition_atomique, e.masse_molaire};
+}
+
+espece_trouvee trouve(const document& doc, const std::string& nom) {
+    entier i = 0;
+    switch (doc.cherche_espece(nom, i)) {
+    case table_de_base:
+        return dans(doc.table_base, table_de_base, i);
+    case table_aqueuse:
+        return dans(doc.table_aqueux, table_aqueuse, i);
+    case table_minerale:
+        return dans(doc.table_mineraux, table_minerale, i);
+    case table_organique:
+        return dans(doc.table_organiques, table_organique, i);
+    default:
+        return {};
+    }
+}
+
+// A composition summed from formation-reaction terms keeps the residues of that arithmetic: the
+// charge of 0.165 Ca[2+] + 2.33 Al(OH)4[-] + 2 H[+] comes out as 1e-19, which would render as a
+// charge group that no integer reads, and the whole species would drop out of the balancing.
+// Counts within the solver's tolerance of an integer are that integer, as the solver's own
+// rounding pass would have made them.
+std::string formule_pour_equilibrage(const document& doc, array_composeurs_atomiques c) {
+    for (auto& terme : c)
+        if (presque_entier(terme.nombre, epsilon_pivot)) terme.nombre = std::rint(terme.nombre);
+    return texte_formule_brute(doc, c);
+}
+
+} // namespace
+
+std::string texte_formule_brute(const document& doc,
+                                const array_composeurs_atomiques& composition) {
+    std::string atomes, charge;
+    for (const auto& terme : composition) {
+        const reel n = terme.nombre;
+        if (terme.numero_atome == numero_charge) {
+            if (n == -1)
+                charge = "[-]";
+            else if (n < 0)
+                charge = "[" + decimal(std::fabs(n)) + "-]";
+            else if (n == 1)
+                charge = "[+]";
+            else if (n > 0)
+                charge = "[" + decimal(n) + "+]";
+            else
+                charge.clear();
+            continue;
+        }
+        const bool connu = terme.numero_atome >= 1 && terme.numero_atome <= taille_table_periodique;
+        const std::string& symbole =
+            connu ? doc.table_periodique[static_cast<std::size_t>(terme.numero_atome - 1)].symbole
+                  : std::string();
+        atomes += symbole.empty() ? "?" : symbole;
+        if (n != 1) atomes += decimal(n);
+    }
+    return atomes + charge;
+}
+
+reel nombre_dans_composition(const array_composeurs_atomiques& composition, entier numero_atome) {
+    for (const auto& terme : composition)
+        if (terme.numero_atome == numero_atome) return terme.nombre;
+    return 0;
+}
+
+matricereelle construit_matrice_atomes(const document& doc, const tableaustring& formules,
+                                       int& nombre_lignes) {
+    std::vector<array_composeurs_atomiques> compositions(formules.size());
+    for (std::size_t j = 0; j < formules.size(); ++j) {
+        // The verdict does not matter: a rejected formula leaves an empty composition.
+        analyse_formule_brute(doc, formules[j], compositions[j]);
+        ordonne_composition(compositions[j]);
+    }
+    const auto present = [&](entier numero) {
+        for (const auto& c : compositions)
+            if (nombre_dans_composition(c, numero) != 0) return true;
+        return false;
+    };
+    std::vector<entier> lignes;
+    for (entier numero = 1; numero <= taille_table_periodique; ++numero)
+        if (present(numero)) lignes.push_back(numero);
+    if (present(numero_charge)) lignes.push_back(numero_charge);
+
+    matricereelle matrice(lignes.size(), tableaureel(formules.size(), 0));
+    for (std::size_t r = 0; r < lignes.size(); ++r)
+        for (std::size_t j = 0; j < formules.size(); ++j)
+            matrice[r][j] = nombre_dans_composition(compositions[j], lignes[r]);
+    nombre_lignes = static_cast<int>(lignes.size());
+    return matrice;
+}
+
+resultat_equilibrage equilibre_reaction(const document& doc,
+                                        const std::vector<std::string>& especes,
+                                        const array_composeurs_atomiques& composition_a_former) {
+    const int n = static_cast<int>(especes.size());
+    std::vector<espece_trouvee> trouvees(especes.size());
+    tableaustring formules(especes.size());
+    for (std::size_t j = 0; j < especes.size(); ++j) {
+        if (j == 0) {
+            formules[j] = formule_pour_equilibrage(doc, composition_a_former);
+            continue;
+        }
+        trouvees[j] = trouve(doc, especes[j]);
+        if (trouvees[j].composition)
+            formules[j] = formule_pour_equilibrage(doc, *trouvees[j].composition);
+    }
+    int m = 0;
+    const matricereelle matrice = construit_matrice_atomes(doc, formules, m);
+
+    int rang = 0, nombre_reactions = 0;
+    tableaustring textes_reactions, textes_conservation, textes_especes;
+    matricereelle matrice_conservation, matrice_reactions;
+    tableaureel totaux, enthalpies_reactions, log_k;
+    // 298 K: only the log K outputs, unused here, depend on it.
+    pivot_gauss(matrice, tableaureel(especes.size(), 0), n, m, especes, rang, nombre_reactions,
+                textes_reactions, textes_conservation, textes_especes, matrice_conservation, totaux,
+                matrice_reactions, tableaureel(especes.size(), 0), enthalpies_reactions, log_k, 298,
+                1);
+
+    if (nombre_reactions >= 2)
+        return message_utilisateur{message_trop_d_especes, titre_refus_equilibrage, {}};
+    if (nombre_reactions == 0 || matrice_reactions[0][0] == 0)
+        return message_utilisateur{message_impossible_equilibrer, titre_refus_equilibrage, {}};
+
+    reaction_equilibree reaction;
+    reaction.texte = textes_reactions[0];
+    for (std::size_t j = 1; j < especes.size(); ++j) {
+        const reel w = matrice_reactions[0][j];
+        if (w == 0) continue;
+        const espece_trouvee& e = trouvees[j];
+        reaction.composeurs.push_back({-w, especes[j], e.categorie, e.indice});
+        if (e.composition) reaction.masse_molaire += -w * e.masse_molaire;
+    }
+    return reaction;
+}
+
+bool retient_reaction(const resultat_equilibrage& resultat, std::string& texte_resultat,
+                      array_composeurs& composeurs_reaction, reel& masse_molaire_reaction) {
+    const auto* reaction = std::get_if<reaction_equilibree>(&resultat);
+    if (!reaction) return false;
+    texte_resultat = reaction->texte;
+    composeurs_reaction = reaction->composeurs;
+    masse_molaire_reaction = reaction->masse_molaire;
+    return true;
+}
+
+} // namespace kelvarin
