@@ -1,5 +1,6 @@
 #include "ui/fenetre_principale.hpp"
 
+#include "commands/suppression.hpp"
 #include "ui/a_propos.hpp"
 #include "ui/boites.hpp"
 #include "ui/centrage.hpp"
@@ -48,9 +49,10 @@ TForm1::TForm1(document doc, QWidget* parent)
     pile->addStretch(1);
 
     // Commands not written yet stay visible but disabled.
-    for (const char* nom : {"SpeedButtonModifElement", "SpeedButtonAjoutElement", "SpeedButton2",
-                            "SpeedButton1", "SpeedButton3", "SpeedButtonSauveBase"})
+    for (const char* nom : {"SpeedButtonModifElement", "SpeedButtonAjoutElement", "SpeedButton1",
+                            "SpeedButton3", "SpeedButtonSauveBase"})
         bouton(nom)->setEnabled(false);
+    connect(bouton("SpeedButton2"), &QPushButton::clicked, this, &TForm1::SpeedButton2Click);
 
     resize(500, 403 + menuBar()->sizeHint().height());
 }
@@ -87,5 +89,7 @@ void TForm1::MenuItem1Click() {
 }
 
 void TForm1::MenuItem2Click() { montre_message(this, message_version(doc_)); }
+
+void TForm1::SpeedButton2Click() { commande_suppression(doc_, interlocuteur_); }
 
 } // namespace kelvarin::ui

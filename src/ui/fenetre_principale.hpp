@@ -22,6 +22,7 @@ class TForm1 : public QMainWindow {
   public slots:
     void MenuItem1Click();
     void MenuItem2Click();
+    void SpeedButton2Click();
 
   private:
     QPushButton* ajoute_bouton(const char* nom, const QString& legende, const QColor* couleur);

@@ -1,4 +1,4 @@
-#include "outils_ui.hpp"
+#include "utilisateur_simule.hpp"
 
 #include "commun/fixtures.hpp"
 #include "model/lecture_base.hpp"
@@ -21,8 +21,7 @@ class TestFenetrePrincipale : public QObject {
 
     static document demo() {
         document doc;
-        const std::string donnees = KELVARIN_DATA_DIR;
-        charge_document(doc, donnees + "/atomes.ato", donnees + "/base.equ");
+        charge_document(doc, test::chemin_donnees("atomes.ato"), test::chemin_donnees("base.equ"));
         return doc;
     }
 
@@ -64,12 +63,11 @@ class TestFenetrePrincipale : public QObject {
         fenetre.show();
         QCOMPARE(QString::fromStdString(ui::message_version(fenetre.doc()).texte),
                  QStringLiteral("Version 1 du 15-12-26 10:00:00"));
-        test::boite_vue vue;
-        test::ferme_prochaine_boite(vue, QMessageBox::Ok);
+        test::utilisateur_simule utilisateur;
         fenetre.findChild<QAction*>(QStringLiteral("MenuItem2"))->trigger();
-        QVERIFY(vue.vue);
-        QCOMPARE(vue.titre, QStringLiteral("Version chargée"));
-        QCOMPARE(vue.texte, QStringLiteral("Version 1 du 15-12-26 10:00:00"));
+        QCOMPARE(utilisateur.boites.size(), std::size_t(1));
+        QCOMPARE(utilisateur.boites[0].titre, QStringLiteral("Version chargée"));
+        QCOMPARE(utilisateur.boites[0].texte, QStringLiteral("Version 1 du 15-12-26 10:00:00"));
     }
 
     void a_propos_deux_fois_centre() {
@@ -79,14 +77,21 @@ class TestFenetrePrincipale : public QObject {
         for (int fois = 0; fois < 2; ++fois) {
             QString premier_label;
             QPoint position;
-            test::agit_sur_prochain_dialogue([&](QWidget* w) {
-                premier_label = w->findChild<QLabel*>(QStringLiteral("Label1"))->text();
-                position = w->pos();
-                QCOMPARE(w->windowTitle(), QStringLiteral("A propos de kelvarin..."));
-                QCOMPARE(w->size(), QSize(709, 359));
-                w->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+            test::utilisateur_simule utilisateur;
+            QString titre;
+            QSize taille;
+            utilisateur.puis(QStringLiteral("TForm10"), [&](QWidget& w) {
+                premier_label = w.findChild<QLabel*>(QStringLiteral("Label1"))->text();
+                position = w.pos();
+                titre = w.windowTitle();
+                taille = w.size();
+                test::clique(w, "BitBtn1");
             });
             fenetre.findChild<QAction*>(QStringLiteral("MenuItem1"))->trigger();
+            QVERIFY(utilisateur.termine());
+            QVERIFY(utilisateur.inattendues.empty());
+            QCOMPARE(titre, QStringLiteral("A propos de kelvarin..."));
+            QCOMPARE(taille, QSize(709, 359));
             QCOMPARE(premier_label, QStringLiteral("Kelvarin, version 1.05 du 05/08/2023"));
             QCOMPARE(position, ecran.topLeft() + ui::position_centree(QSize(709, 359), ecran.size()));
         }
