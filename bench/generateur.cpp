@@ -74,7 +74,9 @@ std::string suffixe_charge(entier charge) {
     if (charge == 0) return "";
     const std::string signe = charge > 0 ? "+" : "-";
     const entier valeur = charge > 0 ? charge : -charge;
-    return "[" + (valeur == 1 ? "" : std::to_string(valeur)) + signe + "]";
+    std::string suffixe = "[";
+    if (valeur != 1) suffixe += std::to_string(valeur);
+    return suffixe + signe + "]";
 }
 
 class generateur {
@@ -236,14 +238,22 @@ class generateur {
         t += '\n';
     }
 
-    static void item(std::string& t, std::string_view balise, std::string_view valeur) {
+    static void ouvre(std::string& t, std::string_view balise) {
         t += '<';
         t += balise;
         t += ">\n";
-        ecrit(t, valeur);
+    }
+
+    static void ferme(std::string& t, std::string_view balise) {
         t += "</";
         t += balise;
         t += ">\n";
+    }
+
+    static void item(std::string& t, std::string_view balise, std::string_view valeur) {
+        ouvre(t, balise);
+        ecrit(t, valeur);
+        ferme(t, balise);
     }
 
     static void debut_bloc(std::string& t, const espece_generee& e, std::string_view type) {
@@ -318,12 +328,12 @@ class generateur {
         if (liste < 75) {
             // The two spellings of the atom list.
             const std::string_view balise = liste < 60 ? "Atomes constitutifs" : "Formulebrute";
-            t += "<" + std::string(balise) + ">\n";
+            ouvre(t, balise);
             for (const auto& [nombre, el] : e.atomes) {
                 ecrit(t, decimal(nombre));
                 ecrit(t, elements[el].symbole);
             }
-            t += "</" + std::string(balise) + ">\n";
+            ferme(t, balise);
         }
         if (h_.sur_cent(95)) item(t, "Massemolaire", decimal(e.masse_molaire));
         // Without an atom list the representative is the composition.
@@ -351,8 +361,12 @@ class generateur {
                 item(t, "Soustype", h_.parmi(mots_sous_type));
         }
         charge_et_conductivite(t, e);
-        if (h_.sur_cent(80))
-            item(t, "Formulebrute", (organique ? "C" : "") + formule() + suffixe_charge(e.charge));
+        if (h_.sur_cent(80)) {
+            std::string f = organique ? "C" : ""; // an organic formula holds carbon
+            f += formule();
+            f += suffixe_charge(e.charge);
+            item(t, "Formulebrute", f);
+        }
         rayon(t, 40);
         fin_bloc_forme(t, e);
     }
