@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -57,6 +58,14 @@ bool est_utf8_valide(std::string_view octets) {
     const auto* p = reinterpret_cast<const unsigned char*>(octets.data());
     const auto* const fin = p + octets.size();
     while (p < fin) {
+        // A base is nearly all ASCII: eight such bytes at a time.
+        while (fin - p >= 8) {
+            std::uint64_t huit;
+            std::memcpy(&huit, p, 8);
+            if (huit & 0x8080808080808080ULL) break;
+            p += 8;
+        }
+        if (p == fin) break;
         const unsigned c = *p;
         if (c < 0x80) {
             ++p;
