@@ -15,6 +15,8 @@
 
 #include <ctime>
 #include <iomanip>
+#include <limits>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -193,6 +195,13 @@ class rapporteur_rapports : public benchmark::ConsoleReporter {
 } // namespace
 
 int main(int argc, char** argv) {
+    // glibc gives large blocks back to the system when they are freed and, after the first such
+    // free, raises its threshold for them up to 32 MiB: the smaller bases then reuse warm memory
+    // from one load to the next while each load of the largest faults in fresh pages for its
+    // whole 100 MB text and ten million lines, which on this kind of machine costs more than the
+    // load itself. Keeping all memory in the heap measures every size the same way.
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     rapporteur_rapports rapporteur;
