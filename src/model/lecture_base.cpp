@@ -7,7 +7,9 @@
 
 #include <deque>
 #include <filesystem>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
 
 namespace kelvarin {
 
@@ -304,32 +306,43 @@ class lecteur {
     std::string identifiant_;
 };
 
-// First position of each text in a table, so that resolving a term costs one hash look-up
-// instead of a scan; the first-match rule of the linear lookups is kept.
-class index_premiers {
+// Where each text leads a term: the first of base, aqueous, mineral and organic species that
+// answers to it, as the four linear lookups tried in turn would find it. Keeping the first
+// insertion, with the tables in lookup order and each record's identifier then formula in
+// record order, gives the same answer; one hash look-up per term instead of up to four matters
+// once the tables outgrow the processor's caches.
+class index_especes {
   public:
-    void ajoute(std::string_view texte, entier position) {
-        if (!texte.empty()) premiers_.try_emplace(texte, position);
+    explicit index_especes(const document& doc) {
+        premiers_.reserve(doc.table_base.size() +
+                          2 * (doc.table_aqueux.size() + doc.table_mineraux.size() +
+                               doc.table_organiques.size()));
+        for (std::size_t k = 0; k < doc.table_base.size(); ++k)
+            ajoute(doc.table_base[k].identifiant, table_de_base, k);
+        ajoute_table(doc.table_aqueux, table_aqueuse);
+        ajoute_table(doc.table_mineraux, table_minerale);
+        ajoute_table(doc.table_organiques, table_organique);
     }
-    entier trouve(std::string_view texte) const {
+
+    // Table code and 1-based position of the species named `texte`; (0, 0) when none.
+    std::pair<entier, entier> trouve(std::string_view texte) const {
         const auto it = premiers_.find(texte);
-        return it == premiers_.end() ? 0 : it->second;
+        return it == premiers_.end() ? std::pair<entier, entier>{table_aucune, 0} : it->second;
     }
 
   private:
-    std::unordered_map<std::string_view, entier> premiers_;
-};
-
-template <typename Table> index_premiers index_identifiants_et_formules(const Table& table) {
-    // Identifier or formula of the same record: the smaller position wins, so inserting all
-    // identifiers and formulas in record order keeps the first record matching either.
-    index_premiers index;
-    for (std::size_t k = 0; k < table.size(); ++k) {
-        index.ajoute(table[k].identifiant, static_cast<entier>(k + 1));
-        index.ajoute(table[k].formule_brute, static_cast<entier>(k + 1));
+    void ajoute(std::string_view texte, entier categorie, std::size_t k) {
+        if (!texte.empty()) premiers_.try_emplace(texte, categorie, static_cast<entier>(k + 1));
     }
-    return index;
-}
+    template <typename Table> void ajoute_table(const Table& table, entier categorie) {
+        for (std::size_t k = 0; k < table.size(); ++k) {
+            ajoute(table[k].identifiant, categorie, k);
+            ajoute(table[k].formule_brute, categorie, k);
+        }
+    }
+
+    std::unordered_map<std::string_view, std::pair<entier, entier>> premiers_;
+};
 
 // What a formed species borrows from one of its terms.
 struct grandeurs_terme {
@@ -396,24 +409,14 @@ std::vector<erreur_lecture> lit_blocs(document& doc, const std::vector<std::stri
 }
 
 std::vector<terme_non_trouve> resout_composeurs(document& doc) {
-    index_premiers base;
-    for (std::size_t k = 0; k < doc.table_base.size(); ++k)
-        base.ajoute(doc.table_base[k].identifiant, static_cast<entier>(k + 1));
-    const index_premiers aqueux = index_identifiants_et_formules(doc.table_aqueux);
-    const index_premiers mineraux = index_identifiants_et_formules(doc.table_mineraux);
-    const index_premiers organiques = index_identifiants_et_formules(doc.table_organiques);
-
+    const index_especes index(doc);
     std::vector<terme_non_trouve> non_trouves;
     auto resout = [&](auto& table) {
         for (auto& espece : table) {
             for (auto& t : espece.composeurs) {
-                t.categorie = table_aucune;
-                t.indice = 0;
-                if ((t.indice = base.trouve(t.identifiant)) != 0) t.categorie = table_de_base;
-                else if ((t.indice = aqueux.trouve(t.identifiant)) != 0) t.categorie = table_aqueuse;
-                else if ((t.indice = mineraux.trouve(t.identifiant)) != 0) t.categorie = table_minerale;
-                else if ((t.indice = organiques.trouve(t.identifiant)) != 0) t.categorie = table_organique;
-                else non_trouves.push_back({espece.identifiant, t.identifiant});
+                std::tie(t.categorie, t.indice) = index.trouve(t.identifiant);
+                if (t.categorie == table_aucune)
+                    non_trouves.push_back({espece.identifiant, t.identifiant});
             }
         }
     };
