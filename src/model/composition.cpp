@@ -2,7 +2,6 @@
 
 #include "model/nombres.hpp"
 
-#include <algorithm>
 
 namespace kelvarin {
 
@@ -22,18 +21,29 @@ void ajoute_atome(array_composeurs_atomiques& composition, const composeur_atomi
     composition.push_back({multiplicateur * terme.nombre, terme.numero_atome});
 }
 
-void ajoute_composition(array_composeurs_atomiques& composition, array_composeurs_atomiques autre,
-                        reel multiplicateur) {
+void ajoute_composition(array_composeurs_atomiques& composition,
+                        const array_composeurs_atomiques& autre, reel multiplicateur) {
+    // Adding a composition to itself must add what it held before the first addition.
+    if (&autre == &composition) {
+        const array_composeurs_atomiques copie = autre;
+        ajoute_composition(composition, copie, multiplicateur);
+        return;
+    }
     for (const auto& terme : autre) ajoute_atome(composition, terme, multiplicateur);
 }
 
 void ordonne_composition(array_composeurs_atomiques& composition) {
     // Atomic number 0 (a symbol the periodic table does not know) sorts between the charge and
     // hydrogen; stable sort keeps such entries in the order they were added.
-    std::stable_sort(composition.begin(), composition.end(),
-                     [](const composeur_atomique& a, const composeur_atomique& b) {
-                         return a.numero_atome < b.numero_atome;
-                     });
+    // Insertion sort: stable, and compositions are a handful of entries, which stable_sort
+    // would answer with a buffer allocation each time.
+    for (std::size_t i = 1; i < composition.size(); ++i) {
+        const composeur_atomique terme = composition[i];
+        std::size_t j = i;
+        for (; j > 0 && composition[j - 1].numero_atome > terme.numero_atome; --j)
+            composition[j] = composition[j - 1];
+        composition[j] = terme;
+    }
     for (auto& terme : composition) terme.nombre = arrondi_15_chiffres(terme.nombre);
 }
 

@@ -11,8 +11,8 @@ void ajoute_atome(array_composeurs_atomiques& composition, const composeur_atomi
                   reel multiplicateur);
 
 /// Adds `multiplicateur` x every entry of `autre`, first to last, with `ajoute_atome`.
-void ajoute_composition(array_composeurs_atomiques& composition, array_composeurs_atomiques autre,
-                        reel multiplicateur);
+void ajoute_composition(array_composeurs_atomiques& composition,
+                        const array_composeurs_atomiques& autre, reel multiplicateur);
 
 /// Normal form: entries by ascending atomic number (charge first, unknown symbols 0 next),
 /// every count rounded to 15 significant digits.

@@ -378,6 +378,7 @@ template <typename Espece> bool somme_des_termes(const document& doc, Espece& x)
     x.masse_molaire = 0;
     x.enthalpie_libre = x.log_k * facteur_enthalpie_libre;
     x.composition_atomique.clear();
+    x.composition_atomique.reserve(8); // one allocation instead of one per doubling
     for (const auto& t : x.composeurs) {
         const grandeurs_terme s = grandeurs_du_terme(doc, t);
         if (!s.utilisable) {

@@ -1,6 +1,7 @@
 #include "model/nombres.hpp"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -22,6 +23,53 @@ std::string_view sans_plus(std::string_view t) {
     return t;
 }
 
+// Plain decimals ("12", "-0.5", "3.") of at most 19 digits: the digits make an integer that a
+// long double holds exactly, so one division by an exact power of ten rounds exactly as the
+// general conversion does, at a small part of its cost. Bases hold millions of such values.
+std::optional<reel> decimal_simple(std::string_view t) {
+    static constexpr std::uint64_t puissances[] = {1ULL,
+                                                   10ULL,
+                                                   100ULL,
+                                                   1000ULL,
+                                                   10000ULL,
+                                                   100000ULL,
+                                                   1000000ULL,
+                                                   10000000ULL,
+                                                   100000000ULL,
+                                                   1000000000ULL,
+                                                   10000000000ULL,
+                                                   100000000000ULL,
+                                                   1000000000000ULL,
+                                                   10000000000000ULL,
+                                                   100000000000000ULL,
+                                                   1000000000000000ULL,
+                                                   10000000000000000ULL,
+                                                   100000000000000000ULL,
+                                                   1000000000000000000ULL,
+                                                   10000000000000000000ULL};
+    std::size_t i = 0;
+    const bool negatif = !t.empty() && t[0] == '-';
+    if (negatif) ++i;
+    std::uint64_t mantisse = 0;
+    int chiffres = 0, decimales = 0;
+    bool point = false;
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c == '.' && !point) {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            if (++chiffres > 19) return std::nullopt;
+            mantisse = mantisse * 10 + static_cast<std::uint64_t>(c - '0');
+            if (point) ++decimales;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (chiffres == 0) return std::nullopt;
+    const reel valeur = static_cast<reel>(mantisse) / static_cast<reel>(puissances[decimales]);
+    return negatif ? -valeur : valeur;
+}
+
 } // namespace
 
 std::string decimal(reel x) {
@@ -34,6 +82,7 @@ std::string decimal(reel x) {
 std::optional<reel> lit_reel(std::string_view texte) {
     const std::string_view t = sans_plus(sans_blancs(texte));
     if (t.empty()) return std::nullopt;
+    if (const auto simple = decimal_simple(t)) return simple;
     reel valeur = 0;
     const auto r = std::from_chars(t.data(), t.data() + t.size(), valeur, std::chars_format::general);
     if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(valeur))
@@ -51,6 +100,13 @@ std::optional<entier> lit_entier(std::string_view texte) {
 }
 
 reel arrondi_15_chiffres(reel x) {
+    // A multiple of 1/16 below 1e11 has at most 11 + 4 significant digits: it is written
+    // exactly and reads back as itself. Nearly every atom count is such a number.
+    if (x == 0) return 0; // the text "0" reads back as +0
+    if (std::fabs(x) < 1e11L) {
+        const reel seiziemes = x * 16;
+        if (seiziemes == std::truncl(seiziemes)) return x;
+    }
     // decimal() always yields a text that reads back; the fallback is never taken.
     return lit_reel(decimal(x)).value_or(x);
 }

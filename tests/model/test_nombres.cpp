@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
+#include <random>
 
 namespace kelvarin {
 namespace {
@@ -51,6 +53,41 @@ TEST(arrondi_15_chiffres, un_tiers_relu_a_quinze_chiffres) {
     EXPECT_EQ(arrondi_15_chiffres(1.0L / 3), lit_reel("0.333333333333333").value());
     // Two sums of different origin that print alike must compare equal after rounding.
     EXPECT_EQ(arrondi_15_chiffres(0.1L + 0.2L), arrondi_15_chiffres(0.3L));
+}
+
+reel par_from_chars(const std::string& t) {
+    reel v = 0;
+    std::from_chars(t.data(), t.data() + t.size(), v);
+    return v;
+}
+
+// Plain decimals take a shortcut; it must round exactly like the general conversion.
+TEST(lit_reel, raccourci_des_decimaux_simples_identique_a_la_conversion_generale) {
+    std::mt19937_64 alea(2026);
+    for (int essai = 0; essai < 200000; ++essai) {
+        const int chiffres = 1 + static_cast<int>(alea() % 19);
+        std::string t = alea() % 2 ? "-" : "";
+        const int point = static_cast<int>(alea() % (chiffres + 1));
+        for (int k = 0; k < chiffres; ++k) {
+            if (k == point) t += '.';
+            t += static_cast<char>('0' + alea() % 10);
+        }
+        const auto v = lit_reel(t);
+        ASSERT_TRUE(v) << t;
+        ASSERT_EQ(*v, par_from_chars(t[0] == '.' ? "0" + t : t)) << t;
+    }
+}
+
+TEST(arrondi_15_chiffres, raccourci_identique_a_l_aller_retour_par_le_texte) {
+    std::mt19937_64 alea(15);
+    for (int essai = 0; essai < 200000; ++essai) {
+        reel x = static_cast<reel>(static_cast<std::int64_t>(alea() % 4000000) - 2000000) / 16;
+        if (essai % 3 == 0) x = x / 3;     // not a sixteenth: the long way
+        if (essai % 5 == 0) x *= 1e7L;     // past 1e11 for some
+        const std::string texte = decimal(x);
+        ASSERT_EQ(arrondi_15_chiffres(x), par_from_chars(texte)) << texte;
+    }
+    EXPECT_FALSE(std::signbit(arrondi_15_chiffres(-0.0L)));
 }
 
 // Under a French locale the C library writes and reads "0,25"; the base files never do.
