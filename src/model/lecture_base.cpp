@@ -5,10 +5,10 @@
 #include "model/decodage.hpp"
 #include "model/nombres.hpp"
 
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <tuple>
-#include <unordered_map>
 #include <utility>
 
 namespace kelvarin {
@@ -314,9 +314,13 @@ class lecteur {
 class index_especes {
   public:
     explicit index_especes(const document& doc) {
-        premiers_.reserve(doc.table_base.size() +
-                          2 * (doc.table_aqueux.size() + doc.table_mineraux.size() +
-                               doc.table_organiques.size()));
+        const std::size_t n = doc.table_base.size() +
+                              2 * (doc.table_aqueux.size() + doc.table_mineraux.size() +
+                                   doc.table_organiques.size());
+        std::size_t capacite = 16;
+        while (capacite < 2 * n) capacite *= 2;
+        cases_.assign(capacite, {});
+        masque_ = capacite - 1;
         for (std::size_t k = 0; k < doc.table_base.size(); ++k)
             ajoute(doc.table_base[k].identifiant, table_de_base, k);
         ajoute_table(doc.table_aqueux, table_aqueuse);
@@ -326,13 +330,42 @@ class index_especes {
 
     // Table code and 1-based position of the species named `texte`; (0, 0) when none.
     std::pair<entier, entier> trouve(std::string_view texte) const {
-        const auto it = premiers_.find(texte);
-        return it == premiers_.end() ? std::pair<entier, entier>{table_aucune, 0} : it->second;
+        if (texte.empty()) return {table_aucune, 0};
+        const std::size_t h = std::hash<std::string_view>{}(texte);
+        for (std::size_t i = h & masque_;; i = (i + 1) & masque_) {
+            const case_index& c = cases_[i];
+            if (c.donnees == nullptr) return {table_aucune, 0};
+            if (c.empreinte == static_cast<std::uint32_t>(h) && c.longueur == texte.size() &&
+                std::string_view(c.donnees, c.longueur) == texte)
+                return {c.categorie, c.position};
+        }
     }
 
   private:
+    // Open addressing in one flat array: a look-up touches its slot and the text it names,
+    // where a node-based map also chases a node; at a few hundred thousand species each of
+    // those is a cache miss.
+    struct case_index {
+        const char* donnees = nullptr;
+        std::uint32_t longueur = 0;
+        std::uint32_t empreinte = 0;
+        entier categorie = table_aucune;
+        entier position = 0;
+    };
+
     void ajoute(std::string_view texte, entier categorie, std::size_t k) {
-        if (!texte.empty()) premiers_.try_emplace(texte, categorie, static_cast<entier>(k + 1));
+        if (texte.empty()) return;
+        const std::size_t h = std::hash<std::string_view>{}(texte);
+        for (std::size_t i = h & masque_;; i = (i + 1) & masque_) {
+            case_index& c = cases_[i];
+            if (c.donnees == nullptr) {
+                c = {texte.data(), static_cast<std::uint32_t>(texte.size()),
+                     static_cast<std::uint32_t>(h), categorie, static_cast<entier>(k + 1)};
+                return;
+            }
+            if (c.empreinte == static_cast<std::uint32_t>(h) && std::string_view(c.donnees, c.longueur) == texte)
+                return; // the first species that answers to a text keeps it
+        }
     }
     template <typename Table> void ajoute_table(const Table& table, entier categorie) {
         for (std::size_t k = 0; k < table.size(); ++k) {
@@ -341,7 +374,8 @@ class index_especes {
         }
     }
 
-    std::unordered_map<std::string_view, std::pair<entier, entier>> premiers_;
+    std::vector<case_index> cases_;
+    std::size_t masque_ = 0;
 };
 
 // What a formed species borrows from one of its terms.

@@ -339,6 +339,32 @@ TEST(resout_composeurs, identifiant_puis_formule_premier_trouve) {
     EXPECT_EQ(doc.table_mineraux[0].composeurs[0].indice, 1);
 }
 
+// Terms are resolved through a hash index; the answer must be the one of the four linear
+// lookups tried in turn, whatever identifiers and formulas the tables share.
+TEST(resout_composeurs, meme_resultat_que_cherche_espece) {
+    std::mt19937 alea(3);
+    document doc;
+    auto nom = [&] { return "N" + std::to_string(alea() % 40); };
+    for (int i = 0; i < 15; ++i) doc.table_base.push_back({.identifiant = nom()});
+    for (int i = 0; i < 30; ++i) {
+        doc.table_aqueux.push_back({.identifiant = nom(), .formule_brute = alea() % 2 ? nom() : ""});
+        doc.table_mineraux.push_back({.identifiant = nom(), .formule_brute = alea() % 2 ? nom() : ""});
+        doc.table_organiques.push_back({.identifiant = nom(), .formule_brute = nom()});
+    }
+    for (int i = 0; i < 200; ++i) {
+        element_gazeux g;
+        g.composeurs.push_back({.coefficient = 1, .identifiant = i % 50 ? nom() : ""});
+        doc.table_gazeux.push_back(g);
+    }
+    resout_composeurs(doc);
+    for (const auto& g : doc.table_gazeux) {
+        entier position = 0;
+        const entier categorie = doc.cherche_espece(g.composeurs[0].identifiant, position);
+        EXPECT_EQ(g.composeurs[0].categorie, categorie) << g.composeurs[0].identifiant;
+        EXPECT_EQ(g.composeurs[0].indice, position) << g.composeurs[0].identifiant;
+    }
+}
+
 TEST(calcule_grandeurs, cycle_de_reactions_se_termine) {
     resultat_chargement r;
     const document doc = document_depuis(entete() + base_h +
