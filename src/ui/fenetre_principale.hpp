@@ -22,6 +22,8 @@ class TForm1 : public QMainWindow {
   public slots:
     void MenuItem1Click();
     void MenuItem2Click();
+    void SpeedButton3Click();
+    void SpeedButtonSauveBaseClick();
 
   private:
     QPushButton* ajoute_bouton(const char* nom, const QString& legende, const QColor* couleur);
