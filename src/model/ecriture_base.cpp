@@ -3,6 +3,7 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <limits>
@@ -16,6 +17,7 @@ namespace {
 
 constexpr std::string_view balise_identifiant = "<Identifiant>";
 constexpr std::string_view fin_element = "</Element>";
+constexpr std::string_view fin_base = "</Base>";
 
 std::string deux_chiffres(int n) {
     const char texte[] = {static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
@@ -58,26 +60,30 @@ void remplace_ligne_suivante(std::vector<std::string>& lignes, std::optional<std
 
 // Every block of the old lines, found in one pass: a block begins two lines before a line that
 // follows "<Identifiant>" and ends at the first "</Element>" after it. A block whose closing
-// line does not come before the next block begins has no end: taking it whole would swallow
-// the next block and write that one twice.
+// line does not come before the next block or the line "</Base>" has no end: taking it whole
+// would swallow the next block, or carry "</Base>" into the middle of the base.
 class index_blocs {
   public:
     explicit index_blocs(const std::vector<std::string>& lignes) : lignes_(lignes) {
-        std::vector<std::size_t> fermetures;
+        std::vector<std::size_t> fermetures, fins_de_base;
         for (std::size_t k = 0; k < lignes.size(); ++k) {
             if (lignes[k] == fin_element)
                 fermetures.push_back(k);
+            else if (lignes[k] == fin_base)
+                fins_de_base.push_back(k);
             else if (k >= 2 && lignes[k - 1] == balise_identifiant)
                 blocs_.push_back({k - 2, sans_fin, aucun, false});
         }
-        std::size_t f = 0;
+        std::size_t f = 0, b_fin = 0;
         for (std::size_t b = 0; b < blocs_.size(); ++b) {
             const std::size_t ligne_identifiant = blocs_[b].debut + 2;
             while (f < fermetures.size() && fermetures[f] < ligne_identifiant)
                 ++f;
-            const bool dernier = b + 1 == blocs_.size();
-            if (f < fermetures.size() && (dernier || fermetures[f] < blocs_[b + 1].debut))
-                blocs_[b].fin = fermetures[f];
+            while (b_fin < fins_de_base.size() && fins_de_base[b_fin] < ligne_identifiant)
+                ++b_fin;
+            std::size_t barriere = b + 1 < blocs_.size() ? blocs_[b + 1].debut : lignes.size();
+            if (b_fin < fins_de_base.size()) barriere = std::min(barriere, fins_de_base[b_fin]);
+            if (f < fermetures.size() && fermetures[f] < barriere) blocs_[b].fin = fermetures[f];
         }
         // Walking backwards chains the blocks of one identifier in file order.
         premier_.reserve(blocs_.size());
@@ -203,7 +209,7 @@ std::vector<entree_ignoree> reconstruit_lignes(document& doc, const horloge& h) 
     recopie_blocs(doc.table_organiques, table_organique, index, anciennes, nouvelles, ignorees);
     // The gases are not sorted; their blocks follow the organic ones, in table order.
     recopie_blocs(doc.table_gazeux, table_gazeuse, index, anciennes, nouvelles, ignorees);
-    nouvelles.push_back("</Base>");
+    nouvelles.emplace_back(fin_base);
     doc.lignes_base = std::move(nouvelles);
     doc.version_base = version;
     return ignorees;

@@ -81,16 +81,23 @@ TEST(reconstruit_lignes, bloc_absent_ou_sans_fin_est_ignore_sans_couper_les_lign
         std::vector<std::string> ignorees;
         std::string attendu;
     } cas[] = {
-        {"entry with no block", a + c, {"B"}, a + c},
-        {"closing line with a leading blank", a + b_sans_fin + " </Element>\n" + c, {"B"}, a + c},
-        {"last block without closing line", a + c + b_sans_fin, {"B"}, a + c},
-        {"no block at all", "", {"A", "B", "C"}, ""},
+        {"entry with no block", a + c + "</Base>\n", {"B"}, a + c},
+        {"closing line with a leading blank",
+         a + b_sans_fin + " </Element>\n" + c + "</Base>\n",
+         {"B"},
+         a + c},
+        {"last block without closing line", a + c + b_sans_fin + "</Base>\n", {"B"}, a + c},
+        {"closing line only after </Base>",
+         a + c + b_sans_fin + "</Base>\n</Element>\n",
+         {"B"},
+         a + c},
+        {"no block at all", "</Base>\n", {"A", "B", "C"}, ""},
     };
     for (const auto& k : cas) {
         document doc;
         doc.table_aqueux = {{.identifiant = "A"}, {.identifiant = "B"}, {.identifiant = "C"}};
         doc.version_base = 4;
-        doc.lignes_base = decoupe_lignes(test::entete(4) + k.base + "</Base>\n");
+        doc.lignes_base = decoupe_lignes(test::entete(4) + k.base);
 
         const std::vector<entree_ignoree> ignorees = reconstruit_lignes(doc, fixe(aout_2023));
 
