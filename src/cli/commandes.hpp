@@ -8,4 +8,7 @@ namespace kelvarin::cli {
 /// dump BASE: the whole loaded document as JSON.
 void ajoute_commande_dump(CLI::App& application);
 
+/// trie BASE -o OUT and supprime BASE IDENTIFIANT [-o OUT]: the commands that write a base.
+void ajoute_commandes_base(CLI::App& application);
+
 } // namespace kelvarin::cli

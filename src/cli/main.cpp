@@ -7,6 +7,7 @@ int main(int argc, char** argv) {
     CLI::App application{"kelvarin-cli : la base d'espèces de Tavrelon, sans fenêtre"};
     application.require_subcommand(1);
     kelvarin::cli::ajoute_commande_dump(application);
+    kelvarin::cli::ajoute_commandes_base(application);
     CLI11_PARSE(application, argc, argv);
     return 0;
 }
