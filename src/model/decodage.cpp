@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -55,6 +58,14 @@ bool est_utf8_valide(std::string_view octets) {
     const auto* p = reinterpret_cast<const unsigned char*>(octets.data());
     const auto* const fin = p + octets.size();
     while (p < fin) {
+        // A base is nearly all ASCII: eight such bytes at a time.
+        while (fin - p >= 8) {
+            std::uint64_t huit;
+            std::memcpy(&huit, p, 8);
+            if (huit & 0x8080808080808080ULL) break;
+            p += 8;
+        }
+        if (p == fin) break;
         const unsigned c = *p;
         if (c < 0x80) {
             ++p;
@@ -109,16 +120,36 @@ std::string decode_octets(std::string_view octets) {
 
 std::vector<std::string> decoupe_lignes(std::string_view texte) {
     std::vector<std::string> lignes;
-    std::size_t debut = 0;
-    const std::size_t n = texte.size();
-    while (debut < n) {
-        std::size_t fin = texte.find_first_of("\r\n", debut);
-        if (fin == std::string_view::npos) {
-            lignes.emplace_back(texte.substr(debut));
+    if (texte.empty()) return lignes; // memchr must not see the null data of an empty view
+    const char* p = texte.data();
+    const char* const fin = p + texte.size();
+    auto cherche = [&](char c) {
+        return static_cast<const char*>(std::memchr(p, c, static_cast<std::size_t>(fin - p)));
+    };
+    // One line per LF: exact for the usual files, and it spares a base of ten million lines the
+    // copies of a growing vector. memchr rather than std::count, which -O2 does not vectorise.
+    std::size_t nombre_lf = 0;
+    for (const char* lf = cherche('\n'); lf; lf = cherche('\n')) {
+        ++nombre_lf;
+        p = lf + 1;
+    }
+    lignes.reserve(nombre_lf + 1);
+    p = texte.data();
+    // memchr for each kind of line end, each searched again only once passed: testing every
+    // byte against both took more time than the rest of the splitting, and a file with no CR
+    // (or no LF) costs one search for it in all.
+    const char* cr = cherche('\r');
+    const char* lf = cherche('\n');
+    while (p < fin) {
+        if (cr && cr < p) cr = cherche('\r');
+        if (lf && lf < p) lf = cherche('\n');
+        const char* bout = !cr ? lf : !lf ? cr : std::min(cr, lf);
+        if (!bout) {
+            lignes.emplace_back(p, fin);
             break;
         }
-        lignes.emplace_back(texte.substr(debut, fin - debut));
-        debut = fin + ((texte[fin] == '\r' && fin + 1 < n && texte[fin + 1] == '\n') ? 2 : 1);
+        lignes.emplace_back(p, bout);
+        p = bout + ((*bout == '\r' && bout + 1 < fin && bout[1] == '\n') ? 2 : 1);
     }
     return lignes;
 }

@@ -1,0 +1,202 @@
+// Load time of synthetic bases of 3,000 to 300,000 species, against the time needed just to
+// decode the same bytes and split them into lines.
+//
+// Targets: loading 300,000 species takes at most 12 times as long as loading 30,000, and
+// loading 3,000 at most 3 times as long as decoding and splitting the same file. The ratios
+// are printed after the usual table, from the medians when --benchmark_repetitions is given.
+
+#include "generateur.hpp"
+
+#include "model/atomes.hpp"
+#include "model/decodage.hpp"
+#include "model/lecture_base.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <iomanip>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <utility>
+
+namespace {
+
+using namespace kelvarin;
+
+const std::string& texte_atomes() {
+    static const std::string texte =
+        lit_fichier(repertoire_programme() + std::string(nom_fichier_atomes)).value_or("");
+    return texte;
+}
+
+// Each base is generated once, on its first use, outside every timed loop.
+const std::string& base_synthetique(std::size_t nombre_especes) {
+    static std::map<std::size_t, std::string> bases;
+    auto [it, nouvelle] = bases.try_emplace(nombre_especes);
+    if (nouvelle) it->second = genere_base(nombre_especes, 1);
+    return it->second;
+}
+
+void compteurs(benchmark::State& state, const std::string& octets) {
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(octets.size()));
+    state.counters["especes"] = static_cast<double>(state.range(0));
+}
+
+// Decoding, lit_blocs, resout_composeurs, calcule_grandeurs, lignes_base, liste_identifiants.
+void chargement(benchmark::State& state) {
+    if (texte_atomes().empty()) {
+        state.SkipWithError("atomes.ato est introuvable à côté du programme");
+        return;
+    }
+    const std::string& octets = base_synthetique(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        auto doc = std::make_unique<document>();
+        const resultat_chargement r = charge_document_texte(*doc, texte_atomes(), octets);
+        // Freeing ten million lines is not part of loading them.
+        state.PauseTiming();
+        const bool propre = r.messages.empty();
+        doc.reset();
+        state.ResumeTiming();
+        if (!propre) {
+            state.SkipWithError(("la base synthétique se charge avec le message « " +
+                                 r.messages.front().texte + " »")
+                                    .c_str());
+            break;
+        }
+    }
+    compteurs(state, octets);
+}
+
+void decodage_et_decoupage(benchmark::State& state) {
+    const std::string& octets = base_synthetique(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        std::vector<std::string> lignes = decoupe_lignes(decode_octets(octets));
+        benchmark::DoNotOptimize(lignes.data());
+        state.PauseTiming();
+        std::vector<std::string>().swap(lignes);
+        state.ResumeTiming();
+    }
+    compteurs(state, octets);
+}
+
+// CPU time of this thread in milliseconds: on a shared machine the wall clock also counts the
+// time other programs hold the processor.
+double temps_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The steps of `charge_document_texte` one by one, each as a counter in CPU milliseconds per
+// load, to tell where the time of the full load goes.
+void etapes_du_chargement(benchmark::State& state) {
+    const std::string& octets = base_synthetique(static_cast<std::size_t>(state.range(0)));
+    std::map<std::string, double> cumul;
+    for (auto _ : state) {
+        auto doc = std::make_unique<document>();
+        double t = temps_cpu_ms();
+        auto etape = [&](const char* nom) {
+            const double maintenant = temps_cpu_ms();
+            cumul[nom] += maintenant - t;
+            t = maintenant;
+        };
+        lit_atomes_texte(*doc, texte_atomes());
+        etape("1_atomes");
+        std::string texte = decode_octets(octets);
+        etape("2_decode");
+        std::vector<std::string> lignes = decoupe_lignes(texte);
+        std::string().swap(texte);
+        etape("3_lignes");
+        benchmark::DoNotOptimize(lit_blocs(*doc, lignes));
+        etape("4_lit_blocs");
+        benchmark::DoNotOptimize(resout_composeurs(*doc));
+        etape("5_resout");
+        benchmark::DoNotOptimize(calcule_grandeurs(*doc));
+        etape("6_calcule");
+        doc->lignes_base = std::move(lignes);
+        doc->construit_liste_identifiants();
+        etape("7_identifiants");
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    for (const auto& [nom, ms] : cumul)
+        state.counters[nom] = benchmark::Counter(ms, benchmark::Counter::kAvgIterations);
+}
+
+BENCHMARK(chargement)->Arg(3'000)->Arg(30'000)->Arg(300'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(decodage_et_decoupage)
+    ->Arg(3'000)
+    ->Arg(30'000)
+    ->Arg(300'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(etapes_du_chargement)
+    ->Arg(3'000)
+    ->Arg(30'000)
+    ->Arg(300'000)
+    ->Unit(benchmark::kMillisecond);
+
+// The usual table, then the ratios that the targets speak of.
+class rapporteur_rapports : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            const bool mediane = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            const bool seule = r.run_type == Run::RT_Iteration && r.repetitions <= 1;
+            if (!mediane && !seule) continue;
+            temps_[{r.run_name.function_name, std::stol(r.run_name.args)}] = {
+                r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::ostream& sortie = GetOutputStream();
+        sortie << "\nRapports (médianes ; temps réel, puis temps CPU) :\n";
+        rapport(sortie, "chargement", 300'000, "chargement", 30'000, 12);
+        rapport(sortie, "chargement", 30'000, "chargement", 3'000, 0);
+        rapport(sortie, "chargement", 3'000, "decodage_et_decoupage", 3'000, 3);
+        rapport(sortie, "chargement", 30'000, "decodage_et_decoupage", 30'000, 0);
+        rapport(sortie, "chargement", 300'000, "decodage_et_decoupage", 300'000, 0);
+        rapport(sortie, "decodage_et_decoupage", 300'000, "decodage_et_decoupage", 30'000, 0);
+    }
+
+  private:
+    struct mesure {
+        double reel;
+        double cpu;
+    };
+
+    void rapport(std::ostream& sortie, const std::string& a, long n_a, const std::string& b,
+                 long n_b, double cible) const {
+        const auto ia = temps_.find({a, n_a});
+        const auto ib = temps_.find({b, n_b});
+        if (ia == temps_.end() || ib == temps_.end()) return;
+        const double reel = ia->second.reel / ib->second.reel;
+        const double cpu = ia->second.cpu / ib->second.cpu;
+        sortie << "  " << a << "/" << n_a << " ÷ " << b << "/" << n_b << " : " << std::fixed
+               << std::setprecision(2) << reel << " ; " << cpu;
+        if (cible > 0)
+            sortie << "  (cible ≤ " << std::defaultfloat << cible << " : "
+                   << (reel <= cible && cpu <= cible ? "atteinte" : "MANQUÉE") << ")";
+        sortie << std::defaultfloat << "\n";
+    }
+
+    std::map<std::pair<std::string, long>, mesure> temps_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    rapporteur_rapports rapporteur;
+    benchmark::RunSpecifiedBenchmarks(&rapporteur);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,11 @@
+#!/bin/sh
+# Builds the load benchmark in Release and runs it, three repetitions of each size, printing the
+# medians and the ratios of the targets. Extra arguments go to the benchmark, for instance
+# --benchmark_filter=chargement/30000 or --benchmark_repetitions=5.
+set -eu
+racine=$(cd "$(dirname "$0")/.." && pwd)
+construction=${KELVARIN_BUILD_BENCH:-"$racine/build-bench"}
+cmake -S "$racine" -B "$construction" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVARIN_TESTS=OFF >/dev/null
+cmake --build "$construction" -j2 --target bench_chargement
+exec "$construction/bin/bench_chargement" --benchmark_repetitions=3 \
+    --benchmark_report_aggregates_only=true "$@"
