@@ -11,55 +11,54 @@ namespace kelvarin {
 
 namespace {
 
-// The program's quicksort, run on the ranks of the keys (equal keys share a rank) so that each
-// comparison is one integer comparison. Three shortcuts leave the result exactly as the plain
-// scheme gives it, and keep an already sorted table from costing one scan per record:
-// - a range whose keys are all different has only one sorted order;
-// - a first record below every other key of its range is never moved by the scheme, nor a last
-//   record above every other key;
-// - the two sides of a pivot are sorted independently, so the smaller one is sorted first and
-//   the recursion stays shallow.
+// The program's quicksort, run exactly, on the ranks of the keys (equal keys share a rank).
+//
+// Its pivot is the first record of the range, so an ordered or reversed table costs it one pass
+// per record, each pass a scan of the whole range: hours for a large base. A pass, though, only
+// scans past records until the next swap: from the right while the key is above the pivot's,
+// from the left while it is below. A tree of the least and greatest rank of every span of
+// positions finds the next swap in O(log n) instead. A pass makes at most about twice as many
+// swaps as the smaller side it leaves has records, so the whole sort costs O(n log^2 n) whatever
+// the order of the table, and leaves every record, equal keys included, where the plain scheme
+// would. When no two keys are equal the sorted order is the only possible result and is taken
+// directly.
 class tri_rapide {
   public:
-    explicit tri_rapide(const std::vector<std::string>& cles) : places_(cles.size()) {
-        std::vector<std::size_t> par_cle(cles.size());
-        std::iota(par_cle.begin(), par_cle.end(), std::size_t{0});
-        std::sort(par_cle.begin(), par_cle.end(),
+    explicit tri_rapide(const std::vector<std::string>& cles)
+        : n_(static_cast<std::ptrdiff_t>(cles.size())), origine_(cles.size()) {
+        std::iota(origine_.begin(), origine_.end(), std::size_t{0});
+        std::sort(origine_.begin(), origine_.end(),
                   [&](std::size_t a, std::size_t b) { return cles[a] < cles[b]; });
+        rang_.resize(cles.size());
         std::uint32_t rang = 0;
-        for (std::size_t k = 0; k < par_cle.size(); ++k) {
-            if (k > 0 && cles[par_cle[k]] != cles[par_cle[k - 1]]) ++rang;
-            places_[par_cle[k]] = {rang, par_cle[k]};
+        for (std::size_t k = 0; k < origine_.size(); ++k) {
+            if (k > 0 && cles[origine_[k]] != cles[origine_[k - 1]]) ++rang;
+            rang_[origine_[k]] = rang;
         }
-        bornes_.resize(cles.size());
-        vu_.assign(cles.size(), 0);
+        distinctes_ = cles.empty() || rang + 1 == cles.size();
     }
 
     std::vector<std::size_t> ordre() {
-        trie(0, static_cast<std::ptrdiff_t>(places_.size()) - 1);
-        std::vector<std::size_t> resultat;
-        resultat.reserve(places_.size());
-        for (const auto& p : places_)
-            resultat.push_back(p.origine);
-        return resultat;
+        if (distinctes_) return origine_;
+        std::iota(origine_.begin(), origine_.end(), std::size_t{0});
+        while (taille_ < n_)
+            taille_ *= 2;
+        mini_.assign(2 * static_cast<std::size_t>(taille_), UINT32_MAX);
+        maxi_.assign(2 * static_cast<std::size_t>(taille_), 0);
+        for (std::ptrdiff_t k = 0; k < n_; ++k)
+            mini_[taille_ + k] = maxi_[taille_ + k] = rang_[k];
+        for (std::ptrdiff_t k = taille_ - 1; k >= 1; --k)
+            rafraichit(k);
+        trie(0, n_ - 1);
+        return origine_;
     }
 
   private:
-    struct place {
-        std::uint32_t rang;
-        std::size_t origine;
-    };
-
     void trie(std::ptrdiff_t g, std::ptrdiff_t d) {
         while (g < d) {
-            retire_extremes(g, d);
-            if (g >= d) return;
-            if (rangs_distincts(g, d)) {
-                std::sort(places_.begin() + g, places_.begin() + d + 1,
-                          [](const place& a, const place& b) { return a.rang < b.rang; });
-                return;
-            }
             const std::ptrdiff_t p = partage(g, d);
+            // The two sides are sorted independently; the smaller first keeps the recursion
+            // shallow.
             if (p - g < d - p) {
                 trie(g, p - 1);
                 g = p + 1;
@@ -70,56 +69,80 @@ class tri_rapide {
         }
     }
 
-    // One pass of the scheme over g..d; returns where the pivot record ends.
+    // One pass over g..d; returns where the pivot record ends. The plain pass, step by step:
+    // if key(i) >= key(j), swap i and j and the pivot changes end; then the end that does not
+    // hold the pivot moves one place inwards; stop when i = j.
     std::ptrdiff_t partage(std::ptrdiff_t g, std::ptrdiff_t d) {
-        std::ptrdiff_t pivot = g, i = g, j = d;
-        do {
-            // Greater or equal: records with equal keys are swapped too.
-            if (places_[i].rang >= places_[j].rang) {
-                std::swap(places_[i], places_[j]);
-                pivot = i + j - pivot;
-            }
-            if (i == pivot)
-                --j;
-            else
+        const std::uint32_t v = rang_[g];
+        std::ptrdiff_t i = g, j = d;
+        for (bool pivot_a_gauche = true;;) {
+            if (pivot_a_gauche) {
+                // j moves left over the keys above the pivot's.
+                const std::ptrdiff_t k = dernier_au_plus(i + 1, j, v);
+                if (k < 0) return i;
+                j = k;
+                echange(i, j);
                 ++i;
-        } while (i != j);
-        return i;
-    }
-
-    // A first record strictly below the rest is compared with every other and never swapped,
-    // and the pass leaves it in place; a last record strictly above the rest is passed over at
-    // once and never reached again.
-    void retire_extremes(std::ptrdiff_t& g, std::ptrdiff_t& d) {
-        bornes_[d] = places_[d].rang; // minimum of k..d
-        for (std::ptrdiff_t k = d - 1; k >= g; --k)
-            bornes_[k] = std::min(places_[k].rang, bornes_[k + 1]);
-        while (g < d && places_[g].rang < bornes_[g + 1])
-            ++g;
-        bornes_[g] = places_[g].rang; // maximum of g..k
-        for (std::ptrdiff_t k = g + 1; k <= d; ++k)
-            bornes_[k] = std::max(places_[k].rang, bornes_[k - 1]);
-        while (d > g && places_[d].rang > bornes_[d - 1])
-            --d;
-    }
-
-    bool rangs_distincts(std::ptrdiff_t g, std::ptrdiff_t d) {
-        if (++passage_ == 0) { // after 2^32 ranges the marks are reset
-            std::fill(vu_.begin(), vu_.end(), 0);
-            passage_ = 1;
+            } else {
+                // i moves right over the keys below the pivot's.
+                const std::ptrdiff_t k = premier_au_moins(i, j - 1, v);
+                if (k < 0) return j;
+                i = k;
+                echange(i, j);
+                --j;
+            }
+            if (i == j) return i;
+            pivot_a_gauche = !pivot_a_gauche;
         }
-        for (std::ptrdiff_t k = g; k <= d; ++k) {
-            std::uint32_t& marque = vu_[places_[k].rang];
-            if (marque == passage_) return false;
-            marque = passage_;
-        }
-        return true;
     }
 
-    std::vector<place> places_;
-    std::vector<std::uint32_t> bornes_;
-    std::vector<std::uint32_t> vu_; // per rank: the last range in which it was seen
-    std::uint32_t passage_ = 0;
+    void echange(std::ptrdiff_t a, std::ptrdiff_t b) {
+        std::swap(rang_[a], rang_[b]);
+        std::swap(origine_[a], origine_[b]);
+        for (const std::ptrdiff_t position : {a, b}) {
+            mini_[taille_ + position] = maxi_[taille_ + position] = rang_[position];
+            for (std::ptrdiff_t noeud = (taille_ + position) / 2; noeud >= 1; noeud /= 2)
+                rafraichit(noeud);
+        }
+    }
+
+    void rafraichit(std::ptrdiff_t noeud) {
+        mini_[noeud] = std::min(mini_[2 * noeud], mini_[2 * noeud + 1]);
+        maxi_[noeud] = std::max(maxi_[2 * noeud], maxi_[2 * noeud + 1]);
+    }
+
+    // Last position of lo..hi whose rank is at most v; -1 when none.
+    std::ptrdiff_t dernier_au_plus(std::ptrdiff_t lo, std::ptrdiff_t hi, std::uint32_t v) const {
+        return dernier_au_plus(1, 0, taille_ - 1, lo, hi, v);
+    }
+    std::ptrdiff_t dernier_au_plus(std::ptrdiff_t noeud, std::ptrdiff_t debut, std::ptrdiff_t fin,
+                                   std::ptrdiff_t lo, std::ptrdiff_t hi, std::uint32_t v) const {
+        if (fin < lo || debut > hi || mini_[noeud] > v) return -1;
+        if (debut == fin) return debut;
+        const std::ptrdiff_t milieu = (debut + fin) / 2;
+        const std::ptrdiff_t k = dernier_au_plus(2 * noeud + 1, milieu + 1, fin, lo, hi, v);
+        return k >= 0 ? k : dernier_au_plus(2 * noeud, debut, milieu, lo, hi, v);
+    }
+
+    // First position of lo..hi whose rank is at least v; -1 when none.
+    std::ptrdiff_t premier_au_moins(std::ptrdiff_t lo, std::ptrdiff_t hi, std::uint32_t v) const {
+        return premier_au_moins(1, 0, taille_ - 1, lo, hi, v);
+    }
+    std::ptrdiff_t premier_au_moins(std::ptrdiff_t noeud, std::ptrdiff_t debut, std::ptrdiff_t fin,
+                                    std::ptrdiff_t lo, std::ptrdiff_t hi, std::uint32_t v) const {
+        if (fin < lo || debut > hi || maxi_[noeud] < v) return -1;
+        if (debut == fin) return debut;
+        const std::ptrdiff_t milieu = (debut + fin) / 2;
+        const std::ptrdiff_t k = premier_au_moins(2 * noeud, debut, milieu, lo, hi, v);
+        return k >= 0 ? k : premier_au_moins(2 * noeud + 1, milieu + 1, fin, lo, hi, v);
+    }
+
+    std::ptrdiff_t n_;
+    std::vector<std::size_t> origine_; // record index at each position
+    std::vector<std::uint32_t> rang_;  // rank of the record at each position
+    bool distinctes_ = false;
+    std::ptrdiff_t taille_ = 1;              // leaves of the tree, a power of two
+    std::vector<std::uint32_t> mini_, maxi_; // node k covers its two children 2k and 2k+1
 };
 
 class curseur_occupe_pendant {

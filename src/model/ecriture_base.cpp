@@ -19,9 +19,9 @@ constexpr std::string_view balise_identifiant = "<Identifiant>";
 constexpr std::string_view fin_element = "</Element>";
 constexpr std::string_view fin_base = "</Base>";
 
-std::string deux_chiffres(int n) {
-    const char texte[] = {static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
-    return std::string(texte, 2);
+void ajoute_deux_chiffres(std::string& texte, int n) {
+    texte += static_cast<char>('0' + n / 10 % 10);
+    texte += static_cast<char>('0' + n % 10);
 }
 
 // The reader takes the version as a 32-bit integer: a version past the largest one would make
@@ -164,11 +164,18 @@ instant maintenant() {
 }
 
 std::string texte_date_heure(const instant& t) {
-    std::string texte = std::to_string(t.jour) + "-" + std::to_string(t.mois) + "-" +
-                        deux_chiffres((t.annee % 100 + 100) % 100);
-    if (t.heure != 0 || t.minute != 0 || t.seconde != 0)
-        texte += " " + deux_chiffres(t.heure) + ":" + deux_chiffres(t.minute) + ":" +
-                 deux_chiffres(t.seconde);
+    std::string texte = std::to_string(t.jour);
+    texte += '-';
+    texte += std::to_string(t.mois);
+    texte += '-';
+    ajoute_deux_chiffres(texte, (t.annee % 100 + 100) % 100);
+    if (t.heure == 0 && t.minute == 0 && t.seconde == 0) return texte;
+    texte += ' ';
+    ajoute_deux_chiffres(texte, t.heure);
+    texte += ':';
+    ajoute_deux_chiffres(texte, t.minute);
+    texte += ':';
+    ajoute_deux_chiffres(texte, t.seconde);
     return texte;
 }
 

@@ -118,6 +118,12 @@ TEST(ordre_tri_rapide, cles_egales_dans_l_ordre_du_tri_de_reference) {
         series.push_back(cles_au_hasard(1 + k % 60, 1 + k % 5));
     for (int k = 0; k < 20; ++k)
         series.push_back(cles_au_hasard(500, 8));
+    // Reversed distinct keys with one pair of equal keys in the middle.
+    std::vector<std::string> inverse_un_doublon;
+    for (int k = 999; k >= 0; --k)
+        inverse_un_doublon.push_back("E" + std::to_string(1000 + k));
+    inverse_un_doublon.insert(inverse_un_doublon.begin() + 500, inverse_un_doublon[500]);
+    series.push_back(inverse_un_doublon);
     // Sorted with one pair of equal keys at the far end, and organ pipes.
     std::vector<std::string> presque = triees(cles_au_hasard(600, 26));
     presque.erase(std::unique(presque.begin(), presque.end()), presque.end());
