@@ -39,6 +39,8 @@ class utilisateur_presse : public interlocuteur {
     bool confirme(const message_utilisateur&, boutons) override { return true; }
     void curseur_occupe(bool) override {}
     std::optional<std::string> choisit_fichier_sauvegarde() override { return fichier_; }
+    std::optional<std::string> choisit_espece(const std::string&) override { return std::nullopt; }
+    bool confirme_suppression(const std::vector<std::string>&) override { return false; }
 
   private:
     std::string fichier_;

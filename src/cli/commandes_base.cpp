@@ -33,6 +33,11 @@ class interlocuteur_console : public interlocuteur {
 
     std::optional<std::string> choisit_fichier_sauvegarde() override { return sortie_; }
 
+    // The species is named on the command line: neither the chooser nor the deletion list is
+    // ever shown.
+    std::optional<std::string> choisit_espece(const std::string&) override { return std::nullopt; }
+    bool confirme_suppression(const std::vector<std::string>&) override { return false; }
+
   private:
     std::string sortie_;
     bool ecrase_;

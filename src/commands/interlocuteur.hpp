@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kelvarin {
 
@@ -23,6 +24,11 @@ class interlocuteur {
     virtual void curseur_occupe(bool occupe) = 0;
     /// The save dialog: the full path chosen, nullopt when cancelled or left empty.
     virtual std::optional<std::string> choisit_fichier_sauvegarde() = 0;
+    /// The species chooser with caption `titre`: the text of its edit box on OK (possibly empty
+    /// or naming no species), nullopt on Cancel.
+    virtual std::optional<std::string> choisit_espece(const std::string& titre) = 0;
+    /// The list of the species about to be deleted, chosen one first; true for "Confirmer".
+    virtual bool confirme_suppression(const std::vector<std::string>& liste) = 0;
 };
 
 } // namespace kelvarin

@@ -1,6 +1,7 @@
 #include "ui/fenetre_principale.hpp"
 
 #include "commands/sauvegarde.hpp"
+#include "commands/suppression.hpp"
 #include "commands/tri.hpp"
 #include "ui/a_propos.hpp"
 #include "ui/boites.hpp"
@@ -50,9 +51,9 @@ TForm1::TForm1(document doc, QWidget* parent)
     pile->addStretch(1);
 
     // Commands not written yet stay visible but disabled.
-    for (const char* nom :
-         {"SpeedButtonModifElement", "SpeedButtonAjoutElement", "SpeedButton2", "SpeedButton1"})
+    for (const char* nom : {"SpeedButtonModifElement", "SpeedButtonAjoutElement", "SpeedButton1"})
         bouton(nom)->setEnabled(false);
+    connect(bouton("SpeedButton2"), &QPushButton::clicked, this, &TForm1::SpeedButton2Click);
     connect(bouton("SpeedButton3"), &QPushButton::clicked, this, &TForm1::SpeedButton3Click);
     connect(bouton("SpeedButtonSauveBase"), &QPushButton::clicked, this,
             &TForm1::SpeedButtonSauveBaseClick);
@@ -99,6 +100,10 @@ void TForm1::SpeedButton3Click() {
 
 void TForm1::SpeedButtonSauveBaseClick() {
     sauvegarde_base(doc_, interlocuteur_);
+}
+
+void TForm1::SpeedButton2Click() {
+    commande_suppression(doc_, interlocuteur_);
 }
 
 } // namespace kelvarin::ui

@@ -1,6 +1,9 @@
 #include "ui/interlocuteur_qt.hpp"
 
 #include "ui/boites.hpp"
+#include "ui/centrage.hpp"
+#include "ui/choix_element.hpp"
+#include "ui/liste_suppression.hpp"
 
 #include <QApplication>
 #include <QCursor>
@@ -36,6 +39,20 @@ std::optional<std::string> interlocuteur_qt::choisit_fichier_sauvegarde() {
     if (nom.isEmpty()) return std::nullopt;
     dernier_nom_ = nom;
     return nom.toStdString();
+}
+
+std::optional<std::string> interlocuteur_qt::choisit_espece(const std::string& titre) {
+    Tchoix_element choix(proprietaire_, doc_);
+    choix.setWindowTitle(QString::fromStdString(titre));
+    centre_sur_ecran(choix);
+    if (choix.exec() != QDialog::Accepted) return std::nullopt;
+    return choix.identifiant_choisi().toStdString();
+}
+
+bool interlocuteur_qt::confirme_suppression(const std::vector<std::string>& liste) {
+    TForm8 confirmation(proprietaire_, liste);
+    centre_sur_ecran(confirmation);
+    return confirmation.exec() == QDialog::Accepted;
 }
 
 } // namespace kelvarin::ui

@@ -19,6 +19,8 @@ class interlocuteur_qt : public interlocuteur {
     bool confirme(const message_utilisateur& message, boutons choix) override;
     void curseur_occupe(bool occupe) override;
     std::optional<std::string> choisit_fichier_sauvegarde() override;
+    std::optional<std::string> choisit_espece(const std::string& titre) override;
+    bool confirme_suppression(const std::vector<std::string>& liste) override;
 
   private:
     QWidget* proprietaire_;

@@ -16,12 +16,16 @@ class interlocuteur_script : public interlocuteur {
     // Answers, taken in order; an exhausted queue answers "cancel" (false / nullopt).
     std::deque<bool> reponses_confirmation;
     std::deque<std::optional<std::string>> fichiers_sauvegarde;
+    std::deque<std::optional<std::string>> especes_choisies; ///< nullopt: Cancel
+    std::deque<bool> reponses_suppression;                   ///< true: "Confirmer"
 
     // What the command showed or asked, in order.
     std::vector<message_utilisateur> messages_affiches;
     std::vector<message_utilisateur> confirmations_demandees;
     std::vector<boutons> boutons_demandes;
     int dialogues_sauvegarde = 0;
+    std::vector<std::string> titres_choix;                    ///< caption of each chooser shown
+    std::vector<std::vector<std::string>> listes_suppression; ///< lists shown for confirmation
     int curseur_occupe_actif = 0; ///< nesting depth; must be 0 when a command ends
     int curseur_occupe_poses = 0;
 
@@ -41,6 +45,16 @@ class interlocuteur_script : public interlocuteur {
     std::optional<std::string> choisit_fichier_sauvegarde() override {
         ++dialogues_sauvegarde;
         return prend(fichiers_sauvegarde).value_or(std::nullopt);
+    }
+
+    std::optional<std::string> choisit_espece(const std::string& titre) override {
+        titres_choix.push_back(titre);
+        return prend(especes_choisies).value_or(std::nullopt);
+    }
+
+    bool confirme_suppression(const std::vector<std::string>& liste) override {
+        listes_suppression.push_back(liste);
+        return prend(reponses_suppression).value_or(false);
     }
 
   private:

@@ -1,0 +1,121 @@
+#include "chem/formule_brute.hpp"
+
+#include "model/composition.hpp"
+#include "model/nombres.hpp"
+
+#include <optional>
+
+namespace kelvarin {
+
+namespace {
+
+bool majuscule(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool minuscule(char c) {
+    return c >= 'a' && c <= 'z';
+}
+bool chiffre(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Reads the formula left to right. Positions are 0-based here; `car` answers '\0' past the
+// end, which belongs to no class, so no test can read out of bounds.
+class analyseur {
+  public:
+    analyseur(const document& doc, std::string_view texte, array_composeurs_atomiques& c)
+        : doc_(doc), texte_(texte), composition_(c) {}
+
+    bool analyse() {
+        const std::size_t n = texte_.size();
+        if (n == 0) return false;
+        std::size_t p = 0;
+        for (;;) {
+            const char c = car(p), c1 = car(p + 1), c2 = car(p + 2);
+            if (c == '[') return groupe_charge(p);
+            if (!majuscule(c)) return false;
+            if (p + 1 == n) return prend_symbole(p, 1);
+            if (p + 2 == n && minuscule(c1)) return prend_symbole(p, 2);
+            if (majuscule(c1) || c1 == '[') {
+                if (!prend_symbole(p, 1)) return false;
+                p += 1;
+                continue;
+            }
+            if (minuscule(c1) && (majuscule(c2) || c2 == '[')) {
+                if (!prend_symbole(p, 2)) return false;
+                p += 2;
+                continue;
+            }
+            if (minuscule(c1) && !chiffre(c2)) return false;  // Hex, Cu(NH3)4
+            if (!minuscule(c1) && !chiffre(c1)) return false; // "H 2O", "H(", "H-"
+            const std::size_t longueur = minuscule(c1) ? 2 : 1;
+            if (!prend_symbole_et_nombre(p, longueur)) return false;
+            if (p >= n) return true;
+        }
+    }
+
+  private:
+    char car(std::size_t i) const { return i < texte_.size() ? texte_[i] : '\0'; }
+
+    bool prend_symbole(std::size_t p, std::size_t longueur) {
+        const entier numero = doc_.cherche_atome(texte_.substr(p, longueur));
+        if (numero == 0) return false;
+        ajoute_atome(composition_, {1, numero}, 1);
+        return true;
+    }
+
+    // The symbol is looked up before its count is read: "H0O" is accepted, "Xx0" is not.
+    bool prend_symbole_et_nombre(std::size_t& p, std::size_t longueur) {
+        const entier numero = doc_.cherche_atome(texte_.substr(p, longueur));
+        if (numero == 0) return false;
+        std::size_t fin = p + longueur;
+        while (fin < texte_.size() && !majuscule(texte_[fin]) && texte_[fin] != '[')
+            ++fin;
+        const std::optional<reel> nombre =
+            lit_reel(texte_.substr(p + longueur, fin - p - longueur));
+        if (!nombre) return false;
+        if (*nombre > 0) ajoute_atome(composition_, {*nombre, numero}, 1);
+        p = fin;
+        return true;
+    }
+
+    // The group runs to the end of the text; a group whose last-but-one character is no sign
+    // ("[]", "[2]") is ignored and the formula still accepted.
+    bool groupe_charge(std::size_t p) {
+        const std::size_t n = texte_.size();
+        if (texte_.back() != ']') return false;
+        if (n - p < 3) return true; // "[]", or "]" closing right after "["
+        const char signe = texte_[n - 2];
+        if (signe != '-' && signe != '+') return true;
+        reel charge = 1;
+        if (p + 3 != n) {
+            const std::string_view magnitude = texte_.substr(p + 1, n - 3 - p);
+            // A sign inside the magnitude would turn "[-2-]" into +2: refused.
+            if (magnitude.find_first_of("+-") != std::string_view::npos) return false;
+            const std::optional<entier> valeur = lit_entier(magnitude);
+            if (!valeur) return false;
+            charge = *valeur;
+        }
+        ajoute_atome(composition_, {signe == '-' ? -charge : charge, numero_charge}, 1);
+        return true;
+    }
+
+    const document& doc_;
+    std::string_view texte_;
+    array_composeurs_atomiques& composition_;
+};
+
+} // namespace
+
+bool analyse_formule_brute(const document& doc, std::string_view texte,
+                           array_composeurs_atomiques& composition) {
+    composition.clear();
+    if (!analyseur(doc, texte, composition).analyse()) {
+        composition.clear();
+        return false;
+    }
+    ordonne_composition(composition);
+    return true;
+}
+
+} // namespace kelvarin

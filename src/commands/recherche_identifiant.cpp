@@ -1,0 +1,64 @@
+#include "commands/recherche_identifiant.hpp"
+
+#include "model/nombres.hpp"
+
+namespace kelvarin {
+
+namespace {
+
+template <typename Table>
+void cherche_dans(const Table& table, const std::string& fragment,
+                  std::vector<std::string>& trouves) {
+    for (const auto& espece : table) {
+        // An empty synonym is lowered to an empty text, which a non-empty fragment never finds.
+        if (minuscules_ascii(espece.identifiant).find(fragment) != std::string::npos ||
+            minuscules_ascii(espece.synonyme).find(fragment) != std::string::npos)
+            trouves.push_back(espece.identifiant);
+    }
+}
+
+// Exact identifier only: `cherche_espece` also answers to a brute formula and could describe
+// an earlier species whose formula happens to equal the identifier found.
+template <typename Table>
+bool decrit_depuis(const Table& table, const std::string& identifiant, ligne_resultat& ligne) {
+    for (const auto& e : table) {
+        if (e.identifiant != identifiant) continue;
+        ligne.synonyme = e.synonyme;
+        if constexpr (requires { e.formule_brute; }) ligne.formule_brute = e.formule_brute;
+        ligne.masse_molaire = decimal(e.masse_molaire);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string minuscules_ascii(std::string_view texte) {
+    std::string resultat(texte);
+    for (char& c : resultat)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return resultat;
+}
+
+std::vector<std::string> recherche_par_identifiant(const document& doc, std::string_view fragment) {
+    std::vector<std::string> trouves;
+    if (fragment.empty()) return trouves;
+    const std::string f = minuscules_ascii(fragment);
+    cherche_dans(doc.table_base, f, trouves);
+    cherche_dans(doc.table_mineraux, f, trouves);
+    cherche_dans(doc.table_aqueux, f, trouves);
+    cherche_dans(doc.table_organiques, f, trouves);
+    return trouves;
+}
+
+ligne_resultat decrit_espece(const document& doc, const std::string& identifiant) {
+    ligne_resultat ligne{identifiant, {}, {}, {}};
+    if (identifiant.empty()) return ligne;
+    if (!decrit_depuis(doc.table_base, identifiant, ligne) &&
+        !decrit_depuis(doc.table_aqueux, identifiant, ligne) &&
+        !decrit_depuis(doc.table_mineraux, identifiant, ligne))
+        decrit_depuis(doc.table_organiques, identifiant, ligne);
+    return ligne;
+}
+
+} // namespace kelvarin

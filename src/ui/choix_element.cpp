@@ -1,0 +1,116 @@
+#include "ui/choix_element.hpp"
+
+#include "ui/centrage.hpp"
+#include "ui/grille_resultats.hpp"
+#include "ui/recherche_formule.hpp"
+#include "ui/recherche_identifiant.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kelvarin::ui {
+
+namespace {
+
+// The search dialogs are made anew for each press and give back an identifier or nothing.
+template <typename Recherche> QString recherche(QWidget* proprietaire, const document& doc) {
+    Recherche dialogue(proprietaire, doc);
+    centre_sur_ecran(dialogue);
+    dialogue.exec();
+    return dialogue.identifiant_choisi();
+}
+
+} // namespace
+
+Tchoix_element::Tchoix_element(QWidget* proprietaire, const document& doc)
+    : QDialog(proprietaire), doc_(doc) {
+    setObjectName(QStringLiteral("Tchoix_element"));
+    setWindowTitle(QStringLiteral("Choix de l'élément à modifier"));
+    auto* moities = new QHBoxLayout(this);
+
+    auto* gauche = new QVBoxLayout;
+    gauche->addWidget(etiquette(this, "Label1",
+                                QStringLiteral("Choisissez l'espèce dans la liste ci-dessous:"),
+                                QColor(0x00, 0x80, 0x00)));
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    for (const std::string& id : doc_.liste_identifiants)
+        ListBox1->addItem(QString::fromStdString(id));
+    connect(ListBox1, &QListWidget::itemSelectionChanged, this, &Tchoix_element::ListBox1Click);
+    gauche->addWidget(ListBox1, 1);
+    moities->addLayout(gauche, 1);
+
+    QPushButton* separateur = bouton_plat(this, "SpeedButton2", QString());
+    separateur->setFixedWidth(8);
+    separateur->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    moities->addWidget(separateur);
+
+    auto* droite = new QVBoxLayout;
+    droite->addWidget(etiquette(this, "Label2",
+                                QStringLiteral("Ou faites une recherche par formule brute:"),
+                                QColor(0x80, 0x00, 0x80)));
+    QPushButton* formule =
+        bouton_plat(this, "SpeedButton1", QStringLiteral("Recherche par formule brute"));
+    connect(formule, &QPushButton::clicked, this, &Tchoix_element::SpeedButton1Click);
+    droite->addWidget(formule);
+    auto* identifiant =
+        bouton_plat(this, "SpeedButton3", QStringLiteral("Recherche par identifiant ou synonyme"),
+                    QColor(0x00, 0x66, 0xCC)); // Windows' clHotLight
+    connect(identifiant, &QPushButton::clicked, this, &Tchoix_element::SpeedButton3Click);
+    droite->addWidget(identifiant);
+    droite->addStretch(1);
+    droite->addWidget(
+        etiquette(this, "Label3", QStringLiteral("Element choisi:"), QColor(0xFF, 0x00, 0x00)));
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    droite->addWidget(Edit1);
+    auto* boutons = new QHBoxLayout;
+    QPushButton* ok = bouton(this, "BitBtn1", QStringLiteral("&OK"), true);
+    connect(ok, &QPushButton::clicked, this, &Tchoix_element::BitBtn1Click);
+    boutons->addWidget(ok);
+    QPushButton* annuler = bouton(this, "BitBtn2", QStringLiteral("Annuler"));
+    connect(annuler, &QPushButton::clicked, this, &QDialog::reject);
+    boutons->addWidget(annuler);
+    droite->addLayout(boutons);
+    moities->addLayout(droite, 1);
+
+    fixe_dialogue(*this, 628, 337);
+}
+
+void Tchoix_element::ListBox1Click() {
+    const QList<QListWidgetItem*> choix = ListBox1->selectedItems();
+    if (!choix.isEmpty()) Edit1->setText(choix.first()->text());
+}
+
+void Tchoix_element::SpeedButton1Click() {
+    prend_recherche(recherche<TForm4>(this, doc_));
+}
+
+void Tchoix_element::SpeedButton3Click() {
+    prend_recherche(recherche<TForm9>(this, doc_));
+}
+
+void Tchoix_element::prend_recherche(const QString& identifiant) {
+    if (identifiant.isEmpty()) return;
+    Edit1->setText(identifiant);
+    const QList<QListWidgetItem*> egaux =
+        ListBox1->findItems(identifiant, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (egaux.isEmpty()) {
+        ListBox1->clearSelection();
+        ListBox1->setCurrentRow(-1);
+    } else {
+        ListBox1->setCurrentItem(egaux.first());
+        ListBox1->scrollToItem(egaux.first());
+    }
+}
+
+void Tchoix_element::BitBtn1Click() {
+    identifiant_choisi_ = Edit1->text();
+    accept();
+}
+
+} // namespace kelvarin::ui

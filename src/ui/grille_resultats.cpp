@@ -1,0 +1,153 @@
+#include "ui/grille_resultats.hpp"
+
+#include "commands/recherche_identifiant.hpp"
+
+#include <QDialog>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace kelvarin::ui {
+
+namespace {
+
+class filtre_relachement : public QObject {
+  public:
+    filtre_relachement(QObject* parent, std::function<void(QPoint)> relache)
+        : QObject(parent), relache_(std::move(relache)) {}
+
+    bool eventFilter(QObject* objet, QEvent* evenement) override {
+        if (evenement->type() == QEvent::MouseButtonRelease)
+            relache_(static_cast<QMouseEvent*>(evenement)->position().toPoint());
+        return QObject::eventFilter(objet, evenement);
+    }
+
+  private:
+    std::function<void(QPoint)> relache_;
+};
+
+// The designed grid keeps one fixed row (the titles) and one fixed column (the identifiers),
+// drawn like buttons.
+void cellule(QTableWidget& grille, int ligne, int colonne, const QString& texte) {
+    auto* item = new QTableWidgetItem(texte);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    if (ligne == 0 || colonne == 0) item->setBackground(grille.palette().button());
+    if (ligne == 0) {
+        QFont police = item->font();
+        police.setBold(true);
+        item->setFont(police);
+    }
+    grille.setItem(ligne, colonne, item);
+}
+
+void en_gras(QWidget& w) {
+    QFont police = w.font();
+    police.setBold(true);
+    w.setFont(police);
+}
+
+void colore(QWidget& w, QPalette::ColorRole role, const QColor& couleur) {
+    if (!couleur.isValid()) return;
+    QPalette palette = w.palette();
+    palette.setColor(role, couleur);
+    w.setPalette(palette);
+}
+
+} // namespace
+
+void fixe_dialogue(QDialog& dialogue, int largeur, int hauteur) {
+    dialogue.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    dialogue.setFixedSize(largeur, hauteur);
+}
+
+QLabel* etiquette(QWidget* parent, const char* nom, const QString& texte, const QColor& couleur) {
+    auto* label = new QLabel(texte, parent);
+    label->setObjectName(QLatin1String(nom));
+    en_gras(*label);
+    colore(*label, QPalette::WindowText, couleur);
+    return label;
+}
+
+QPushButton* bouton(QWidget* parent, const char* nom, const QString& texte, bool defaut) {
+    auto* b = new QPushButton(texte, parent);
+    b->setObjectName(QLatin1String(nom));
+    b->setDefault(defaut);
+    b->setAutoDefault(defaut);
+    return b;
+}
+
+QPushButton* bouton_plat(QWidget* parent, const char* nom, const QString& texte,
+                         const QColor& couleur) {
+    QPushButton* b = bouton(parent, nom, texte);
+    b->setFlat(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    en_gras(*b);
+    colore(*b, QPalette::ButtonText, couleur);
+    return b;
+}
+
+QTableWidget* grille_resultats(QWidget* parent, const char* nom, const QStringList& titres) {
+    auto* grille = new QTableWidget(parent);
+    grille->setObjectName(QLatin1String(nom));
+    grille->horizontalHeader()->hide();
+    grille->verticalHeader()->hide();
+    grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grille->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grille->setSelectionMode(QAbstractItemView::SingleSelection);
+    remplit_grille(*grille, titres, {QStringList()});
+    return grille;
+}
+
+void remplit_grille(QTableWidget& grille, const QStringList& titres,
+                    const std::vector<QStringList>& lignes) {
+    grille.clearContents();
+    grille.setColumnCount(static_cast<int>(titres.size()));
+    grille.setRowCount(static_cast<int>(lignes.size()) + 1);
+    for (int c = 0; c < titres.size(); ++c)
+        cellule(grille, 0, c, titres[c]);
+    for (std::size_t i = 0; i < lignes.size(); ++i)
+        for (int c = 0; c < titres.size(); ++c)
+            cellule(grille, static_cast<int>(i) + 1, c, c < lignes[i].size() ? lignes[i][c] : "");
+    grille.resizeColumnsToContents();
+}
+
+std::vector<QStringList> lignes_resultats(const document& doc,
+                                          const std::vector<std::string>& identifiants,
+                                          bool avec_formule) {
+    std::vector<QStringList> lignes;
+    for (const std::string& id : identifiants) {
+        const ligne_resultat l = decrit_espece(doc, id);
+        QStringList ligne = {QString::fromStdString(l.identifiant),
+                             QString::fromStdString(l.synonyme)};
+        if (avec_formule) ligne << QString::fromStdString(l.formule_brute);
+        lignes.push_back(ligne << QString::fromStdString(l.masse_molaire));
+    }
+    return lignes;
+}
+
+QHBoxLayout* grille_et_fermer(QDialog& dialogue, QTableWidget* grille) {
+    auto* rangee = new QHBoxLayout;
+    rangee->addWidget(grille, 1);
+    QPushButton* fermer = bouton(&dialogue, "BitBtn2", QStringLiteral("&Fermer"));
+    QObject::connect(fermer, &QPushButton::clicked, &dialogue, &QDialog::reject);
+    rangee->addWidget(fermer, 0, Qt::AlignBottom);
+    return rangee;
+}
+
+void sur_relachement(QTableWidget& grille, std::function<void(QPoint)> relache) {
+    grille.viewport()->installEventFilter(new filtre_relachement(&grille, std::move(relache)));
+}
+
+QString identifiant_sous(const QTableWidget& grille, QPoint position) {
+    const QModelIndex index = grille.indexAt(position);
+    if (!index.isValid() || index.row() < 1) return {};
+    const QTableWidgetItem* item = grille.item(index.row(), 0);
+    return item ? item->text() : QString();
+}
+
+} // namespace kelvarin::ui

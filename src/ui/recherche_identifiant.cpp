@@ -1,0 +1,67 @@
+#include "ui/recherche_identifiant.hpp"
+
+#include "commands/recherche_identifiant.hpp"
+#include "ui/boites.hpp"
+#include "ui/grille_resultats.hpp"
+#include "ui/uchaines.hpp"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace kelvarin::ui {
+
+namespace {
+
+QStringList titres() {
+    return {QString::fromUtf8(rsidentifiant), QString::fromUtf8(rssynonyme),
+            QString::fromUtf8(rsmgmol)};
+}
+
+} // namespace
+
+TForm9::TForm9(QWidget* proprietaire, const document& doc) : QDialog(proprietaire), doc_(doc) {
+    setObjectName(QStringLiteral("TForm9"));
+    setWindowTitle(QStringLiteral("Form9"));
+    auto* pile = new QVBoxLayout(this);
+    pile->addWidget(etiquette(
+        this, "Label1", QStringLiteral("Entrez tout ou partie de l'indentifiant ou du synonyme")));
+    pile->addWidget(etiquette(this, "Label2",
+                              QStringLiteral(" Exemples: éthanoïque       Acide pentanedioïque ")));
+    Editformulebrute = new QLineEdit(this);
+    Editformulebrute->setObjectName(QStringLiteral("Editformulebrute"));
+    pile->addWidget(Editformulebrute);
+    QPushButton* chercher = bouton(this, "BitBtn1", QStringLiteral("Chercher"), true);
+    connect(chercher, &QPushButton::clicked, this, &TForm9::BitBtn1Click);
+    pile->addWidget(chercher);
+    pile->addWidget(etiquette(this, "Label3",
+                              QStringLiteral("Puis cliquez sur l'espéce choisie, ou fermez...")));
+    sgreactifs = grille_resultats(this, "sgreactifs", titres());
+    sur_relachement(*sgreactifs, [this](QPoint p) { sgreactifsMouseUp(p); });
+    pile->addLayout(grille_et_fermer(*this, sgreactifs), 1);
+    fixe_dialogue(*this, 572, 440);
+}
+
+void TForm9::BitBtn1Click() {
+    const QString fragment = Editformulebrute->text();
+    if (fragment.isEmpty()) return;
+    const std::vector<std::string> trouves =
+        recherche_par_identifiant(doc_, fragment.toStdString());
+    // Nothing found leaves the rows of an earlier search in place: they can still be picked.
+    if (trouves.empty()) {
+        montre_message(this, {rsaucuneespcea3, rsattention2, {}});
+        return;
+    }
+    remplit_grille(*sgreactifs, titres(), lignes_resultats(doc_, trouves, false));
+}
+
+void TForm9::sgreactifsMouseUp(QPoint position) {
+    const QString id = identifiant_sous(*sgreactifs, position);
+    if (id.isEmpty()) return;
+    identifiant_choisi_ = id;
+    accept();
+}
+
+} // namespace kelvarin::ui

@@ -1,0 +1,35 @@
+#pragma once
+// The identifier search: a fragment of an identifier or synonym, a grid of the species found,
+// a click on a row picks one.
+
+#include "model/modif_1.hpp"
+
+#include <QDialog>
+
+class QLineEdit;
+class QPoint;
+class QPushButton;
+class QTableWidget;
+
+namespace kelvarin::ui {
+
+class TForm9 : public QDialog {
+    Q_OBJECT
+  public:
+    TForm9(QWidget* proprietaire, const document& doc);
+
+    /// The identifier of the row picked; empty when the dialog was closed without a pick.
+    const QString& identifiant_choisi() const { return identifiant_choisi_; }
+
+  public slots:
+    void BitBtn1Click();
+    void sgreactifsMouseUp(QPoint position);
+
+  private:
+    const document& doc_;
+    QString identifiant_choisi_;
+    QLineEdit* Editformulebrute;
+    QTableWidget* sgreactifs;
+};
+
+} // namespace kelvarin::ui

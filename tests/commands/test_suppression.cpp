@@ -1,0 +1,254 @@
+#include "commands/suppression.hpp"
+#include "commun/fixtures.hpp"
+#include "commun/interlocuteur_script.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+namespace kelvarin {
+namespace {
+
+using test::entete;
+using termes = std::vector<std::pair<const char*, const char*>>; // coefficient, identifier
+
+std::string debut_bloc(std::string_view id, std::string_view genre) {
+    return test::lignes({"<Element>", "<Identifiant>", id, "</Identifiant>", "<Typegenerique>",
+                         genre, "</Typegenerique>"});
+}
+
+std::string composition(const termes& t) {
+    std::string texte = "<Composition>\n";
+    for (const auto& [coefficient, id] : t)
+        texte += std::string(coefficient) + "\n" + id + "\n";
+    return texte + "</Composition>\n";
+}
+
+std::string bloc_base(std::string_view id, std::string_view symbole) {
+    return debut_bloc(id, "de_base") +
+           test::lignes({"<Atomes constitutifs>", "1", symbole, "</Atomes constitutifs>",
+                         "<Massemolaire>", "10", "</Massemolaire>", "</Element>"});
+}
+
+// Aqueous, mineral and organic blocks share their shape once the optional items are left out.
+std::string bloc_forme(std::string_view id, std::string_view genre, const termes& t,
+                       std::string_view formule = "") {
+    std::string texte = debut_bloc(id, genre);
+    if (!formule.empty()) texte += test::lignes({"<Formulebrute>", formule, "</Formulebrute>"});
+    return texte + composition(t) +
+           test::lignes({"<Thermo>", "<Log K>", "1", "25", "</Log K>", "</Thermo>", "</Element>"});
+}
+
+std::string bloc_gaz(std::string_view id, const termes& t) {
+    return debut_bloc(id, "gazeux") + composition(t) +
+           test::lignes({"<Thermo>", "<Log K>", "2", "25", "</Log K>", "</Thermo>", "</Element>"});
+}
+
+// Blocks in file order. CaHCO3[+] comes before the two species it is formed from and
+// Glace_carbonique uses a gas, so deleting CO3[2-] needs a second pass of the cascade.
+const std::vector<std::pair<std::string, std::string>> blocs_carbonates = {
+    {"Ca[2+]", bloc_base("Ca[2+]", "Ca")},
+    {"H[+]", bloc_base("H[+]", "H")},
+    {"CO3[2-]", bloc_base("CO3[2-]", "C")},
+    {"H2O", bloc_base("H2O", "O")},
+    {"CaHCO3[+]", bloc_forme("CaHCO3[+]", "aqueux", {{"1", "CaCO3(aq)"}, {"1", "HCO3[-]"}})},
+    {"CaCO3(aq)", bloc_forme("CaCO3(aq)", "aqueux", {{"1", "Ca[2+]"}, {"1", "CO3[2-]"}})},
+    {"HCO3[-]", bloc_forme("HCO3[-]", "aqueux", {{"1", "H[+]"}, {"1", "CO3[2-]"}})},
+    {"OH[-]", bloc_forme("OH[-]", "aqueux", {{"1", "H2O"}, {"-1", "H[+]"}})},
+    {"Calcite", bloc_forme("Calcite", "mineral", {{"1", "CaCO3(aq)"}})},
+    {"Glace_carbonique", bloc_forme("Glace_carbonique", "mineral", {{"1", "CO2(g)"}})},
+    {"Portlandite", bloc_forme("Portlandite", "mineral", {{"1", "Ca[2+]"}, {"2", "OH[-]"}})},
+    {"Oxalate[2-]", bloc_forme("Oxalate[2-]", "organique", {{"2", "CO3[2-]"}})},
+    {"Acetate[-]", bloc_forme("Acetate[-]", "organique", {{"1", "H2O"}, {"-1", "H[+]"}})},
+    {"CO2(g)", bloc_gaz("CO2(g)", {{"1", "HCO3[-]"}, {"-1", "H2O"}})},
+    {"O2(g)", bloc_gaz("O2(g)", {{"1", "H2O"}})},
+};
+
+std::string texte_sans(const std::vector<std::string>& retires) {
+    std::string texte = entete();
+    for (const auto& [id, bloc] : blocs_carbonates)
+        if (std::find(retires.begin(), retires.end(), id) == retires.end()) texte += bloc;
+    return texte + "</Base>\n";
+}
+
+// Everything a deletion may change, to compare a document with the one expected.
+struct etat_document {
+    std::vector<std::string> lignes, liste;
+    std::map<int, std::vector<std::string>> tables;
+    bool operator==(const etat_document&) const = default;
+};
+
+template <typename Table> std::vector<std::string> identifiants(const Table& table) {
+    std::vector<std::string> ids;
+    for (const auto& e : table)
+        ids.push_back(e.identifiant);
+    return ids;
+}
+
+etat_document etat(const document& doc) {
+    return {doc.lignes_base,
+            doc.liste_identifiants,
+            {{table_de_base, identifiants(doc.table_base)},
+             {table_aqueuse, identifiants(doc.table_aqueux)},
+             {table_minerale, identifiants(doc.table_mineraux)},
+             {table_organique, identifiants(doc.table_organiques)},
+             {table_gazeuse, identifiants(doc.table_gazeux)}}};
+}
+
+void PrintTo(const etat_document& e, std::ostream* os) {
+    for (const auto& l : e.lignes)
+        *os << l << "|";
+}
+
+TEST(liste_suppression, cascade_dans_l_ordre_des_passes) {
+    const document doc = test::document_depuis(texte_sans({}));
+    const struct {
+        const char* choisi;
+        std::vector<std::string> attendue;
+    } cas[] = {
+        // base -> aqueous -> mineral, a gas reached, then a second pass for the records placed
+        // before what they use; CaHCO3[+] uses two listed species and comes once.
+        {"CO3[2-]",
+         {"CO3[2-]", "CaCO3(aq)", "HCO3[-]", "Calcite", "Oxalate[2-]", "CO2(g)", "CaHCO3[+]",
+          "Glace_carbonique"}},
+        {"Calcite", {"Calcite"}}, // used by nothing
+        {"O2(g)", {"O2(g)"}},     // a gas is a possible choice for the cascade
+        {"Inconnu", {"Inconnu"}}, // a typed identifier that names no species
+        {"OH[-]", {"OH[-]", "Portlandite"}},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(liste_suppression(doc, c.choisi), c.attendue) << c.choisi;
+}
+
+TEST(supprime_especes, retire_blocs_enregistrements_et_entrees_sans_toucher_au_reste) {
+    const struct {
+        const char* choisi;
+    } cas[] = {{"CO3[2-]"}, {"Calcite"}, {"OH[-]"}, {"Ca[2+]"}, {"H2O"}};
+    for (const auto& c : cas) {
+        document doc = test::document_depuis(texte_sans({}));
+        const std::vector<std::string> liste = liste_suppression(doc, c.choisi);
+        EXPECT_TRUE(supprime_especes(doc, liste).empty()) << c.choisi;
+        // The expected document is the base written without those blocks: every other line,
+        // record and identifier-list entry, gases included, stays as it was and in step.
+        const document attendu = test::document_depuis(texte_sans(liste));
+        EXPECT_EQ(etat(doc), etat(attendu)) << c.choisi;
+    }
+}
+
+TEST(supprime_espece, identifiant_sans_bloc_ne_change_rien) {
+    document doc = test::document_depuis(texte_sans({}));
+    const etat_document avant = etat(doc);
+    for (const char* id : {"Inconnu", "", "<Identifiant>", "h[+]", "de_base"}) {
+        EXPECT_FALSE(supprime_espece(doc, id)) << id;
+        EXPECT_EQ(etat(doc), avant) << id;
+    }
+}
+
+// The table lookups also answer to a brute formula: deleting HS[-] must not take the record of
+// HSg[-], placed before it, whose formula is HS[-].
+TEST(supprime_espece, suppression_garde_l_espece_dont_la_formule_egale_l_identifiant) {
+    const std::string texte = entete() + bloc_base("H[+]", "H") + bloc_base("S", "S") +
+                              bloc_forme("HSg[-]", "aqueux", {{"1", "S"}, {"1", "H[+]"}}, "HS[-]") +
+                              bloc_forme("HS[-]", "aqueux", {{"1", "S"}}, "HS[-]") + "</Base>\n";
+    document doc = test::document_depuis(texte);
+    ASSERT_TRUE(supprime_espece(doc, "HS[-]"));
+    EXPECT_EQ(identifiants(doc.table_aqueux), std::vector<std::string>{"HSg[-]"});
+    EXPECT_EQ(doc.liste_identifiants, (std::vector<std::string>{"H[+]", "S", "HSg[-]"}));
+}
+
+// A block whose "</Element>" line is missing must never take the lines of the block after it,
+// nor the end of the base.
+TEST(supprime_especes, bloc_sans_fin_refuse_et_rien_n_est_supprime) {
+    const struct {
+        const char* sans_fin; // the species whose "</Element>" is removed from the lines
+        const char* choisi;
+    } cas[] = {
+        {"CaCO3(aq)", "CO3[2-]"}, // inside the cascade, followed by another block
+        {"O2(g)", "O2(g)"},       // the last block, followed by "</Base>"
+        {"CO3[2-]", "CO3[2-]"},   // the chosen species itself
+    };
+    for (const auto& c : cas) {
+        document doc = test::document_depuis(texte_sans({}));
+        const bloc_espece bloc = localise_bloc(doc.lignes_base, c.sans_fin);
+        ASSERT_EQ(bloc.issue, bloc_espece::etat::trouve);
+        doc.lignes_base.erase(doc.lignes_base.begin() + static_cast<std::ptrdiff_t>(bloc.fin));
+        const etat_document avant = etat(doc);
+
+        EXPECT_EQ(localise_bloc(doc.lignes_base, c.sans_fin).issue, bloc_espece::etat::sans_fin);
+        EXPECT_FALSE(supprime_espece(doc, c.sans_fin)) << c.sans_fin;
+        const liste_messages refus = supprime_especes(doc, liste_suppression(doc, c.choisi));
+        ASSERT_EQ(refus.size(), 1u) << c.sans_fin;
+        EXPECT_EQ(refus[0].texte,
+                  "Suppression refusée : la ligne \"</Element>\" manque au bloc de « " +
+                      std::string(c.sans_fin) + " » dans la base.");
+        EXPECT_EQ(refus[0].titre, "Attention !");
+        EXPECT_EQ(etat(doc), avant) << c.sans_fin;
+    }
+}
+
+TEST(localise_bloc, ligne_element_absente_devant_l_identifiant) {
+    const std::vector<std::string> lignes = {"<Base>",         "</Element>", "<Identifiant>", "X",
+                                             "</Identifiant>", "</Element>", "</Base>"};
+    EXPECT_EQ(localise_bloc(lignes, "X").issue, bloc_espece::etat::sans_fin);
+    EXPECT_EQ(localise_bloc({"<Identifiant>", "X", "</Element>"}, "X").issue,
+              bloc_espece::etat::sans_fin);
+}
+
+TEST(commande_suppression, questions_curseur_et_annulations) {
+    const std::vector<std::string> cascade_hco3 = {"HCO3[-]", "CaHCO3[+]", "CO2(g)",
+                                                   "Glace_carbonique"};
+    const struct {
+        const char* nom;
+        std::optional<std::string> choix;
+        bool confirme;
+        std::vector<std::string> montree; // list shown for confirmation; empty: not shown
+        std::vector<std::string> retires; // blocks expected gone
+    } cas[] = {
+        {"confirmée", "HCO3[-]", true, cascade_hco3, cascade_hco3},
+        {"annulée dans la liste", "HCO3[-]", false, cascade_hco3, {}},
+        {"choix annulé", std::nullopt, true, {}, {}},
+        {"choix vide", "", true, {}, {}},
+        {"identifiant inconnu confirmé", "Inconnu", true, {"Inconnu"}, {}},
+    };
+    for (const auto& c : cas) {
+        document doc = test::document_depuis(texte_sans({}));
+        test::interlocuteur_script ui;
+        ui.especes_choisies.push_back(c.choix);
+        ui.reponses_suppression.push_back(c.confirme);
+        commande_suppression(doc, ui);
+
+        EXPECT_EQ(ui.titres_choix, std::vector<std::string>{"Choix de l'élément à modifier"})
+            << c.nom;
+        if (c.montree.empty())
+            EXPECT_TRUE(ui.listes_suppression.empty()) << c.nom;
+        else
+            EXPECT_EQ(ui.listes_suppression, std::vector<std::vector<std::string>>{c.montree})
+                << c.nom;
+        EXPECT_EQ(etat(doc), etat(test::document_depuis(texte_sans(c.retires)))) << c.nom;
+        EXPECT_TRUE(ui.messages_affiches.empty()) << c.nom;
+        EXPECT_EQ(ui.curseur_occupe_actif, 0) << c.nom;
+        EXPECT_EQ(ui.curseur_occupe_poses, !c.montree.empty() && c.confirme ? 1 : 0) << c.nom;
+    }
+}
+
+TEST(commande_suppression, refus_montre_a_l_utilisateur) {
+    document doc = test::document_depuis(texte_sans({}));
+    doc.lignes_base.erase(
+        doc.lignes_base.begin() +
+        static_cast<std::ptrdiff_t>(localise_bloc(doc.lignes_base, "Calcite").fin));
+    const etat_document avant = etat(doc);
+    test::interlocuteur_script ui;
+    ui.especes_choisies.push_back("Calcite");
+    ui.reponses_suppression.push_back(true);
+    commande_suppression(doc, ui);
+    ASSERT_EQ(ui.messages_affiches.size(), 1u);
+    EXPECT_EQ(ui.messages_affiches[0].detail,
+              "Aucune espèce n'a été supprimée : corrigez d'abord le fichier de la base.");
+    EXPECT_EQ(ui.curseur_occupe_actif, 0);
+    EXPECT_EQ(etat(doc), avant);
+}
+
+} // namespace
+} // namespace kelvarin

@@ -1,0 +1,79 @@
+#include "ui/centrage.hpp"
+#include "ui/choix_element.hpp"
+#include "ui/liste_suppression.hpp"
+#include "ui/recherche_formule.hpp"
+#include "ui/recherche_identifiant.hpp"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kelvarin;
+
+class test_centrage : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void position_centree_data() {
+        QTest::addColumn<QSize>("fenetre");
+        QTest::addColumn<QSize>("ecran");
+        QTest::addColumn<QPoint>("attendue");
+        QTest::newRow("plus petite") << QSize(628, 337) << QSize(1920, 1080) << QPoint(646, 371);
+        QTest::newRow("division entière") << QSize(101, 51) << QSize(800, 600) << QPoint(349, 274);
+        QTest::newRow("plus large que l'écran")
+            << QSize(818, 582) << QSize(800, 600) << QPoint(0, 9);
+        QTest::newRow("plus haute que l'écran")
+            << QSize(572, 700) << QSize(800, 600) << QPoint(114, 0);
+        QTest::newRow("aussi grande que l'écran")
+            << QSize(800, 600) << QSize(800, 600) << QPoint(0, 0);
+        QTest::newRow("plus grande partout")
+            << QSize(2000, 2000) << QSize(800, 600) << QPoint(0, 0);
+    }
+
+    void position_centree() {
+        QFETCH(QSize, fenetre);
+        QFETCH(QSize, ecran);
+        QFETCH(QPoint, attendue);
+        QCOMPARE(ui::position_centree(fenetre, ecran), attendue);
+    }
+
+    // Each dialog keeps its designed client size when centred.
+    void dialogues_centres_data() {
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<QSize>("taille");
+        QTest::newRow("TForm4") << 0 << QSize(818, 582);
+        QTest::newRow("TForm9") << 1 << QSize(572, 440);
+        QTest::newRow("Tchoix_element") << 2 << QSize(628, 337);
+        QTest::newRow("TForm8") << 3 << QSize(774, 352);
+    }
+
+    void dialogues_centres() {
+        QFETCH(int, numero);
+        QFETCH(QSize, taille);
+        const document doc;
+        std::unique_ptr<QDialog> d;
+        switch (numero) {
+        case 0:
+            d = std::make_unique<ui::TForm4>(nullptr, doc);
+            break;
+        case 1:
+            d = std::make_unique<ui::TForm9>(nullptr, doc);
+            break;
+        case 2:
+            d = std::make_unique<ui::Tchoix_element>(nullptr, doc);
+            break;
+        default:
+            d = std::make_unique<ui::TForm8>(nullptr, std::vector<std::string>{"X"});
+            break;
+        }
+        ui::centre_sur_ecran(*d);
+        QCOMPARE(d->size(), taille);
+        const QRect ecran = QGuiApplication::primaryScreen()->geometry();
+        QCOMPARE(d->pos(), ecran.topLeft() + ui::position_centree(taille, ecran.size()));
+    }
+};
+
+QTEST_MAIN(test_centrage)
+#include "test_centrage.moc"
