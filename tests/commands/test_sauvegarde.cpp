@@ -1,4 +1,5 @@
 #include "commands/sauvegarde.hpp"
+#include "commands/suppression.hpp"
 #include "commands/tri.hpp"
 #include "commun/fixtures.hpp"
 #include "commun/interlocuteur_script.hpp"
@@ -214,6 +215,42 @@ TEST_F(sauvegarde, tri_puis_sauvegarde_monte_la_version_de_deux) {
     EXPECT_EQ(relu.version_base, 3);
     EXPECT_EQ(relu.date_base, "6-8-23 09:00:00");
     EXPECT_EQ(relu.liste_identifiants, doc.liste_identifiants);
+}
+
+// A new user's first session: open the demo base, delete a species, sort, save under a new
+// name, open that file again.
+TEST_F(sauvegarde, supprimer_trier_sauvegarder_puis_rouvrir) {
+    document doc = charge(test::chemin_donnees("base.equ"));
+    const std::vector<std::string> avant = doc.liste_identifiants;
+    qui.especes_choisies = {std::string("HCO3[-]")};
+    qui.reponses_suppression = {true};
+    commande_suppression(doc, qui);
+    ASSERT_EQ(qui.listes_suppression.size(), 1u);
+    const std::vector<std::string> supprimees = qui.listes_suppression[0];
+    trie_base(doc, qui, fixe(aout_2023));
+    qui.fichiers_sauvegarde = {chemin("nouvelle.equ")};
+    ASSERT_EQ(sauvegarde_base(doc, qui, fixe(aout_2023)), issue_sauvegarde::ecrite);
+
+    const document relu = charge(chemin("nouvelle.equ"));
+    for (const auto& id : supprimees)
+        EXPECT_EQ(std::count(relu.liste_identifiants.begin(), relu.liste_identifiants.end(), id), 0)
+            << id;
+    ASSERT_GT(supprimees.size(), 1u) << "the cascade takes more than the chosen species";
+    const auto restees = std::count_if(avant.begin(), avant.end(), [&](const std::string& id) {
+        return std::find(supprimees.begin(), supprimees.end(), id) == supprimees.end();
+    });
+    EXPECT_EQ(static_cast<std::ptrdiff_t>(relu.liste_identifiants.size()), restees);
+    auto dans_l_ordre = [](const auto& table) {
+        return std::is_sorted(table.begin(), table.end(), [](const auto& a, const auto& b) {
+            return cle_de_tri(a.identifiant) < cle_de_tri(b.identifiant);
+        });
+    };
+    EXPECT_TRUE(dans_l_ordre(relu.table_base));
+    EXPECT_TRUE(dans_l_ordre(relu.table_aqueux));
+    EXPECT_TRUE(dans_l_ordre(relu.table_mineraux));
+    EXPECT_TRUE(dans_l_ordre(relu.table_organiques));
+    EXPECT_EQ(relu.version_base, 3);
+    EXPECT_TRUE(qui.messages_affiches.empty());
 }
 
 // A save used to empty the file and rewrite it: a write that failed halfway (disk full,
