@@ -43,9 +43,10 @@ struct entree_ignoree {
 /// the other blocks are all kept.
 std::vector<entree_ignoree> reconstruit_lignes(document& doc, const horloge& h = maintenant);
 
-/// Raises `version_base` by one, sets `date_base` to the current date-time text and writes both
-/// under the header lines "<Version>" and "<Date>" of `lignes_base` (see the .cpp for header
-/// lines that carry extra characters). Never touches any other line.
+/// Raises `version_base` by one, sets `date_base` to the current date-time text and writes each
+/// on the line after the first line equal to "<Version>", "<Date>" (letter case ignored), or,
+/// when there is none, after the line the reader takes as that tag (the first one containing
+/// it). With no such line at all, no line changes: the first line is never overwritten.
 void estampille_version_date(document& doc, const horloge& h = maintenant);
 
 /// The bytes of the base file: every line followed by LF, UTF-8 without byte-order mark.
