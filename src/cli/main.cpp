@@ -8,6 +8,7 @@ int main(int argc, char** argv) {
     application.require_subcommand(1);
     kelvarin::cli::ajoute_commande_dump(application);
     kelvarin::cli::ajoute_commandes_chimie(application);
+    kelvarin::cli::ajoute_commandes_base(application);
     CLI11_PARSE(application, argc, argv);
     return 0;
 }

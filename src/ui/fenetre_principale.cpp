@@ -1,6 +1,8 @@
 #include "ui/fenetre_principale.hpp"
 
+#include "commands/sauvegarde.hpp"
 #include "commands/suppression.hpp"
+#include "commands/tri.hpp"
 #include "ui/a_propos.hpp"
 #include "ui/boites.hpp"
 #include "ui/centrage.hpp"
@@ -49,10 +51,12 @@ TForm1::TForm1(document doc, QWidget* parent)
     pile->addStretch(1);
 
     // Commands not written yet stay visible but disabled.
-    for (const char* nom : {"SpeedButtonModifElement", "SpeedButtonAjoutElement", "SpeedButton1",
-                            "SpeedButton3", "SpeedButtonSauveBase"})
+    for (const char* nom : {"SpeedButtonModifElement", "SpeedButtonAjoutElement", "SpeedButton1"})
         bouton(nom)->setEnabled(false);
     connect(bouton("SpeedButton2"), &QPushButton::clicked, this, &TForm1::SpeedButton2Click);
+    connect(bouton("SpeedButton3"), &QPushButton::clicked, this, &TForm1::SpeedButton3Click);
+    connect(bouton("SpeedButtonSauveBase"), &QPushButton::clicked, this,
+            &TForm1::SpeedButtonSauveBaseClick);
 
     resize(500, 403 + menuBar()->sizeHint().height());
 }
@@ -88,8 +92,20 @@ void TForm1::MenuItem1Click() {
     boite->exec();
 }
 
-void TForm1::MenuItem2Click() { montre_message(this, message_version(doc_)); }
+void TForm1::MenuItem2Click() {
+    montre_message(this, message_version(doc_));
+}
 
-void TForm1::SpeedButton2Click() { commande_suppression(doc_, interlocuteur_); }
+void TForm1::SpeedButton3Click() {
+    trie_base(doc_, interlocuteur_);
+}
+
+void TForm1::SpeedButtonSauveBaseClick() {
+    sauvegarde_base(doc_, interlocuteur_);
+}
+
+void TForm1::SpeedButton2Click() {
+    commande_suppression(doc_, interlocuteur_);
+}
 
 } // namespace kelvarin::ui

@@ -23,6 +23,8 @@ class TForm1 : public QMainWindow {
     void MenuItem1Click();
     void MenuItem2Click();
     void SpeedButton2Click();
+    void SpeedButton3Click();
+    void SpeedButtonSauveBaseClick();
 
   private:
     QPushButton* ajoute_bouton(const char* nom, const QString& legende, const QColor* couleur);

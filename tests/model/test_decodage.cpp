@@ -83,7 +83,8 @@ TEST(decoupe_lignes, cr_lf_lf_et_cr) {
         {"", {}},
         {"\n", {""}},
     };
-    for (const auto& c : cas) EXPECT_EQ(decoupe_lignes(c.texte), c.lignes) << c.texte;
+    for (const auto& c : cas)
+        EXPECT_EQ(decoupe_lignes(c.texte), c.lignes) << c.texte;
 }
 
 TEST(decode_texte, fichiers_reels_utf16_et_latin1) {

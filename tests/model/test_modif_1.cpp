@@ -16,7 +16,8 @@ document doc_de_recherche() {
     doc.table_aqueux = {{.identifiant = "OH[-]", .formule_brute = "HO[-]"},
                         {.identifiant = "HCO3[-]", .formule_brute = "CO3[2-]"}};
     doc.table_mineraux.resize(5);
-    for (int i = 0; i < 5; ++i) doc.table_mineraux[i].identifiant = "M" + std::to_string(i + 1);
+    for (int i = 0; i < 5; ++i)
+        doc.table_mineraux[i].identifiant = "M" + std::to_string(i + 1);
     doc.table_mineraux[2].formule_brute = "CaCO3";
     doc.table_mineraux[4].identifiant = "CaCO3";
     doc.table_organiques = {{.identifiant = "Acetate[-]", .formule_brute = "C2H3O2[-]"}};
@@ -30,14 +31,13 @@ TEST(recherches, premier_trouve_casse_significative_et_texte_vide) {
         const char* texte;
         entier base, aqueux, mineral, organique;
     } cas[] = {
-        {"H[+]", 1, 0, 0, 0},         // two records: the first wins
-        {"h[+]", 0, 0, 0, 0},         // letter case counts
-        {"", 0, 0, 0, 0},             // empty text finds nothing, even an empty formula
-        {"HO[-]", 0, 1, 0, 0},        // by brute formula
-        {"CO3[2-]", 2, 2, 0, 0},      // identifier of a base species and formula of an aqueous
-        {"CaCO3", 0, 0, 3, 0},        // formula of the 3rd solid before identifier of the 5th
-        {"C2H3O2[-]", 0, 0, 0, 1},
-        {"CO2(g)", 0, 0, 0, 0},       // gases have no lookup
+        {"H[+]", 1, 0, 0, 0},    // two records: the first wins
+        {"h[+]", 0, 0, 0, 0},    // letter case counts
+        {"", 0, 0, 0, 0},        // empty text finds nothing, even an empty formula
+        {"HO[-]", 0, 1, 0, 0},   // by brute formula
+        {"CO3[2-]", 2, 2, 0, 0}, // identifier of a base species and formula of an aqueous
+        {"CaCO3", 0, 0, 3, 0},   // formula of the 3rd solid before identifier of the 5th
+        {"C2H3O2[-]", 0, 0, 0, 1}, {"CO2(g)", 0, 0, 0, 0}, // gases have no lookup
     };
     for (const auto& c : cas) {
         EXPECT_EQ(doc.indice_base(c.texte), c.base) << c.texte;
@@ -94,9 +94,8 @@ TEST(lit_atomes, fichier_du_projet_complet) {
 TEST(liste_identifiants, base_aqueux_mineral_organique_sans_gaz) {
     document doc = doc_de_recherche();
     doc.construit_liste_identifiants();
-    const std::vector<std::string> attendu = {"H[+]",  "CO3[2-]", "H[+]",   "OH[-]", "HCO3[-]",
-                                              "M1",    "M2",      "M3",     "M4",    "CaCO3",
-                                              "Acetate[-]"};
+    const std::vector<std::string> attendu = {"H[+]", "CO3[2-]", "H[+]", "OH[-]", "HCO3[-]",   "M1",
+                                              "M2",   "M3",      "M4",   "CaCO3", "Acetate[-]"};
     EXPECT_EQ(doc.liste_identifiants, attendu);
 }
 

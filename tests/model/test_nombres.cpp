@@ -14,12 +14,20 @@ TEST(decimal, ecrit_quinze_chiffres_sans_zeros_inutiles) {
         reel valeur;
         const char* texte;
     } cas[] = {
-        {0, "0"},          {-0.0L, "0"},     {2, "2"},
-        {0.25L, "0.25"},   {58.44L, "58.44"}, {100, "100"},
-        {-14, "-14"},      {1.0L / 3, "0.333333333333333"},
-        {1e-5L, "1e-05"},  {1e20L, "1e+20"},  {123456789012345.0L, "123456789012345"},
+        {0, "0"},
+        {-0.0L, "0"},
+        {2, "2"},
+        {0.25L, "0.25"},
+        {58.44L, "58.44"},
+        {100, "100"},
+        {-14, "-14"},
+        {1.0L / 3, "0.333333333333333"},
+        {1e-5L, "1e-05"},
+        {1e20L, "1e+20"},
+        {123456789012345.0L, "123456789012345"},
     };
-    for (const auto& c : cas) EXPECT_EQ(decimal(c.valeur), c.texte) << static_cast<double>(c.valeur);
+    for (const auto& c : cas)
+        EXPECT_EQ(decimal(c.valeur), c.texte) << static_cast<double>(c.valeur);
 }
 
 TEST(lit_reel, accepte_le_point_et_refuse_la_virgule) {
@@ -27,13 +35,25 @@ TEST(lit_reel, accepte_le_point_et_refuse_la_virgule) {
         const char* texte;
         std::optional<reel> attendu;
     } cas[] = {
-        {"12", 12},          {"-0.5", -0.5L},   {" 2.5e-3 ", 2.5e-3L}, {"+1", 1},
-        {"1E5", 1e5L},       {".5", 0.5L},      {"", std::nullopt},    {"  ", std::nullopt},
-        {"1,5", std::nullopt}, {"1.5x", std::nullopt}, {"x", std::nullopt},
-        {"inf", std::nullopt}, {"nan", std::nullopt},  {"1e99999", std::nullopt},
-        {"+-1", std::nullopt}, {"- 1", std::nullopt},
+        {"12", 12},
+        {"-0.5", -0.5L},
+        {" 2.5e-3 ", 2.5e-3L},
+        {"+1", 1},
+        {"1E5", 1e5L},
+        {".5", 0.5L},
+        {"", std::nullopt},
+        {"  ", std::nullopt},
+        {"1,5", std::nullopt},
+        {"1.5x", std::nullopt},
+        {"x", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"1e99999", std::nullopt},
+        {"+-1", std::nullopt},
+        {"- 1", std::nullopt},
     };
-    for (const auto& c : cas) EXPECT_EQ(lit_reel(c.texte), c.attendu) << c.texte;
+    for (const auto& c : cas)
+        EXPECT_EQ(lit_reel(c.texte), c.attendu) << c.texte;
 }
 
 TEST(lit_entier, entier_signe_sur_32_bits) {
@@ -41,11 +61,18 @@ TEST(lit_entier, entier_signe_sur_32_bits) {
         const char* texte;
         std::optional<entier> attendu;
     } cas[] = {
-        {"0", 0},           {"-2", -2},          {" 7 ", 7},  {"+3", 3},
-        {"2147483647", 2147483647}, {"2147483648", std::nullopt},
-        {"2.0", std::nullopt}, {"3x", std::nullopt}, {"", std::nullopt},
+        {"0", 0},
+        {"-2", -2},
+        {" 7 ", 7},
+        {"+3", 3},
+        {"2147483647", 2147483647},
+        {"2147483648", std::nullopt},
+        {"2.0", std::nullopt},
+        {"3x", std::nullopt},
+        {"", std::nullopt},
     };
-    for (const auto& c : cas) EXPECT_EQ(lit_entier(c.texte), c.attendu) << c.texte;
+    for (const auto& c : cas)
+        EXPECT_EQ(lit_entier(c.texte), c.attendu) << c.texte;
 }
 
 TEST(arrondi_15_chiffres, un_tiers_relu_a_quinze_chiffres) {

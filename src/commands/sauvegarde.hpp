@@ -1,0 +1,31 @@
+#pragma once
+// "Sauvegarder la base": `lignes_base` written to a file the user chooses, under a new version
+// number and date.
+
+#include "commands/interlocuteur.hpp"
+#include "model/ecriture_base.hpp"
+#include "model/messages.hpp"
+#include "model/modif_1.hpp"
+
+#include <string>
+
+namespace kelvarin {
+
+enum class issue_sauvegarde {
+    abandonnee, ///< no name chosen, or the user kept the existing file: nothing changed
+    ecrite,     ///< the file holds `lignes_base`
+    echouee,    ///< the write failed; the previous file is intact, the version raised all the same
+};
+
+/// Asks for a file (and, when it exists, whether to replace it), raises `version_base`, stamps
+/// the version and date into `lignes_base` and writes it there. A failed write is reported with
+/// "Sauvegarde impossible" and leaves any previous file exactly as it was.
+issue_sauvegarde sauvegarde_base(document& doc, interlocuteur& qui, const horloge& h = maintenant);
+
+/// "Voulez-vous écraser la base existante ?", asked before an existing file is replaced.
+message_utilisateur question_ecrasement();
+
+/// "Sauvegarde impossible", with the file and the system's reason as detail.
+message_utilisateur message_echec_sauvegarde(const std::string& chemin, const std::string& raison);
+
+} // namespace kelvarin

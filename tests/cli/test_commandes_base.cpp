@@ -1,0 +1,176 @@
+// kelvarin-cli's writing commands, run as a user would run them.
+
+#include "outils_cli.hpp"
+
+#include "commands/tri.hpp"
+#include "commun/fixtures.hpp"
+#include "model/blocs_ecrits.hpp"
+#include "model/decodage.hpp"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+
+namespace kelvarin {
+namespace {
+
+using execution = test::sortie_cli;
+
+execution lance(const QStringList& arguments) {
+    std::vector<std::string> args;
+    for (const auto& a : arguments) args.push_back(a.toStdString());
+    return test::lance_cli(args);
+}
+
+nlohmann::json dump(const QString& base) {
+    const execution e = lance({"dump", base});
+    EXPECT_EQ(e.code, 0) << e.erreurs;
+    return nlohmann::json::parse(e.sortie);
+}
+
+// The four sorted tables of a dumped base are in the order of their sort keys.
+void attend_tables_triees(const nlohmann::json& base) {
+    for (const char* table : {"table_base", "table_aqueux", "table_mineraux", "table_organiques"}) {
+        std::vector<std::string> cles;
+        for (const auto& espece : base[table])
+            cles.push_back(cle_de_tri(espece["identifiant"].get<std::string>()));
+        EXPECT_TRUE(std::is_sorted(cles.begin(), cles.end())) << table;
+    }
+}
+
+class commandes_base : public ::testing::Test {
+  protected:
+    QTemporaryDir dossier;
+    const QString demo = QString::fromStdString(test::chemin_donnees("base.equ"));
+    QString chemin(const char* nom) const { return dossier.filePath(nom); }
+    std::string contenu(const char* nom) const {
+        return lit_fichier(chemin(nom).toStdString()).value_or("<absent>");
+    }
+};
+
+TEST_F(commandes_base, trie_ecrit_la_base_triee_deux_versions_plus_haut) {
+    const execution e = lance({"trie", demo, "-o", chemin("triee.equ"), "--json"});
+    ASSERT_EQ(e.code, 0) << e.erreurs;
+
+    const nlohmann::json triee = dump(chemin("triee.equ"));
+    EXPECT_EQ(triee["version_base"], 3) << "the sort raises the version once, the save once";
+    EXPECT_EQ(nlohmann::json::parse(e.sortie)["version_base"], 3);
+    attend_tables_triees(triee);
+    const nlohmann::json original = dump(demo);
+    ASSERT_EQ(triee["table_gazeux"].size(), original["table_gazeux"].size());
+    for (std::size_t k = 0; k < original["table_gazeux"].size(); ++k)
+        EXPECT_EQ(triee["table_gazeux"][k]["identifiant"],
+                  original["table_gazeux"][k]["identifiant"])
+            << "the gases keep their order";
+    EXPECT_EQ(triee["nombre_lignes_base"], original["nombre_lignes_base"]);
+}
+
+TEST_F(commandes_base, sortie_existante_refusee_sans_ecrase) {
+    const QString sortie = chemin("existe.equ");
+    const QStringList commandes[] = {{"trie", demo, "-o", sortie},
+                                     {"supprime", demo, "HCO3[-]", "-o", sortie}};
+    for (const QStringList& commande : commandes) {
+        std::ofstream(sortie.toStdString()) << "à garder\n";
+
+        const execution refus = lance(commande);
+        EXPECT_NE(refus.code, 0) << commande[0].toStdString();
+        EXPECT_NE(refus.erreurs.find("--ecrase"), std::string::npos) << refus.erreurs;
+        EXPECT_EQ(contenu("existe.equ"), "à garder\n") << commande[0].toStdString();
+
+        const execution ecrase = lance(commande + QStringList{"--ecrase"});
+        EXPECT_EQ(ecrase.code, 0) << ecrase.erreurs;
+        EXPECT_NE(contenu("existe.equ"), "à garder\n") << commande[0].toStdString();
+    }
+}
+
+// A small base: H[+] is used by A, A by the solid M and the gas G; B stands apart.
+const std::string petite_base =
+    test::entete(5) + test::bloc("H[+]", "de_base") + test::bloc("B", "de_base") +
+    test::lignes({"<Element>", "<Identifiant>", "A", "</Identifiant>", "<Typegenerique>", "aqueux",
+                  "</Typegenerique>", "<Composition>", "2", "H[+]", "</Composition>", "<Thermo>",
+                  "<Log K>", "1", "25", "</Log K>", "</Thermo>", "</Element>"}) +
+    test::lignes({"<Element>",
+                  "<Identifiant>",
+                  "M",
+                  "</Identifiant>",
+                  "<Typegenerique>",
+                  "mineral",
+                  "</Typegenerique>",
+                  "<Composition>",
+                  "1",
+                  "A",
+                  "1",
+                  "B",
+                  "</Composition>",
+                  "<Thermo>",
+                  "<Log K>",
+                  "3",
+                  "25",
+                  "</Log K>",
+                  "</Thermo>",
+                  "</Element>"}) +
+    test::lignes({"<Element>", "<Identifiant>", "G", "</Identifiant>", "<Typegenerique>", "gazeux",
+                  "</Typegenerique>", "<Composition>", "1", "A", "</Composition>", "<Thermo>",
+                  "</Thermo>", "</Element>"}) +
+    "</Base>\n";
+
+TEST_F(commandes_base, supprime_liste_la_cascade_puis_supprime_et_ecrit) {
+    std::ofstream(chemin("petite.equ").toStdString()) << petite_base;
+
+    const execution texte = lance({"supprime", chemin("petite.equ"), "A"});
+    EXPECT_EQ(texte.code, 0) << texte.erreurs;
+    EXPECT_EQ(texte.sortie, "A\nM\nG\n");
+
+    const execution json =
+        lance({"supprime", chemin("petite.equ"), "H[+]", "--json", "-o", chemin("sans_h.equ")});
+    ASSERT_EQ(json.code, 0) << json.erreurs;
+    EXPECT_EQ(nlohmann::json::parse(json.sortie),
+              nlohmann::json::parse(R"(["H[+]", "A", "M", "G"])"));
+    const nlohmann::json reste = dump(chemin("sans_h.equ"));
+    EXPECT_EQ(reste["liste_identifiants"], nlohmann::json::parse(R"(["B"])"));
+    EXPECT_TRUE(reste["table_gazeux"].empty());
+    EXPECT_EQ(reste["version_base"], 6);
+    EXPECT_EQ(contenu("petite.equ"), petite_base) << "the base read is never written";
+}
+
+TEST_F(commandes_base, supprime_un_nom_inconnu_reecrit_la_base_a_l_identique) {
+    std::ofstream(chemin("petite.equ").toStdString()) << petite_base;
+
+    const execution e =
+        lance({"supprime", chemin("petite.equ"), "Inconnu", "--json", "-o", chemin("copie.equ")});
+    ASSERT_EQ(e.code, 0) << e.erreurs;
+    EXPECT_EQ(nlohmann::json::parse(e.sortie), nlohmann::json::parse(R"(["Inconnu"])"));
+
+    std::vector<std::string> attendu = decoupe_lignes(petite_base);
+    const std::vector<std::string> ecrit = decoupe_lignes(contenu("copie.equ"));
+    ASSERT_EQ(ecrit.size(), attendu.size());
+    attendu[1] = "6";
+    attendu[4] = ecrit[4]; // the date of the save
+    EXPECT_EQ(ecrit, attendu);
+    EXPECT_NE(ecrit[4], "1-1-26 10:00:00");
+}
+
+// The session of a new user, from the command line: delete, sort, reopen.
+TEST_F(commandes_base, supprimer_puis_trier_donne_une_base_triee_sans_l_espece) {
+    ASSERT_EQ(lance({"supprime", demo, "HCO3[-]", "-o", chemin("a.equ")}).code, 0);
+    ASSERT_EQ(lance({"trie", chemin("a.equ"), "-o", chemin("b.equ")}).code, 0);
+
+    const nlohmann::json b = dump(chemin("b.equ"));
+    const auto& ids = b["liste_identifiants"];
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), "HCO3[-]"), 0);
+    attend_tables_triees(b);
+    EXPECT_EQ(b["version_base"], 4) << "one save, then a sort and a save";
+}
+
+TEST_F(commandes_base, trie_sans_sortie_est_une_erreur_d_usage) {
+    const execution e = lance({"trie", demo});
+    EXPECT_NE(e.code, 0);
+    EXPECT_NE(e.erreurs.find("--sortie"), std::string::npos) << e.erreurs;
+}
+
+} // namespace
+} // namespace kelvarin
