@@ -13,7 +13,8 @@ void ajoute_commande_dump(CLI::App& application) {
         std::string base;
     };
     auto p = std::make_shared<parametres>();
-    CLI::App* commande = application.add_subcommand("dump", "Affiche toute la base chargée en JSON");
+    CLI::App* commande =
+        application.add_subcommand("dump", "Affiche toute la base chargée en JSON");
     commande->add_option("BASE", p->base, "Fichier de la base (.equ)")->required();
     ajoute_options_communes(*commande, p->options);
     commande->callback([p] {

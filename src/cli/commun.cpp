@@ -40,7 +40,8 @@ bool charge(document& doc, const std::string& chemin_base, const options_commune
     std::error_code ec;
     const std::string absolu = std::filesystem::absolute(chemin_base, ec).string();
     const resultat_chargement r = charge_document(doc, atomes, ec ? chemin_base : absolu);
-    for (const auto& m : r.messages) signale(m);
+    for (const auto& m : r.messages)
+        signale(m);
     return !r.fatal();
 }
 

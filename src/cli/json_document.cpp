@@ -7,7 +7,8 @@ using json = nlohmann::ordered_json;
 json json_composition(const array_composeurs_atomiques& composition) {
     json liste = json::array();
     for (const auto& t : composition)
-        liste.push_back({{"nombre", static_cast<double>(t.nombre)}, {"numero_atome", t.numero_atome}});
+        liste.push_back(
+            {{"nombre", static_cast<double>(t.nombre)}, {"numero_atome", t.numero_atome}});
     return liste;
 }
 
@@ -40,7 +41,8 @@ template <typename Espece> json champs_communs(const Espece& e) {
         j["composeurs"] = json_composeurs(e.composeurs);
     }
     if constexpr (requires { e.charge; }) j["charge"] = e.charge;
-    if constexpr (requires { e.conductivite; }) j["conductivite"] = static_cast<double>(e.conductivite);
+    if constexpr (requires { e.conductivite; })
+        j["conductivite"] = static_cast<double>(e.conductivite);
     if constexpr (requires { e.rayon; }) j["rayon"] = static_cast<double>(e.rayon);
     if constexpr (requires { e.sous_type; }) j["sous_type"] = e.sous_type;
     if constexpr (requires { e.genre; }) j["genre"] = e.genre;
@@ -52,7 +54,8 @@ template <typename Espece> json champs_communs(const Espece& e) {
 
 template <typename Table> json json_table(const Table& table) {
     json liste = json::array();
-    for (const auto& e : table) liste.push_back(champs_communs(e));
+    for (const auto& e : table)
+        liste.push_back(champs_communs(e));
     return liste;
 }
 

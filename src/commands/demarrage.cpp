@@ -9,12 +9,16 @@ issue_demarrage demarre(document& doc, const std::string& chemin_atomes,
         const std::optional<std::string> chemin = choisit_base();
         if (!chemin || chemin->empty()) return {false, 0};
         const resultat_chargement r = charge_document(doc, chemin_atomes, *chemin);
-        for (const auto& m : r.messages) montre(m);
+        for (const auto& m : r.messages)
+            montre(m);
         switch (r.issue) {
-        case resultat_chargement::etat::reussi: return {true, 0};
+        case resultat_chargement::etat::reussi:
+            return {true, 0};
         case resultat_chargement::etat::atomes_absents:
-        case resultat_chargement::etat::base_absente: return {false, 0};
-        case resultat_chargement::etat::base_illisible: break; // offer the dialog again
+        case resultat_chargement::etat::base_absente:
+            return {false, 0};
+        case resultat_chargement::etat::base_illisible:
+            break; // offer the dialog again
         }
     }
 }

@@ -12,8 +12,8 @@
 namespace kelvarin {
 
 struct issue_demarrage {
-    bool pret = false;    ///< the document holds a base and the window can open
-    int code_sortie = 0;  ///< when not ready: the program's exit code
+    bool pret = false;   ///< the document holds a base and the window can open
+    int code_sortie = 0; ///< when not ready: the program's exit code
 };
 
 /// Asks for a base with `choisit_base` (nullopt or "" ends the program silently), loads it with

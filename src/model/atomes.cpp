@@ -10,7 +10,8 @@ namespace {
 
 // The atomic number line: blanks first, then a decimal integer; the rest is ignored.
 entier numero_de_ligne(std::string_view ligne) {
-    while (!ligne.empty() && (ligne.front() == ' ' || ligne.front() == '\t')) ligne.remove_prefix(1);
+    while (!ligne.empty() && (ligne.front() == ' ' || ligne.front() == '\t'))
+        ligne.remove_prefix(1);
     entier n = 0;
     const auto r = std::from_chars(ligne.data(), ligne.data() + ligne.size(), n);
     return r.ec == std::errc() ? n : 0;
@@ -21,7 +22,8 @@ std::string deux_caracteres(std::string_view ligne) {
     std::size_t fin = 0;
     for (int car = 0; car < 2 && fin < ligne.size(); ++car) {
         ++fin;
-        while (fin < ligne.size() && (static_cast<unsigned char>(ligne[fin]) & 0xC0) == 0x80) ++fin;
+        while (fin < ligne.size() && (static_cast<unsigned char>(ligne[fin]) & 0xC0) == 0x80)
+            ++fin;
     }
     return std::string(ligne.substr(0, fin));
 }

@@ -2,7 +2,6 @@
 
 #include "model/nombres.hpp"
 
-
 namespace kelvarin {
 
 void ajoute_atome(array_composeurs_atomiques& composition, const composeur_atomique& terme,
@@ -29,7 +28,8 @@ void ajoute_composition(array_composeurs_atomiques& composition,
         ajoute_composition(composition, copie, multiplicateur);
         return;
     }
-    for (const auto& terme : autre) ajoute_atome(composition, terme, multiplicateur);
+    for (const auto& terme : autre)
+        ajoute_atome(composition, terme, multiplicateur);
 }
 
 void ordonne_composition(array_composeurs_atomiques& composition) {
@@ -44,7 +44,8 @@ void ordonne_composition(array_composeurs_atomiques& composition) {
             composition[j] = composition[j - 1];
         composition[j] = terme;
     }
-    for (auto& terme : composition) terme.nombre = arrondi_15_chiffres(terme.nombre);
+    for (auto& terme : composition)
+        terme.nombre = arrondi_15_chiffres(terme.nombre);
 }
 
 } // namespace kelvarin

@@ -105,11 +105,21 @@ std::string decode_octets(std::string_view octets) {
         if (marque == 0 || est_utf8_valide(corps)) return std::string(corps);
         qt = QStringConverter::Utf8;
         break;
-    case encodage::utf16le: qt = QStringConverter::Utf16LE; break;
-    case encodage::utf16be: qt = QStringConverter::Utf16BE; break;
-    case encodage::utf32le: qt = QStringConverter::Utf32LE; break;
-    case encodage::utf32be: qt = QStringConverter::Utf32BE; break;
-    case encodage::iso_8859_1: qt = QStringConverter::Latin1; break;
+    case encodage::utf16le:
+        qt = QStringConverter::Utf16LE;
+        break;
+    case encodage::utf16be:
+        qt = QStringConverter::Utf16BE;
+        break;
+    case encodage::utf32le:
+        qt = QStringConverter::Utf32LE;
+        break;
+    case encodage::utf32be:
+        qt = QStringConverter::Utf32BE;
+        break;
+    case encodage::iso_8859_1:
+        qt = QStringConverter::Latin1;
+        break;
     }
     QStringDecoder decodeur(qt, QStringConverter::Flag::Stateless);
     const QString texte =

@@ -20,7 +20,9 @@ struct faute_lecture {
     std::string message;
 };
 
-std::string guillemets(std::string_view texte) { return "« " + std::string(texte) + " »"; }
+std::string guillemets(std::string_view texte) {
+    return "« " + std::string(texte) + " »";
+}
 
 bool contient(std::string_view ligne, std::string_view balise) {
     return ligne.find(balise) != std::string_view::npos;
@@ -75,9 +77,9 @@ class lecteur {
     }
 
     void saute_jusqu_a(std::string_view balise) {
-        while (!fin() && !contient(l_[i_], balise)) ++i_;
-        if (fin())
-            throw faute_lecture{0, "la ligne " + guillemets(balise) + " est introuvable."};
+        while (!fin() && !contient(l_[i_], balise))
+            ++i_;
+        if (fin()) throw faute_lecture{0, "la ligne " + guillemets(balise) + " est introuvable."};
         ++i_;
     }
 
@@ -172,16 +174,17 @@ class lecteur {
     void fin_de_bloc() {
         const std::size_t indice = i_;
         if (!contient(suivante(), "</Element>"))
-            throw faute_lecture{indice + 1, "la ligne « </Element> » était attendue à la fin du bloc de " +
-                                                guillemets(identifiant_) + " (commencé ligne " +
-                                                std::to_string(debut_bloc_ + 1) + "), et non " +
-                                                guillemets(l_[indice]) + "."};
+            throw faute_lecture{indice + 1,
+                                "la ligne « </Element> » était attendue à la fin du bloc de " +
+                                    guillemets(identifiant_) + " (commencé ligne " +
+                                    std::to_string(debut_bloc_ + 1) + "), et non " +
+                                    guillemets(l_[indice]) + "."};
     }
 
     void lit_bloc() {
         debut_bloc_ = i_;
         identifiant_ = "?";
-        ++i_;      // "<Element>"
+        ++i_;       // "<Element>"
         suivante(); // "<Identifiant>"
         identifiant_ = suivante();
         suivante(); // "</Identifiant>"
@@ -230,7 +233,8 @@ class lecteur {
             e.composition_atomique = {{1, doc_.cherche_atome(valeur)}};
         }
         item_reel("<Rayon>", e.rayon);
-        if (e.charge != 0) e.composition_atomique.push_back({static_cast<reel>(e.charge), numero_charge});
+        if (e.charge != 0)
+            e.composition_atomique.push_back({static_cast<reel>(e.charge), numero_charge});
         fin_de_bloc();
         doc_.table_base.push_back(std::move(e));
     }
@@ -314,11 +318,12 @@ class lecteur {
 class index_especes {
   public:
     explicit index_especes(const document& doc) {
-        const std::size_t n = doc.table_base.size() +
-                              2 * (doc.table_aqueux.size() + doc.table_mineraux.size() +
-                                   doc.table_organiques.size());
+        const std::size_t n =
+            doc.table_base.size() +
+            2 * (doc.table_aqueux.size() + doc.table_mineraux.size() + doc.table_organiques.size());
         std::size_t capacite = 16;
-        while (capacite < 2 * n) capacite *= 2;
+        while (capacite < 2 * n)
+            capacite *= 2;
         cases_.assign(capacite, {});
         masque_ = capacite - 1;
         for (std::size_t k = 0; k < doc.table_base.size(); ++k)
@@ -363,7 +368,8 @@ class index_especes {
                      static_cast<std::uint32_t>(h), categorie, static_cast<entier>(k + 1)};
                 return;
             }
-            if (c.empreinte == static_cast<std::uint32_t>(h) && std::string_view(c.donnees, c.longueur) == texte)
+            if (c.empreinte == static_cast<std::uint32_t>(h) &&
+                std::string_view(c.donnees, c.longueur) == texte)
                 return; // the first species that answers to a text keeps it
         }
     }
@@ -396,12 +402,18 @@ template <typename Table> grandeurs_terme grandeurs_de(const Table& table, entie
 
 grandeurs_terme grandeurs_du_terme(const document& doc, const composeur& t) {
     switch (t.categorie) {
-    case table_de_base: return grandeurs_de(doc.table_base, t.indice);
-    case table_aqueuse: return grandeurs_de(doc.table_aqueux, t.indice);
-    case table_gazeuse: return grandeurs_de(doc.table_gazeux, t.indice);
-    case table_minerale: return grandeurs_de(doc.table_mineraux, t.indice);
-    case table_organique: return grandeurs_de(doc.table_organiques, t.indice);
-    default: return {};
+    case table_de_base:
+        return grandeurs_de(doc.table_base, t.indice);
+    case table_aqueuse:
+        return grandeurs_de(doc.table_aqueux, t.indice);
+    case table_gazeuse:
+        return grandeurs_de(doc.table_gazeux, t.indice);
+    case table_minerale:
+        return grandeurs_de(doc.table_mineraux, t.indice);
+    case table_organique:
+        return grandeurs_de(doc.table_organiques, t.indice);
+    default:
+        return {};
     }
 }
 
@@ -473,19 +485,28 @@ std::vector<std::string> calcule_grandeurs(document& doc) {
     auto numero = [&](entier categorie, entier indice) -> std::size_t {
         const std::size_t k = static_cast<std::size_t>(indice - 1);
         switch (categorie) {
-        case table_gazeuse: return k;
-        case table_aqueuse: return n_gaz + k;
-        case table_minerale: return n_gaz + n_aq + k;
-        default: return n_gaz + n_aq + n_min + k;
+        case table_gazeuse:
+            return k;
+        case table_aqueuse:
+            return n_gaz + k;
+        case table_minerale:
+            return n_gaz + n_aq + k;
+        default:
+            return n_gaz + n_aq + n_min + k;
         }
     };
     auto taille_table = [&](entier categorie) -> std::size_t {
         switch (categorie) {
-        case table_gazeuse: return n_gaz;
-        case table_aqueuse: return n_aq;
-        case table_minerale: return n_min;
-        case table_organique: return n_org;
-        default: return 0;
+        case table_gazeuse:
+            return n_gaz;
+        case table_aqueuse:
+            return n_aq;
+        case table_minerale:
+            return n_min;
+        case table_organique:
+            return n_org;
+        default:
+            return 0;
         }
     };
     auto composeurs_de = [&](std::size_t x) -> const array_composeurs& {
@@ -523,7 +544,8 @@ std::vector<std::string> calcule_grandeurs(document& doc) {
             }
         }
     }
-    for (std::size_t y = 0; y < total; ++y) debut[y + 1] += debut[y];
+    for (std::size_t y = 0; y < total; ++y)
+        debut[y + 1] += debut[y];
     std::vector<std::size_t> dependants(debut[total]);
     {
         std::vector<std::size_t> place(debut.begin(), debut.end() - 1);
@@ -557,15 +579,20 @@ std::vector<std::string> calcule_grandeurs(document& doc) {
         calcule(x);
         std::size_t y = x;
         const std::string* nom = nullptr;
-        if (y < n_gaz) nom = &doc.table_gazeux[y].identifiant;
-        else if ((y -= n_gaz) < n_aq) nom = &doc.table_aqueux[y].identifiant;
-        else if ((y -= n_aq) < n_min) nom = &doc.table_mineraux[y].identifiant;
-        else nom = &doc.table_organiques[y - n_min].identifiant;
+        if (y < n_gaz)
+            nom = &doc.table_gazeux[y].identifiant;
+        else if ((y -= n_gaz) < n_aq)
+            nom = &doc.table_aqueux[y].identifiant;
+        else if ((y -= n_aq) < n_min)
+            nom = &doc.table_mineraux[y].identifiant;
+        else
+            nom = &doc.table_organiques[y - n_min].identifiant;
         non_calculees.push_back(*nom);
     }
 
     auto normalise = [](auto& table) {
-        for (auto& e : table) ordonne_composition(e.composition_atomique);
+        for (auto& e : table)
+            ordonne_composition(e.composition_atomique);
     };
     normalise(doc.table_base);
     normalise(doc.table_gazeux);
@@ -615,7 +642,8 @@ void charge_lignes(document& doc, std::vector<std::string> lignes, resultat_char
     r.especes_non_calculees = calcule_grandeurs(doc);
     if (!r.especes_non_calculees.empty()) {
         std::string liste;
-        for (const auto& id : r.especes_non_calculees) liste += "\n" + id;
+        for (const auto& id : r.especes_non_calculees)
+            liste += "\n" + id;
         r.messages.push_back(
             {"Masse molaire, enthalpie libre et composition n'ont pas pu être calculées pour " +
                  std::to_string(r.especes_non_calculees.size()) +

@@ -4,7 +4,8 @@ namespace kelvarin {
 
 namespace {
 
-template <typename Table> entier premier_par_identifiant(const Table& table, std::string_view texte) {
+template <typename Table>
+entier premier_par_identifiant(const Table& table, std::string_view texte) {
     if (texte.empty()) return 0;
     for (std::size_t i = 0; i < table.size(); ++i)
         if (table[i].identifiant == texte) return static_cast<entier>(i + 1);
@@ -58,10 +59,14 @@ void document::construit_liste_identifiants() {
     liste_identifiants.clear();
     liste_identifiants.reserve(table_base.size() + table_aqueux.size() + table_mineraux.size() +
                                table_organiques.size());
-    for (const auto& e : table_base) liste_identifiants.push_back(e.identifiant);
-    for (const auto& e : table_aqueux) liste_identifiants.push_back(e.identifiant);
-    for (const auto& e : table_mineraux) liste_identifiants.push_back(e.identifiant);
-    for (const auto& e : table_organiques) liste_identifiants.push_back(e.identifiant);
+    for (const auto& e : table_base)
+        liste_identifiants.push_back(e.identifiant);
+    for (const auto& e : table_aqueux)
+        liste_identifiants.push_back(e.identifiant);
+    for (const auto& e : table_mineraux)
+        liste_identifiants.push_back(e.identifiant);
+    for (const auto& e : table_organiques)
+        liste_identifiants.push_back(e.identifiant);
 }
 
 } // namespace kelvarin

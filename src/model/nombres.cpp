@@ -1,8 +1,8 @@
 #include "model/nombres.hpp"
 
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 
@@ -12,8 +12,10 @@ namespace {
 
 std::string_view sans_blancs(std::string_view t) {
     const auto blanc = [](char c) { return c == ' ' || c == '\t'; };
-    while (!t.empty() && blanc(t.front())) t.remove_prefix(1);
-    while (!t.empty() && blanc(t.back())) t.remove_suffix(1);
+    while (!t.empty() && blanc(t.front()))
+        t.remove_prefix(1);
+    while (!t.empty() && blanc(t.back()))
+        t.remove_suffix(1);
     return t;
 }
 
@@ -84,7 +86,8 @@ std::optional<reel> lit_reel(std::string_view texte) {
     if (t.empty()) return std::nullopt;
     if (const auto simple = decimal_simple(t)) return simple;
     reel valeur = 0;
-    const auto r = std::from_chars(t.data(), t.data() + t.size(), valeur, std::chars_format::general);
+    const auto r =
+        std::from_chars(t.data(), t.data() + t.size(), valeur, std::chars_format::general);
     if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(valeur))
         return std::nullopt;
     return valeur;

@@ -38,8 +38,8 @@ TForm10::TForm10(QWidget* proprietaire) : QDialog(proprietaire) {
     pile->addWidget(ligne(this, QStringLiteral("Logiciel fourni tel quel, sans aucune garantie.")));
     pile->addWidget(ligne(this, QStringLiteral("Remarques et corrections de la base : "
                                                "adressez-les aux auteurs de Kelvarin.")));
-    pile->addWidget(ligne(this, QStringLiteral("Merci de citer la version de la base utilisée."),
-                          "blue"));
+    pile->addWidget(
+        ligne(this, QStringLiteral("Merci de citer la version de la base utilisée."), "blue"));
     pile->addStretch(1);
     auto* ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setObjectName(QStringLiteral("BitBtn1"));

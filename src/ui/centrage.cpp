@@ -8,7 +8,8 @@ namespace kelvarin::ui {
 
 QPoint position_centree(QSize fenetre, QSize ecran) {
     const int gauche = fenetre.width() < ecran.width() ? (ecran.width() - fenetre.width()) / 2 : 0;
-    const int haut = fenetre.height() < ecran.height() ? (ecran.height() - fenetre.height()) / 2 : 0;
+    const int haut =
+        fenetre.height() < ecran.height() ? (ecran.height() - fenetre.height()) / 2 : 0;
     return {gauche, haut};
 }
 

@@ -24,15 +24,18 @@ bool interlocuteur_qt::confirme(const message_utilisateur& message, boutons choi
 }
 
 void interlocuteur_qt::curseur_occupe(bool occupe) {
-    if (occupe) QApplication::setOverrideCursor(Qt::WaitCursor);
-    else QApplication::restoreOverrideCursor();
+    if (occupe)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 std::optional<std::string> interlocuteur_qt::choisit_fichier_sauvegarde() {
     // The dialog remembers the last name chosen during the run, as the save dialog of the
     // window would: the first save starts in the base's own folder.
     QString depart = dernier_nom_;
-    if (depart.isEmpty()) depart = QFileInfo(QString::fromStdString(doc_.nom_fichier_base)).absolutePath();
+    if (depart.isEmpty())
+        depart = QFileInfo(QString::fromStdString(doc_.nom_fichier_base)).absolutePath();
     const QString nom = QFileDialog::getSaveFileName(
         proprietaire_, QString(), depart, QStringLiteral("Base de données Tavrelon (*.equ)"),
         nullptr, QFileDialog::DontConfirmOverwrite);

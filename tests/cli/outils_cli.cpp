@@ -10,11 +10,13 @@ sortie_cli lance_cli(const std::vector<std::string>& arguments,
                      const std::vector<std::string>& environnement) {
     QProcess processus;
     QStringList args;
-    for (const auto& a : arguments) args << QString::fromStdString(a);
+    for (const auto& a : arguments)
+        args << QString::fromStdString(a);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const auto& e : environnement) {
         const auto egal = e.find('=');
-        env.insert(QString::fromStdString(e.substr(0, egal)), QString::fromStdString(e.substr(egal + 1)));
+        env.insert(QString::fromStdString(e.substr(0, egal)),
+                   QString::fromStdString(e.substr(egal + 1)));
     }
     processus.setProcessEnvironment(env);
     processus.start(QStringLiteral(KELVARIN_CLI), args);

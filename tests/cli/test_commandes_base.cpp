@@ -22,7 +22,8 @@ using execution = test::sortie_cli;
 
 execution lance(const QStringList& arguments) {
     std::vector<std::string> args;
-    for (const auto& a : arguments) args.push_back(a.toStdString());
+    for (const auto& a : arguments)
+        args.push_back(a.toStdString());
     return test::lance_cli(args);
 }
 

@@ -31,7 +31,8 @@ TEST(cli_dump, base_de_demonstration_entierement_calculee) {
         for (const auto& e : doc[table]) {
             EXPECT_TRUE(e["calcule"].get<bool>()) << e["identifiant"];
             ++formees;
-            for (const auto& c : e["composeurs"]) EXPECT_NE(c["categorie"], 0) << e["identifiant"];
+            for (const auto& c : e["composeurs"])
+                EXPECT_NE(c["categorie"], 0) << e["identifiant"];
         }
     EXPECT_EQ(formees, 279u);
     const json& oh = doc["table_aqueux"][0];
@@ -45,7 +46,8 @@ TEST(cli_dump, echecs_au_chargement_sur_stderr_et_code_non_nul) {
     const auto dossier = std::filesystem::temp_directory_path() / "kelvarin_cli_dump";
     std::filesystem::create_directories(dossier);
     const std::string mal_formee = (dossier / "mal.equ").string();
-    std::ofstream(mal_formee) << "<Version>\n1\n</Version>\n<Date>\nd\n</Date>\n<Base>\n<Element>\n";
+    std::ofstream(mal_formee)
+        << "<Version>\n1\n</Version>\n<Date>\nd\n</Date>\n<Base>\n<Element>\n";
     const struct {
         std::vector<std::string> arguments;
         const char* debut_erreur;

@@ -29,7 +29,8 @@ struct essai_demarrage {
 };
 
 TEST(demarre, dialogue_annule_ou_vide_termine_sans_message) {
-    for (const std::optional<std::string>& choix : {std::optional<std::string>{}, std::optional<std::string>{""}}) {
+    for (const std::optional<std::string>& choix :
+         {std::optional<std::string>{}, std::optional<std::string>{""}}) {
         essai_demarrage e;
         e.choix = {choix};
         const issue_demarrage issue = e.lance("/nonexistent/atomes.ato");
@@ -45,9 +46,11 @@ TEST(demarre, fichier_absent_termine_apres_son_message) {
         std::string atomes, base;
         message_utilisateur message;
     } cas[] = {
-        {"/nonexistent/atomes.ato", test::chemin_donnees("base.equ"),
+        {"/nonexistent/atomes.ato",
+         test::chemin_donnees("base.equ"),
          {"Fichier des atomes non trouvé...", "Hélas !", ""}},
-        {test::chemin_donnees("atomes.ato"), "/nonexistent/base.equ",
+        {test::chemin_donnees("atomes.ato"),
+         "/nonexistent/base.equ",
          {"Fichier de la base non trouvé...", "Hélas !", ""}},
     };
     for (const auto& c : cas) {

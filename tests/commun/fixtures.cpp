@@ -14,7 +14,9 @@ std::string chemin_donnees_tests(std::string_view nom) {
     return std::string(KELVARIN_TESTS_DATA_DIR) + "/" + std::string(nom);
 }
 
-std::string chemin_minteq() { return chemin_donnees_tests("minteq.equ"); }
+std::string chemin_minteq() {
+    return chemin_donnees_tests("minteq.equ");
+}
 
 const std::string& texte_atomes() {
     static const std::string texte = lit_fichier(chemin_donnees("atomes.ato")).value_or("");

@@ -29,7 +29,9 @@ class interlocuteur_script : public interlocuteur {
     int curseur_occupe_actif = 0; ///< nesting depth; must be 0 when a command ends
     int curseur_occupe_poses = 0;
 
-    void affiche(const message_utilisateur& message) override { messages_affiches.push_back(message); }
+    void affiche(const message_utilisateur& message) override {
+        messages_affiches.push_back(message);
+    }
 
     bool confirme(const message_utilisateur& message, boutons choix) override {
         confirmations_demandees.push_back(message);

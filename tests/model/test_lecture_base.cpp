@@ -21,39 +21,40 @@ using test::lignes;
 
 // Two base species, then species that use each other forwards and backwards.
 std::string petite_base() {
-    return entete(7, "3-2-26 9:05:00") + lignes({
-        "<Element>", "<Identifiant>", "H[+]", "</Identifiant>", "<Typegenerique>", "de_base",
-        "</Typegenerique>", "<Soustype>", "cation_simple", "</Soustype>", "<Charge>", "1",
-        "</Charge>", "<Conductivite>", "349.6", "</Conductivite>", "<Atomes constitutifs>", "1",
-        "H", "</Atomes constitutifs>", "<Massemolaire>", "1.008", "</Massemolaire>",
-        "<Representant de l'element>", "H", "</Representant de l'element>", "<Rayon>", "9",
-        "</Rayon>", "</Element>",
-        "<Element>", "<Identifiant>", "Fe[2+]", "</Identifiant>", "<Typegenerique>", "de_base",
-        "</Typegenerique>", "<Charge>", "2", "</Charge>", "<Massemolaire>", "55.845",
-        "</Massemolaire>", "<Representant de l'element>", "Fe", "</Representant de l'element>",
-        "</Element>",
-        // Uses FeOH[+], which comes after it: computed in a later pass.
-        "<Element>", "<Identifiant>", "Fe(OH)2(aq)", "</Identifiant>", "<Typegenerique>", "aqueux",
-        "</Typegenerique>", "<Composition>", "1", "FeOH[+]", "-1", "H[+]", "</Composition>",
-        "<Thermo>", "<Log K>", "3", "25", "</Log K>", "</Thermo>", "</Element>",
-        "<Element>", "<Identifiant>", "FeOH[+]", "</Identifiant>", "<Typegenerique>", "aqueux",
-        "</Typegenerique>", "<Synonyme>", "hydroxyde de fer", "</Synonyme>", "<Soustype>",
-        "complexe", "</Soustype>", "<Charge>", "1", "</Charge>", "<Conductivite>", "40",
-        "</Conductivite>", "<Formulebrute>", "FeOH[+]", "</Formulebrute>", "<Rayon>", "5",
-        "</Rayon>", "<Composition>", "1", "Fe[2+]", "2", "H[+]", "</Composition>", "<Thermo>",
-        "<Log K>", "1.5", "20", "-9.5", "25", "2", "30", "</Log K>", "<Enthalpie>", "55.2",
-        "</Enthalpie>", "</Thermo>", "</Element>",
-        "<Element>", "<Identifiant>", "Rouille(s)", "</Identifiant>", "<Typegenerique>", "mineral",
-        "</Typegenerique>", "<Formulebrute>", "Fe(OH)2", "</Formulebrute>", "<Massevolumique>",
-        "3.4", "</Massevolumique>", "<Composition>", "1", "Fe(OH)2(aq)", "</Composition>",
-        "<Thermo>", "<Log K>", "-2", "25", "</Log K>", "</Thermo>", "</Element>",
-        "<Element>", "<Identifiant>", "Fer organique", "</Identifiant>", "<Typegenerique>",
-        "organique", "</Typegenerique>", "<Genre>", "complexe", "</Genre>", "<Composition>",
-        "</Composition>", "<Thermo>", "<Log K>", "2", "25", "</Log K>", "</Thermo>", "</Element>",
-        "<Element>", "<Identifiant>", "H2(g)", "</Identifiant>", "<Typegenerique>", "gazeux",
-        "</Typegenerique>", "<Formule brute>", "H2", "<Composition>", "2", "H[+]", "</Composition>",
-        "<Thermo>", "<Log K>", "1", "25", "</Log K>", "</Thermo>", "</Element>",
-        "</Base>"});
+    return entete(7, "3-2-26 9:05:00") +
+           lignes(
+               {"<Element>", "<Identifiant>", "H[+]", "</Identifiant>", "<Typegenerique>",
+                "de_base", "</Typegenerique>", "<Soustype>", "cation_simple", "</Soustype>",
+                "<Charge>", "1", "</Charge>", "<Conductivite>", "349.6", "</Conductivite>",
+                "<Atomes constitutifs>", "1", "H", "</Atomes constitutifs>", "<Massemolaire>",
+                "1.008", "</Massemolaire>", "<Representant de l'element>", "H",
+                "</Representant de l'element>", "<Rayon>", "9", "</Rayon>", "</Element>",
+                "<Element>", "<Identifiant>", "Fe[2+]", "</Identifiant>", "<Typegenerique>",
+                "de_base", "</Typegenerique>", "<Charge>", "2", "</Charge>", "<Massemolaire>",
+                "55.845", "</Massemolaire>", "<Representant de l'element>", "Fe",
+                "</Representant de l'element>", "</Element>",
+                // Uses FeOH[+], which comes after it: computed in a later pass.
+                "<Element>", "<Identifiant>", "Fe(OH)2(aq)", "</Identifiant>", "<Typegenerique>",
+                "aqueux", "</Typegenerique>", "<Composition>", "1", "FeOH[+]", "-1", "H[+]",
+                "</Composition>", "<Thermo>", "<Log K>", "3", "25", "</Log K>", "</Thermo>",
+                "</Element>", "<Element>", "<Identifiant>", "FeOH[+]", "</Identifiant>",
+                "<Typegenerique>", "aqueux", "</Typegenerique>", "<Synonyme>", "hydroxyde de fer",
+                "</Synonyme>", "<Soustype>", "complexe", "</Soustype>", "<Charge>", "1",
+                "</Charge>", "<Conductivite>", "40", "</Conductivite>", "<Formulebrute>", "FeOH[+]",
+                "</Formulebrute>", "<Rayon>", "5", "</Rayon>", "<Composition>", "1", "Fe[2+]", "2",
+                "H[+]", "</Composition>", "<Thermo>", "<Log K>", "1.5", "20", "-9.5", "25", "2",
+                "30", "</Log K>", "<Enthalpie>", "55.2", "</Enthalpie>", "</Thermo>", "</Element>",
+                "<Element>", "<Identifiant>", "Rouille(s)", "</Identifiant>", "<Typegenerique>",
+                "mineral", "</Typegenerique>", "<Formulebrute>", "Fe(OH)2", "</Formulebrute>",
+                "<Massevolumique>", "3.4", "</Massevolumique>", "<Composition>", "1", "Fe(OH)2(aq)",
+                "</Composition>", "<Thermo>", "<Log K>", "-2", "25", "</Log K>", "</Thermo>",
+                "</Element>", "<Element>", "<Identifiant>", "Fer organique", "</Identifiant>",
+                "<Typegenerique>", "organique", "</Typegenerique>", "<Genre>", "complexe",
+                "</Genre>", "<Composition>", "</Composition>", "<Thermo>", "<Log K>", "2", "25",
+                "</Log K>", "</Thermo>", "</Element>", "<Element>", "<Identifiant>", "H2(g)",
+                "</Identifiant>", "<Typegenerique>", "gazeux", "</Typegenerique>",
+                "<Formule brute>", "H2", "<Composition>", "2", "H[+]", "</Composition>", "<Thermo>",
+                "<Log K>", "1", "25", "</Log K>", "</Thermo>", "</Element>", "</Base>"});
 }
 
 TEST(lit_base, en_tete_et_les_cinq_genres_de_blocs) {
@@ -99,11 +100,12 @@ TEST(lit_base, en_tete_et_les_cinq_genres_de_blocs) {
     EXPECT_EQ(doc.table_gazeux[0].formule_brute, "H2");
     EXPECT_EQ(doc.table_gazeux[0].log_k, 1);
 
-    const std::vector<std::string> identifiants = {"H[+]", "Fe[2+]", "Fe(OH)2(aq)", "FeOH[+]",
-                                                   "Rouille(s)", "Fer organique"};
+    const std::vector<std::string> identifiants = {"H[+]",    "Fe[2+]",     "Fe(OH)2(aq)",
+                                                   "FeOH[+]", "Rouille(s)", "Fer organique"};
     EXPECT_EQ(doc.liste_identifiants, identifiants);
     const std::string texte = petite_base();
-    EXPECT_EQ(doc.lignes_base.size(), static_cast<std::size_t>(std::count(texte.begin(), texte.end(), '\n')));
+    EXPECT_EQ(doc.lignes_base.size(),
+              static_cast<std::size_t>(std::count(texte.begin(), texte.end(), '\n')));
     EXPECT_EQ(doc.lignes_base.back(), "</Base>");
 }
 
@@ -144,9 +146,11 @@ TEST(calcule_grandeurs, masse_enthalpie_et_composition_des_especes_formees) {
 }
 
 std::string bloc_base(std::string_view identifiant, std::initializer_list<std::string_view> items) {
-    std::string texte = lignes({"<Element>", "<Identifiant>"}) + std::string(identifiant) + "\n" +
-                        lignes({"</Identifiant>", "<Typegenerique>", "de_base", "</Typegenerique>"});
-    for (auto l : items) texte += std::string(l) + "\n";
+    std::string texte =
+        lignes({"<Element>", "<Identifiant>"}) + std::string(identifiant) + "\n" +
+        lignes({"</Identifiant>", "<Typegenerique>", "de_base", "</Typegenerique>"});
+    for (auto l : items)
+        texte += std::string(l) + "\n";
     return texte + "</Element>\n";
 }
 
@@ -166,7 +170,7 @@ TEST(lit_base, espece_de_base_liste_d_atomes_ou_representant) {
     } attendu[] = {
         {"Ca", {{2, numero_charge}, {1, 20}}},
         {"S", {{-2, numero_charge}, {4, 8}, {1, 16}}}, // the list's first symbol wins
-        {"Qq", {{1, 0}}},                             // unknown symbol: atom number 0
+        {"Qq", {{1, 0}}},                              // unknown symbol: atom number 0
     };
     ASSERT_EQ(doc.nombre_base(), 3);
     for (int i = 0; i < 3; ++i) {
@@ -175,7 +179,8 @@ TEST(lit_base, espece_de_base_liste_d_atomes_ou_representant) {
         ASSERT_EQ(e.composition_atomique.size(), attendu[i].composition.size()) << e.identifiant;
         for (std::size_t k = 0; k < e.composition_atomique.size(); ++k) {
             EXPECT_EQ(e.composition_atomique[k].nombre, attendu[i].composition[k].nombre);
-            EXPECT_EQ(e.composition_atomique[k].numero_atome, attendu[i].composition[k].numero_atome);
+            EXPECT_EQ(e.composition_atomique[k].numero_atome,
+                      attendu[i].composition[k].numero_atome);
         }
     }
 }
@@ -189,21 +194,39 @@ std::string bloc_aqueux(std::string_view identifiant, std::string_view type = "a
                    "</Element>"});
 }
 
-const std::string base_h = bloc_base("H[+]", {"<Charge>", "1", "</Charge>", "<Massemolaire>", "1",
-                                              "</Massemolaire>", "<Representant de l'element>", "H",
-                                              "</Representant de l'element>"});
+const std::string base_h =
+    bloc_base("H[+]", {"<Charge>", "1", "</Charge>", "<Massemolaire>", "1", "</Massemolaire>",
+                       "<Representant de l'element>", "H", "</Representant de l'element>"});
 
 TEST(lit_base, balises_reconnues_par_contenance_et_mots_compares_exactement) {
     // Leading blanks and trailing text around tags, lines before <Version> and after </Base>.
     const std::string texte = "notes libres\n  <Version> v\n3\n</Version>\nx <Date>\n1-1-26\n"
                               "</Date>\n\t<Base>\n" +
                               base_h +
-                              lignes({"<Element>", "<Identifiant>", "A", "</Identifiant>",
-                                      "<Typegenerique>", "aqueux", "</Typegenerique>",
-                                      "   <Soustype>  ", "acide", "</Soustype>",
-                                      "<Composition> (liste)", "1", "H[+]", "fin </Composition>",
-                                      " <Thermo>", "<Log K>", "2", "25", "</Log K>", "</Thermo>",
-                                      "</Element>", "  </Base>", "<Element>", "après la fin"});
+                              lignes({"<Element>",
+                                      "<Identifiant>",
+                                      "A",
+                                      "</Identifiant>",
+                                      "<Typegenerique>",
+                                      "aqueux",
+                                      "</Typegenerique>",
+                                      "   <Soustype>  ",
+                                      "acide",
+                                      "</Soustype>",
+                                      "<Composition> (liste)",
+                                      "1",
+                                      "H[+]",
+                                      "fin </Composition>",
+                                      " <Thermo>",
+                                      "<Log K>",
+                                      "2",
+                                      "25",
+                                      "</Log K>",
+                                      "</Thermo>",
+                                      "</Element>",
+                                      "  </Base>",
+                                      "<Element>",
+                                      "après la fin"});
     const document doc = document_depuis(texte);
     EXPECT_EQ(doc.version_base, 3);
     ASSERT_EQ(doc.nombre_aqueux(), 1);
@@ -215,8 +238,8 @@ TEST(lit_base, balises_reconnues_par_contenance_et_mots_compares_exactement) {
     const document doc2 = document_depuis(
         entete() + base_h +
         lignes({"<Element>", "<Identifiant>", "B", "</Identifiant>", "<Typegenerique>", "aqueux",
-                "</Typegenerique>", "<Soustype>", "acide ", "</Soustype>", "<Thermo>",
-                "</Thermo>", "</Element>", "</Base>"}));
+                "</Typegenerique>", "<Soustype>", "acide ", "</Soustype>", "<Thermo>", "</Thermo>",
+                "</Element>", "</Base>"}));
     ASSERT_EQ(doc2.nombre_aqueux(), 1);
     EXPECT_EQ(doc2.table_aqueux[0].sous_type, sous_type_aucun);
     EXPECT_EQ(doc2.table_aqueux[0].log_k, 0) << "no <Log K> list: log K is 0";
@@ -256,9 +279,9 @@ TEST(lit_base, base_mal_formee_refusee_avec_sa_ligne) {
          debut + lignes({"<Element>", "<Identifiant>", "A", "</Identifiant>", "<Typegenerique>",
                          "mineral", "</Typegenerique>", "</Element>", "</Base>"}),
          apres_h + 8, "<Thermo>"},
-        {"fin dans un bloc", debut + lignes({"<Element>", "<Identifiant>", "A", "</Identifiant>",
-                                             "<Typegenerique>", "aqueux", "</Typegenerique>",
-                                             "<Composition>", "1"}),
+        {"fin dans un bloc",
+         debut + lignes({"<Element>", "<Identifiant>", "A", "</Identifiant>", "<Typegenerique>",
+                         "aqueux", "</Typegenerique>", "<Composition>", "1"}),
          apres_h + 9, "à l'intérieur du bloc de « A »"},
         {"sans </Base>", debut, apres_h, "</Base>"},
         {"item hors de son ordre",
@@ -291,7 +314,8 @@ TEST(lit_base, octets_au_hasard_ne_plantent_pas) {
     std::mt19937 alea(12345);
     for (int essai = 0; essai < 300; ++essai) {
         std::string octets(alea() % 600, '\0');
-        for (auto& o : octets) o = static_cast<char>(alea());
+        for (auto& o : octets)
+            o = static_cast<char>(alea());
         // Half of the tries start like a real base, so that the block reader is reached.
         if (essai % 2) octets = entete() + base_h + octets;
         document doc;
@@ -331,8 +355,8 @@ TEST(resout_composeurs, identifiant_puis_formule_premier_trouve) {
     const document doc = document_depuis(
         entete() + base_h +
         lignes({"<Element>", "<Identifiant>", "A1", "</Identifiant>", "<Typegenerique>", "aqueux",
-                "</Typegenerique>", "<Formulebrute>", "X", "</Formulebrute>", "<Composition>",
-                "1", "H[+]", "</Composition>", "<Thermo>", "</Thermo>", "</Element>"}) +
+                "</Typegenerique>", "<Formulebrute>", "X", "</Formulebrute>", "<Composition>", "1",
+                "H[+]", "</Composition>", "<Thermo>", "</Thermo>", "</Element>"}) +
         bloc_aqueux("X") + bloc_aqueux("Y", "mineral", "1\nX\n") + "</Base>\n");
     ASSERT_EQ(doc.nombre_mineraux(), 1);
     EXPECT_EQ(doc.table_mineraux[0].composeurs[0].categorie, table_aqueuse);
@@ -345,10 +369,13 @@ TEST(resout_composeurs, meme_resultat_que_cherche_espece) {
     std::mt19937 alea(3);
     document doc;
     auto nom = [&] { return "N" + std::to_string(alea() % 40); };
-    for (int i = 0; i < 15; ++i) doc.table_base.push_back({.identifiant = nom()});
+    for (int i = 0; i < 15; ++i)
+        doc.table_base.push_back({.identifiant = nom()});
     for (int i = 0; i < 30; ++i) {
-        doc.table_aqueux.push_back({.identifiant = nom(), .formule_brute = alea() % 2 ? nom() : ""});
-        doc.table_mineraux.push_back({.identifiant = nom(), .formule_brute = alea() % 2 ? nom() : ""});
+        doc.table_aqueux.push_back(
+            {.identifiant = nom(), .formule_brute = alea() % 2 ? nom() : ""});
+        doc.table_mineraux.push_back(
+            {.identifiant = nom(), .formule_brute = alea() % 2 ? nom() : ""});
         doc.table_organiques.push_back({.identifiant = nom(), .formule_brute = nom()});
     }
     for (int i = 0; i < 200; ++i) {
@@ -367,8 +394,7 @@ TEST(resout_composeurs, meme_resultat_que_cherche_espece) {
 
 TEST(calcule_grandeurs, cycle_de_reactions_se_termine) {
     resultat_chargement r;
-    const document doc = document_depuis(entete() + base_h +
-                                             bloc_aqueux("A", "aqueux", "1\nB\n") +
+    const document doc = document_depuis(entete() + base_h + bloc_aqueux("A", "aqueux", "1\nB\n") +
                                              bloc_aqueux("B", "aqueux", "1\nA\n") +
                                              bloc_aqueux("C", "aqueux", "1\nC\n") +
                                              bloc_aqueux("D", "aqueux", "1\nH[+]\n") + "</Base>\n",
@@ -383,7 +409,8 @@ TEST(calcule_grandeurs, cycle_de_reactions_se_termine) {
 void calcule_par_passes(document& doc) {
     auto pret = [&](const composeur& t) -> std::pair<bool, const array_composeurs_atomiques*> {
         switch (t.categorie) {
-        case table_de_base: return {true, &doc.table_base[t.indice - 1].composition_atomique};
+        case table_de_base:
+            return {true, &doc.table_base[t.indice - 1].composition_atomique};
         case table_aqueuse:
             return {doc.table_aqueux[t.indice - 1].calcule,
                     &doc.table_aqueux[t.indice - 1].composition_atomique};
@@ -393,15 +420,20 @@ void calcule_par_passes(document& doc) {
         case table_organique:
             return {doc.table_organiques[t.indice - 1].calcule,
                     &doc.table_organiques[t.indice - 1].composition_atomique};
-        default: return {false, nullptr};
+        default:
+            return {false, nullptr};
         }
     };
     auto masse = [&](const composeur& t) -> reel {
         switch (t.categorie) {
-        case table_de_base: return doc.table_base[t.indice - 1].masse_molaire;
-        case table_aqueuse: return doc.table_aqueux[t.indice - 1].masse_molaire;
-        case table_minerale: return doc.table_mineraux[t.indice - 1].masse_molaire;
-        default: return doc.table_organiques[t.indice - 1].masse_molaire;
+        case table_de_base:
+            return doc.table_base[t.indice - 1].masse_molaire;
+        case table_aqueuse:
+            return doc.table_aqueux[t.indice - 1].masse_molaire;
+        case table_minerale:
+            return doc.table_mineraux[t.indice - 1].masse_molaire;
+        default:
+            return doc.table_organiques[t.indice - 1].masse_molaire;
         }
     };
     bool nouveau = true;
@@ -429,7 +461,8 @@ void calcule_par_passes(document& doc) {
         passe(doc.table_mineraux);
         passe(doc.table_organiques);
     }
-    for (auto& x : doc.table_aqueux) ordonne_composition(x.composition_atomique);
+    for (auto& x : doc.table_aqueux)
+        ordonne_composition(x.composition_atomique);
 }
 
 // Computing each species once its terms are ready must give what the passes give, bit for bit,
@@ -439,11 +472,11 @@ TEST(calcule_grandeurs, meme_resultat_que_les_passes_successives) {
     std::string texte = entete();
     const char* symboles[] = {"H", "C", "O", "Fe", "Cl"};
     for (int b = 0; b < 5; ++b)
-        texte += bloc_base("B" + std::to_string(b),
-                           {"<Charge>", b % 2 ? "1" : "-2", "</Charge>", "<Massemolaire>",
-                            b == 0 ? "1.008" : "35.453", "</Massemolaire>",
-                            "<Representant de l'element>", symboles[b],
-                            "</Representant de l'element>"});
+        texte +=
+            bloc_base("B" + std::to_string(b),
+                      {"<Charge>", b % 2 ? "1" : "-2", "</Charge>", "<Massemolaire>",
+                       b == 0 ? "1.008" : "35.453", "</Massemolaire>",
+                       "<Representant de l'element>", symboles[b], "</Representant de l'element>"});
     const int n = 60;
     for (int i = 0; i < n; ++i) {
         std::string compo;
@@ -451,9 +484,10 @@ TEST(calcule_grandeurs, meme_resultat_que_les_passes_successives) {
         for (int t = 0; t < termes; ++t) {
             // Any other aqueous species, before or after: chains in both directions, and cycles.
             const bool base = alea() % 3 == 0;
-            const std::string nom = base ? "B" + std::to_string(alea() % 5)
-                                         : "A" + std::to_string(alea() % n);
-            compo += decimal(static_cast<reel>(static_cast<int>(alea() % 7) - 3) / 3) + "\n" + nom + "\n";
+            const std::string nom =
+                base ? "B" + std::to_string(alea() % 5) : "A" + std::to_string(alea() % n);
+            compo += decimal(static_cast<reel>(static_cast<int>(alea() % 7) - 3) / 3) + "\n" + nom +
+                     "\n";
         }
         texte += bloc_aqueux("A" + std::to_string(i), "aqueux", compo);
     }
@@ -477,7 +511,8 @@ TEST(calcule_grandeurs, meme_resultat_que_les_passes_successives) {
         EXPECT_EQ(a.masse_molaire, b.masse_molaire) << a.identifiant;
         ASSERT_EQ(a.composition_atomique.size(), b.composition_atomique.size()) << a.identifiant;
         for (std::size_t k = 0; k < a.composition_atomique.size(); ++k) {
-            EXPECT_EQ(a.composition_atomique[k].numero_atome, b.composition_atomique[k].numero_atome);
+            EXPECT_EQ(a.composition_atomique[k].numero_atome,
+                      b.composition_atomique[k].numero_atome);
             EXPECT_EQ(a.composition_atomique[k].nombre, b.composition_atomique[k].nombre);
         }
     }
@@ -493,12 +528,18 @@ TEST(charge_document, fichiers_absents_et_illisibles) {
         resultat_chargement::etat issue;
         message_utilisateur message;
     } cas[] = {
-        {"/nonexistent/atomes.ato", test::chemin_donnees("base.equ"),
-         resultat_chargement::etat::atomes_absents, {"Fichier des atomes non trouvé...", "Hélas !", ""}},
-        {atomes, "/nonexistent/base.equ", resultat_chargement::etat::base_absente,
+        {"/nonexistent/atomes.ato",
+         test::chemin_donnees("base.equ"),
+         resultat_chargement::etat::atomes_absents,
+         {"Fichier des atomes non trouvé...", "Hélas !", ""}},
+        {atomes,
+         "/nonexistent/base.equ",
+         resultat_chargement::etat::base_absente,
          {"Fichier de la base non trouvé...", "Hélas !", ""}},
         // A directory exists but cannot be read as a file.
-        {atomes, std::string(KELVARIN_TESTS_DATA_DIR), resultat_chargement::etat::base_illisible,
+        {atomes,
+         std::string(KELVARIN_TESTS_DATA_DIR),
+         resultat_chargement::etat::base_illisible,
          {"Impossible de charger " + std::string(KELVARIN_TESTS_DATA_DIR), "Hélas...", ""}},
     };
     for (const auto& c : cas) {
@@ -518,7 +559,8 @@ TEST(charge_document, bases_reelles_entierement_calculees) {
         EXPECT_EQ(r.issue, resultat_chargement::etat::reussi) << chemin;
         EXPECT_TRUE(r.messages.empty()) << chemin << ": " << r.messages[0].texte;
         EXPECT_GT(doc.nombre_base(), 0);
-        for (const auto& e : doc.table_aqueux) EXPECT_TRUE(e.calcule) << e.identifiant;
+        for (const auto& e : doc.table_aqueux)
+            EXPECT_TRUE(e.calcule) << e.identifiant;
         EXPECT_EQ(doc.nom_fichier_base, chemin);
     }
 }
@@ -528,7 +570,8 @@ TEST(charge_document, utf16_et_latin1_donnent_les_memes_tables) {
     document reference = document_depuis(utf8);
     ASSERT_EQ(reference.nombre_aqueux(), 1);
     std::string crlf;
-    for (char c : utf8) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (char c : utf8)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     const QString q = QString::fromStdString(utf8);
     const QByteArray l1 = q.toLatin1();
     QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);

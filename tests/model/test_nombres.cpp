@@ -109,8 +109,8 @@ TEST(arrondi_15_chiffres, raccourci_identique_a_l_aller_retour_par_le_texte) {
     std::mt19937_64 alea(15);
     for (int essai = 0; essai < 200000; ++essai) {
         reel x = static_cast<reel>(static_cast<std::int64_t>(alea() % 4000000) - 2000000) / 16;
-        if (essai % 3 == 0) x = x / 3;     // not a sixteenth: the long way
-        if (essai % 5 == 0) x *= 1e7L;     // past 1e11 for some
+        if (essai % 3 == 0) x = x / 3; // not a sixteenth: the long way
+        if (essai % 5 == 0) x *= 1e7L; // past 1e11 for some
         const std::string texte = decimal(x);
         ASSERT_EQ(arrondi_15_chiffres(x), par_from_chars(texte)) << texte;
     }

@@ -31,12 +31,18 @@ class TestFenetrePrincipale : public QObject {
         QTest::addColumn<QString>("legende");
         QTest::addColumn<QColor>("couleur");
         const QColor defaut = QPushButton().palette().color(QPalette::Active, QPalette::ButtonText);
-        QTest::newRow("1") << "SpeedButtonModifElement" << "Voir/Modifier une espèce" << QColor(0, 0x80, 0);
-        QTest::newRow("2") << "SpeedButtonAjoutElement" << "Ajouter une espèce" << QColor(0, 0, 0xFF);
-        QTest::newRow("3") << "SpeedButton2" << "Supprimer une espèce" << QColor(0xFF, 0, 0);
-        QTest::newRow("4") << "SpeedButton1" << "Lister les réactions de formation" << QColor(0x80, 0, 0);
-        QTest::newRow("5") << "SpeedButton3" << "Trier la base par ordre alphabétique" << QColor(0, 0x66, 0xCC);
-        QTest::newRow("6") << "SpeedButtonSauveBase" << "Sauvegarder la base" << defaut;
+        QTest::newRow("1") << "SpeedButtonModifElement"
+                           << "Voir/Modifier une espèce" << QColor(0, 0x80, 0);
+        QTest::newRow("2") << "SpeedButtonAjoutElement"
+                           << "Ajouter une espèce" << QColor(0, 0, 0xFF);
+        QTest::newRow("3") << "SpeedButton2"
+                           << "Supprimer une espèce" << QColor(0xFF, 0, 0);
+        QTest::newRow("4") << "SpeedButton1"
+                           << "Lister les réactions de formation" << QColor(0x80, 0, 0);
+        QTest::newRow("5") << "SpeedButton3"
+                           << "Trier la base par ordre alphabétique" << QColor(0, 0x66, 0xCC);
+        QTest::newRow("6") << "SpeedButtonSauveBase"
+                           << "Sauvegarder la base" << defaut;
     }
 
     void boutons_du_menu_principal() {
@@ -93,7 +99,8 @@ class TestFenetrePrincipale : public QObject {
             QCOMPARE(titre, QStringLiteral("A propos de kelvarin..."));
             QCOMPARE(taille, QSize(709, 359));
             QCOMPARE(premier_label, QStringLiteral("Kelvarin, version 1.05 du 05/08/2023"));
-            QCOMPARE(position, ecran.topLeft() + ui::position_centree(QSize(709, 359), ecran.size()));
+            QCOMPARE(position,
+                     ecran.topLeft() + ui::position_centree(QSize(709, 359), ecran.size()));
         }
     }
 };
