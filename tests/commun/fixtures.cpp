@@ -36,6 +36,22 @@ document document_depuis(std::string_view texte_base, resultat_chargement* resul
     return doc;
 }
 
+reel masse_du_terme(const document& doc, const composeur& t) {
+    switch (t.categorie) {
+    case table_de_base:
+        return doc.table_base[t.indice - 1].masse_molaire;
+    case table_aqueuse:
+        return doc.table_aqueux[t.indice - 1].masse_molaire;
+    case table_minerale:
+        return doc.table_mineraux[t.indice - 1].masse_molaire;
+    case table_organique:
+        return doc.table_organiques[t.indice - 1].masse_molaire;
+    default:
+        ADD_FAILURE() << "terme non résolu " << t.identifiant;
+        return 0;
+    }
+}
+
 std::string lignes(std::initializer_list<std::string_view> l) {
     std::string texte;
     for (auto ligne : l) {

@@ -26,6 +26,9 @@ std::string entete(int version = 1, std::string_view date = "1-1-26 10:00:00");
 /// Fails the current test when the load reports a fatal fault.
 document document_depuis(std::string_view texte_base, resultat_chargement* resultat = nullptr);
 
+/// Molar mass of the species a resolved term names (base, aqueous, mineral or organic).
+reel masse_du_terme(const document& doc, const composeur& t);
+
 /// Text of a block of the given kind: lines joined with "\n" and ended with one.
 std::string lignes(std::initializer_list<std::string_view> l);
 

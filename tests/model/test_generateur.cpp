@@ -55,22 +55,6 @@ TEST(genere_base, meme_graine_meme_base) {
     EXPECT_NE(genere_base(200, 5), genere_base(200, 6));
 }
 
-reel masse_du_terme(const document& doc, const composeur& t) {
-    switch (t.categorie) {
-    case table_de_base:
-        return doc.table_base[t.indice - 1].masse_molaire;
-    case table_aqueuse:
-        return doc.table_aqueux[t.indice - 1].masse_molaire;
-    case table_minerale:
-        return doc.table_mineraux[t.indice - 1].masse_molaire;
-    case table_organique:
-        return doc.table_organiques[t.indice - 1].masse_molaire;
-    default:
-        ADD_FAILURE() << "terme non résolu " << t.identifiant;
-        return 0;
-    }
-}
-
 // Links that point further down the same table, longest first: a species computed before the
 // one it uses would get a molar mass that misses that term.
 template <typename Table>
@@ -105,7 +89,7 @@ TEST(genere_base, chaine_de_references_vers_l_arriere_calculee) {
         EXPECT_TRUE(e.calcule);
         reel attendue = 0;
         for (const auto& t : e.composeurs)
-            attendue += t.coefficient * masse_du_terme(doc, t);
+            attendue += t.coefficient * test::masse_du_terme(doc, t);
         EXPECT_NEAR(static_cast<double>(e.masse_molaire), static_cast<double>(attendue),
                     1e-9 * (1 + std::fabs(static_cast<double>(attendue))));
     }

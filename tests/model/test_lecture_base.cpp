@@ -424,18 +424,6 @@ void calcule_par_passes(document& doc) {
             return {false, nullptr};
         }
     };
-    auto masse = [&](const composeur& t) -> reel {
-        switch (t.categorie) {
-        case table_de_base:
-            return doc.table_base[t.indice - 1].masse_molaire;
-        case table_aqueuse:
-            return doc.table_aqueux[t.indice - 1].masse_molaire;
-        case table_minerale:
-            return doc.table_mineraux[t.indice - 1].masse_molaire;
-        default:
-            return doc.table_organiques[t.indice - 1].masse_molaire;
-        }
-    };
     bool nouveau = true;
     while (nouveau) {
         nouveau = false;
@@ -451,7 +439,7 @@ void calcule_par_passes(document& doc) {
                         x.calcule = false;
                         continue;
                     }
-                    x.masse_molaire += t.coefficient * masse(t);
+                    x.masse_molaire += t.coefficient * test::masse_du_terme(doc, t);
                     ajoute_composition(x.composition_atomique, *compo, t.coefficient);
                 }
                 nouveau = nouveau || x.calcule;
