@@ -318,9 +318,16 @@ class lecteur {
 class index_especes {
   public:
     explicit index_especes(const document& doc) {
-        const std::size_t n =
-            doc.table_base.size() +
-            2 * (doc.table_aqueux.size() + doc.table_mineraux.size() + doc.table_organiques.size());
+        // Sized by the texts actually indexed (most species have no formula): a table twice
+        // too large is twice the cache misses on a large base.
+        std::size_t n = doc.table_base.size();
+        auto compte = [&n](const auto& table) {
+            for (const auto& e : table)
+                n += e.formule_brute.empty() ? 1 : 2;
+        };
+        compte(doc.table_aqueux);
+        compte(doc.table_mineraux);
+        compte(doc.table_organiques);
         std::size_t capacite = 16;
         while (capacite < 2 * n)
             capacite *= 2;
