@@ -33,13 +33,6 @@ bool decrit_depuis(const Table& table, const std::string& identifiant, ligne_res
 
 } // namespace
 
-std::string minuscules_ascii(std::string_view texte) {
-    std::string resultat(texte);
-    for (char& c : resultat)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return resultat;
-}
-
 std::vector<std::string> recherche_par_identifiant(const document& doc, std::string_view fragment) {
     std::vector<std::string> trouves;
     if (fragment.empty()) return trouves;

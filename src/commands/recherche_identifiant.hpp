@@ -3,16 +3,13 @@
 // found species.
 
 #include "model/modif_1.hpp"
+#include "model/texte.hpp"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kelvarin {
-
-/// `texte` with only the ASCII capitals A..Z lowered; every other byte is kept, so accented
-/// letters keep their case: "ACIDE Éthanoïque" gives "acide Éthanoïque".
-std::string minuscules_ascii(std::string_view texte);
 
 /// Identifiers of the species whose identifier, or else non-empty synonym, contains `fragment`
 /// (ASCII letters without case, blanks as typed), each once, visiting base, mineral, aqueous

@@ -1,5 +1,7 @@
 #include "commands/suppression.hpp"
 
+#include "model/texte.hpp"
+
 #include <algorithm>
 #include <unordered_set>
 
@@ -9,10 +11,6 @@ namespace {
 
 // The chooser keeps the caption it was designed with when a command does not give its own.
 constexpr const char* titre_choix = "Choix de l'élément à modifier";
-
-bool contient(const std::string& ligne, std::string_view texte) {
-    return ligne.find(texte) != std::string::npos;
-}
 
 // Lines that belong to the next block or close the base: the search for "</Element>" must
 // stop there, or a malformed block would take its neighbour's lines with it.

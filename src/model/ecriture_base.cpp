@@ -1,5 +1,7 @@
 #include "model/ecriture_base.hpp"
 
+#include "model/texte.hpp"
+
 #include <QSaveFile>
 #include <QString>
 
@@ -33,8 +35,7 @@ entier version_suivante(entier version) {
 bool egal_sans_casse(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t k = 0; k < a.size(); ++k) {
-        auto minuscule = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (minuscule(a[k]) != minuscule(b[k])) return false;
+        if (minuscule_ascii(a[k]) != minuscule_ascii(b[k])) return false;
     }
     return true;
 }
@@ -49,7 +50,7 @@ std::optional<std::size_t> ligne_de_balise(const std::vector<std::string>& ligne
     for (std::size_t k = 0; k < lignes.size(); ++k)
         if (egal_sans_casse(lignes[k], balise)) return k;
     for (std::size_t k = depuis; k < lignes.size(); ++k)
-        if (lignes[k].find(balise) != std::string::npos) return k;
+        if (contient(lignes[k], balise)) return k;
     return std::nullopt;
 }
 

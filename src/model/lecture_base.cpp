@@ -4,6 +4,7 @@
 #include "model/composition.hpp"
 #include "model/decodage.hpp"
 #include "model/nombres.hpp"
+#include "model/texte.hpp"
 
 #include <cstdint>
 #include <deque>
@@ -22,10 +23,6 @@ struct faute_lecture {
 
 std::string guillemets(std::string_view texte) {
     return "« " + std::string(texte) + " »";
-}
-
-bool contient(std::string_view ligne, std::string_view balise) {
-    return ligne.find(balise) != std::string_view::npos;
 }
 
 entier code_sous_type(std::string_view mot) {
