@@ -32,15 +32,11 @@ namespace {
 using namespace kelvarin;
 
 // A user who answers yes and always saves to the same file.
-class utilisateur_presse : public interlocuteur {
+class utilisateur_presse : public interlocuteur_muet {
   public:
     explicit utilisateur_presse(std::string fichier) : fichier_(std::move(fichier)) {}
-    void affiche(const message_utilisateur&) override {}
     bool confirme(const message_utilisateur&, boutons) override { return true; }
-    void curseur_occupe(bool) override {}
     std::optional<std::string> choisit_fichier_sauvegarde() override { return fichier_; }
-    std::optional<std::string> choisit_espece(const std::string&) override { return std::nullopt; }
-    bool confirme_suppression(const std::vector<std::string>&) override { return false; }
 
   private:
     std::string fichier_;

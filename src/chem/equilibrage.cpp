@@ -10,6 +10,15 @@ namespace kelvarin {
 
 namespace {
 
+std::string symbole_de(const document& doc, entier numero_atome) {
+    const bool connu = numero_atome >= 1 && numero_atome <= taille_table_periodique;
+    const std::string& symbole =
+        connu ? doc.table_periodique[static_cast<std::size_t>(numero_atome - 1)].symbole
+              : std::string();
+    return symbole.empty() ? "?" : symbole;
+}
+
+
 // The record that a name of the builder's list stands for. The same first-found order as the
 // base reader's resolution of terms, so that a stored term names, after saving and reading
 // the base again, the very record whose composition and molar mass were used here.
@@ -72,14 +81,40 @@ std::string texte_formule_brute(const document& doc,
                 charge.clear();
             continue;
         }
-        const bool connu = terme.numero_atome >= 1 && terme.numero_atome <= taille_table_periodique;
-        const std::string& symbole =
-            connu ? doc.table_periodique[static_cast<std::size_t>(terme.numero_atome - 1)].symbole
-                  : std::string();
-        atomes += symbole.empty() ? "?" : symbole;
+        atomes += symbole_de(doc, terme.numero_atome);
         if (n != 1) atomes += decimal(n);
     }
     return atomes + charge;
+}
+
+std::string texte_composition(const document& doc,
+                              const array_composeurs_atomiques& composition) {
+    std::string atomes, charge;
+    for (std::size_t i = 0; i < composition.size(); ++i) {
+        const composeur_atomique& terme = composition[i];
+        if (terme.numero_atome == numero_charge) {
+            charge = " et " + decimal(std::fabs(terme.nombre)) + (terme.nombre > 0 ? "[+]" : "[-]");
+            continue;
+        }
+        atomes += symbole_de(doc, terme.numero_atome);
+        if (terme.nombre != 1) atomes += decimal(terme.nombre);
+        if (i + 1 < composition.size()) atomes += " , ";
+    }
+    return atomes + charge;
+}
+
+std::string texte_reaction(const std::string& identifiant, const array_composeurs& composeurs) {
+    std::string gauche, droite = identifiant;
+    for (const composeur& t : composeurs) {
+        if (t.coefficient < 0) {
+            droite += " + ";
+            droite += t.coefficient == -1 ? t.identifiant : decimal(-t.coefficient) + t.identifiant;
+        } else if (t.coefficient > 0) {
+            if (!gauche.empty()) gauche += " + ";
+            gauche += t.coefficient == 1 ? t.identifiant : decimal(t.coefficient) + t.identifiant;
+        }
+    }
+    return gauche + " = " + droite;
 }
 
 reel nombre_dans_composition(const array_composeurs_atomiques& composition, entier numero_atome) {

@@ -22,6 +22,16 @@ inline constexpr const char* message_trop_d_especes = "Trop d'espèces imposées
 /// written "?", so the text never silently loses it.
 std::string texte_formule_brute(const document& doc, const array_composeurs_atomiques& composition);
 
+/// The composition as the edit dialog shows it: atoms in stored order separated by " , ", each
+/// with its count unless it is 1, then " et " and the charge magnitude with "[+]" or "[-]":
+/// "H2 , O", "H , C , O3 et 1[-]", "Na et 1[+]".
+std::string texte_composition(const document& doc, const array_composeurs_atomiques& composition);
+
+/// A formation reaction as one line, terms with a positive coefficient on the left, the formed
+/// species `identifiant` and the others on the right, coefficient glued to the identifier:
+/// "H[+] + CO3[2-] = HCO3[-]", "H2O = OH[-] + H[+]", "2H[+] + ...". Zero terms are skipped.
+std::string texte_reaction(const std::string& identifiant, const array_composeurs& composeurs);
+
 /// The count of the first term of `numero_atome` (-1: the charge) in `composition`, else 0.
 reel nombre_dans_composition(const array_composeurs_atomiques& composition, entier numero_atome);
 

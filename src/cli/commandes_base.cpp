@@ -16,7 +16,7 @@ namespace {
 
 // The window's questions, answered from the command line: the save dialog's name is -o, an
 // existing file is replaced only with --ecrase, and every message goes to stderr.
-class interlocuteur_console : public interlocuteur {
+class interlocuteur_console : public interlocuteur_muet {
   public:
     interlocuteur_console(std::string sortie, bool ecrase)
         : sortie_(std::move(sortie)), ecrase_(ecrase) {}
@@ -30,14 +30,7 @@ class interlocuteur_console : public interlocuteur {
         return ecrase_;
     }
 
-    void curseur_occupe(bool) override {}
-
     std::optional<std::string> choisit_fichier_sauvegarde() override { return sortie_; }
-
-    // The species is named on the command line: neither the chooser nor the deletion list is
-    // ever shown.
-    std::optional<std::string> choisit_espece(const std::string&) override { return std::nullopt; }
-    bool confirme_suppression(const std::vector<std::string>&) override { return false; }
 
   private:
     std::string sortie_;

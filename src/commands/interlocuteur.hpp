@@ -2,6 +2,7 @@
 // How a command talks to the user. The Qt dialogs implement it; tests script it and check the
 // exact texts, captions and order of the questions.
 
+#include "commands/fiche_espece.hpp"
 #include "model/messages.hpp"
 
 #include <optional>
@@ -11,6 +12,14 @@
 namespace kelvarin {
 
 enum class boutons { ok_annuler, oui_non };
+
+/// A one-line text question of the prompt dialog.
+struct question_texte {
+    std::string question;
+    std::string indication; ///< the hint under the question; may be empty
+    std::string initial;    ///< the edit's starting text ("" or "0")
+    bool operator==(const question_texte&) const = default;
+};
 
 class interlocuteur {
   public:
@@ -29,6 +38,48 @@ class interlocuteur {
     virtual std::optional<std::string> choisit_espece(const std::string& titre) = 0;
     /// The list of the species about to be deleted, chosen one first; true for "Confirmer".
     virtual bool confirme_suppression(const std::vector<std::string>& liste) = 0;
+
+    /// The species edit dialog, shown modally on `fiche`; on OK (true) `fiche` holds what the
+    /// user left in it. The dialog checks its numbers and may run the reaction builder, which
+    /// reads and writes `etat`.
+    virtual bool edite_espece(fiche_espece& fiche, etat_commandes& etat) = 0;
+    /// The prompt dialog's text question: the text on OK, nullopt on Cancel.
+    virtual std::optional<std::string> demande_texte(const question_texte& question) = 0;
+    /// The prompt dialog's choice question: the index chosen (asked until the user says OK).
+    virtual int demande_choix(const std::string& question, const std::vector<std::string>& choix) = 0;
+    /// Shows `fiche` in the edit dialog standing disabled in the background (adding a species),
+    /// or updates it when it is already shown.
+    virtual void montre_fiche(const fiche_espece& fiche) = 0;
+    /// Closes the background edit dialog, if shown.
+    virtual void ferme_fiche() = 0;
+    /// The formation-reaction builder for the species `identifiant` of edit-dialog type `type`
+    /// (1: solid): the result text on "Valider", nullopt on "Annuler". Reads and writes `etat`.
+    virtual std::optional<std::string> construit_reaction(const std::string& identifiant, int type,
+                                                          etat_commandes& etat) = 0;
+};
+
+/// The user who is not there: shows nothing, confirms nothing, picks nothing, answers every
+/// question with Cancel. Headless front ends derive from it and answer only what they can.
+class interlocuteur_muet : public interlocuteur {
+  public:
+    void affiche(const message_utilisateur&) override {}
+    bool confirme(const message_utilisateur&, boutons) override { return false; }
+    void curseur_occupe(bool) override {}
+    std::optional<std::string> choisit_fichier_sauvegarde() override { return std::nullopt; }
+    std::optional<std::string> choisit_espece(const std::string&) override { return std::nullopt; }
+    bool confirme_suppression(const std::vector<std::string>&) override { return false; }
+    bool edite_espece(fiche_espece&, etat_commandes&) override { return false; }
+    std::optional<std::string> demande_texte(const question_texte&) override {
+        return std::nullopt;
+    }
+    /// Without a user a choice question has no answer; -1 tells the command to stop.
+    int demande_choix(const std::string&, const std::vector<std::string>&) override { return -1; }
+    void montre_fiche(const fiche_espece&) override {}
+    void ferme_fiche() override {}
+    std::optional<std::string> construit_reaction(const std::string&, int,
+                                                  etat_commandes&) override {
+        return std::nullopt;
+    }
 };
 
 } // namespace kelvarin

@@ -10,7 +10,7 @@ class QWidget;
 
 namespace kelvarin::ui {
 
-class interlocuteur_qt : public interlocuteur {
+class interlocuteur_qt : public interlocuteur_muet {
   public:
     /// `proprietaire` owns the dialogs; `doc` is the document that the choosers list.
     interlocuteur_qt(QWidget* proprietaire, document& doc);

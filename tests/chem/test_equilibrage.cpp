@@ -256,3 +256,37 @@ TEST(texte_formule_brute, relue_redonne_la_composition) {
 
 } // namespace
 } // namespace kelvarin
+
+namespace kelvarin {
+namespace {
+
+TEST(textes_espece, composition_et_reaction_comme_le_dialogue_les_montre) {
+    const document& doc = base_equilibrage();
+    struct cas {
+        std::string_view formule, composition;
+    };
+    for (const cas& c : std::vector<cas>{{"H2O", "H2 , O"},
+                                        {"HCO3[-]", "H , C , O3 et 1[-]"},
+                                        {"Na[+]", "Na et 1[+]"},
+                                        {"CO3[2-]", "C , O3 et 2[-]"},
+                                        {"H2.5O", "H2.5 , O"},
+                                        {"[]", ""}}) {
+        array_composeurs_atomiques comp;
+        ASSERT_TRUE(analyse_formule_brute(doc, c.formule, comp)) << c.formule;
+        EXPECT_EQ(texte_composition(doc, comp), c.composition) << c.formule;
+    }
+
+    struct cas_reaction {
+        array_composeurs termes;
+        std::string_view attendu;
+    };
+    for (const cas_reaction& c : std::vector<cas_reaction>{
+             {{{1, "H[+]"}, {1, "CO3[2-]"}}, "H[+] + CO3[2-] = HCO3[-]"},
+             {{{1, "H2O"}, {-1, "H[+]"}}, "H2O = HCO3[-] + H[+]"},
+             {{{2, "H[+]"}, {-0.5L, "H2O"}, {0, "Cl[-]"}}, "2H[+] = HCO3[-] + 0.5H2O"},
+             {{}, " = HCO3[-]"}})
+        EXPECT_EQ(texte_reaction("HCO3[-]", c.termes), c.attendu);
+}
+
+} // namespace
+} // namespace kelvarin

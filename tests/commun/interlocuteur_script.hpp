@@ -11,7 +11,7 @@
 
 namespace kelvarin::test {
 
-class interlocuteur_script : public interlocuteur {
+class interlocuteur_script : public interlocuteur_muet {
   public:
     // Answers, taken in order; an exhausted queue answers "cancel" (false / nullopt).
     std::deque<bool> reponses_confirmation;

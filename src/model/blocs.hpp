@@ -1,0 +1,101 @@
+#pragma once
+// The element blocks of the base file: the tag texts, where each species' block lies in
+// `lignes_base`, and the line edits that the commands make inside one block. Every caller finds
+// a block and its items here, with one rule, the reader's.
+
+#include "model/modif_1.hpp"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvarin::balises {
+inline constexpr std::string_view element = "<Element>";
+inline constexpr std::string_view fin_element = "</Element>";
+inline constexpr std::string_view identifiant = "<Identifiant>";
+inline constexpr std::string_view fin_identifiant = "</Identifiant>";
+inline constexpr std::string_view type = "<Typegenerique>";
+inline constexpr std::string_view fin_type = "</Typegenerique>";
+inline constexpr std::string_view synonyme = "<Synonyme>";
+inline constexpr std::string_view fin_synonyme = "</Synonyme>";
+inline constexpr std::string_view soustype = "<Soustype>";
+inline constexpr std::string_view fin_soustype = "</Soustype>";
+inline constexpr std::string_view genre = "<Genre>";
+inline constexpr std::string_view fin_genre = "</Genre>";
+inline constexpr std::string_view charge = "<Charge>";
+inline constexpr std::string_view fin_charge = "</Charge>";
+inline constexpr std::string_view conductivite = "<Conductivite>";
+inline constexpr std::string_view fin_conductivite = "</Conductivite>";
+inline constexpr std::string_view formule = "<Formulebrute>";
+inline constexpr std::string_view fin_formule = "</Formulebrute>";
+inline constexpr std::string_view formule_gaz = "<Formule brute>";
+inline constexpr std::string_view atomes = "<Atomes constitutifs>";
+inline constexpr std::string_view fin_atomes = "</Atomes constitutifs>";
+inline constexpr std::string_view masse_molaire = "<Massemolaire>";
+inline constexpr std::string_view representant = "<Representant de l'element>";
+inline constexpr std::string_view fin_representant = "</Representant de l'element>";
+inline constexpr std::string_view rayon = "<Rayon>";
+inline constexpr std::string_view fin_rayon = "</Rayon>";
+inline constexpr std::string_view masse_volumique = "<Massevolumique>";
+inline constexpr std::string_view composition = "<Composition>";
+inline constexpr std::string_view fin_composition = "</Composition>";
+inline constexpr std::string_view thermo = "<Thermo>";
+inline constexpr std::string_view fin_thermo = "</Thermo>";
+inline constexpr std::string_view log_k = "<Log K>";
+inline constexpr std::string_view fin_log_k = "</Log K>";
+inline constexpr std::string_view enthalpie = "<Enthalpie>";
+inline constexpr std::string_view version = "<Version>";
+inline constexpr std::string_view fin_version = "</Version>";
+inline constexpr std::string_view date = "<Date>";
+inline constexpr std::string_view fin_date = "</Date>";
+inline constexpr std::string_view base = "<Base>";
+inline constexpr std::string_view fin_base = "</Base>";
+} // namespace kelvarin::balises
+
+namespace kelvarin {
+
+class liste_lignes;
+
+/// The kind word of a table code in the base file ("de_base", "aqueux", ...); "" for none.
+std::string_view mot_type(entier table);
+/// The table code of a kind word, compared exactly ("aqueux" gives 2); 0 for any other text.
+entier code_de_mot_type(std::string_view mot);
+
+/// A line of the block `bloc` (its "<Element>" line excluded) that holds `balise` as the reader
+/// recognises a tag (anywhere in the line), searched from `depuis` (0-based, default: the line
+/// after the identifier) up to the block's last line, excluded; nullopt when none.
+std::optional<std::size_t> cherche_balise(const liste_lignes& lignes, const bloc_lignes& bloc,
+                                          std::string_view balise);
+
+/// Where the value paired with the temperature "25" lies in the block's "<Log K>" list: the
+/// index of that value line; nullopt when the block has no "<Log K>" list or no "25" pair.
+std::optional<std::size_t> ligne_log_k_25(const liste_lignes& lignes, const bloc_lignes& bloc);
+
+/// The lines of the "<Composition>" item of the block: the index of its opening line and of its
+/// closing line; nullopt when the block has none (or it is not closed inside the block).
+struct plage_composition {
+    std::size_t ouverture = 0;
+    std::size_t fermeture = 0;
+};
+std::optional<plage_composition> cherche_composition(const liste_lignes& lignes,
+                                                     const bloc_lignes& bloc);
+
+/// The element block of a new aqueous, mineral or organic species, as the program writes it:
+/// common part, optional synonym, sub-type or family, charge and conductivity, formula, diameter,
+/// composition, then "<Thermo>" with log K at 25. The texts are written as given.
+struct nouveau_bloc {
+    entier table = table_aqueuse; ///< table_aqueuse, table_minerale or table_organique
+    std::string identifiant, synonyme, formule;
+    std::string mot_sous_type; ///< "" for none (aqueous species only)
+    std::string mot_genre;     ///< "" for none (organic species only)
+    entier charge = 0;
+    std::string conductivite; ///< written only when the charge is not 0
+    std::string rayon;        ///< written only when neither empty nor "0"
+    std::vector<std::pair<std::string, std::string>> termes; ///< coefficient text, identifier
+    std::string log_k;
+};
+std::vector<std::string> lignes_nouveau_bloc(const nouveau_bloc& b);
+
+} // namespace kelvarin

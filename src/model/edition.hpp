@@ -1,0 +1,131 @@
+#pragma once
+// The document's own edits. Every change to the tables, `lignes_base` or `liste_identifiants`
+// goes through these functions, which keep the three in step (the records' block positions
+// included) and, while a journal is attached, record how to undo each change.
+
+#include "model/blocs.hpp"
+#include "model/messages.hpp"
+#include "model/modif_1.hpp"
+
+#include <cstddef>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace kelvarin {
+
+/// One record of any of the five tables.
+using enregistrement =
+    std::variant<element_base, element_aqueux, element_gazeux, element_mineral, element_organique>;
+
+/// The changes of one command, as the operations that take them back, in the order made.
+class journal_edition {
+  public:
+    journal_edition();
+    ~journal_edition();
+    journal_edition(journal_edition&&) noexcept;
+    journal_edition& operator=(journal_edition&&) noexcept;
+
+    bool vide() const;
+    /// Approximate bytes held: grows with what the command changed, not with the base.
+    std::size_t octets() const;
+    /// Takes the recorded changes back, newest first, and returns the journal that makes them
+    /// again (so undo and redo are the same operation).
+    journal_edition defait(document& doc);
+
+    struct operation;
+
+  private:
+    friend struct acces_journal;
+    std::vector<std::unique_ptr<operation>> operations_;
+};
+
+/// While it lives, every edit of `doc` is recorded into `journal` (nesting is not allowed).
+class enregistre_dans {
+  public:
+    enregistre_dans(document& doc, journal_edition& journal);
+    ~enregistre_dans();
+    enregistre_dans(const enregistre_dans&) = delete;
+    enregistre_dans& operator=(const enregistre_dans&) = delete;
+
+  private:
+    document& doc_;
+};
+
+// ---- Line edits (0-based indices into `lignes_base`). Block positions follow. ----
+
+/// Replaces line `i`.
+void remplace_ligne(document& doc, std::size_t i, std::string_view texte);
+/// Inserts `nouvelles` before line `i` (i == size appends).
+void insere_lignes(document& doc, std::size_t i, const std::vector<std::string>& nouvelles);
+/// Erases `n` lines from line `i`.
+void efface_lignes(document& doc, std::size_t i, std::size_t n);
+
+// ---- Record edits (table code and 1-based position, as the lookups return them). ----
+
+/// Calls `f` on the record and keeps the change; `f` receives the record's own type through
+/// the `enregistrement` variant's alternatives (use a generic lambda). Its block position is
+/// not for `f` to change.
+void modifie_enregistrement(document& doc, entier table, entier position,
+                            const std::function<void(enregistrement&)>& f);
+
+/// A copy of the record at (table, position); nullopt when there is none.
+std::optional<enregistrement> copie_enregistrement(const document& doc, entier table,
+                                                   entier position);
+
+// ---- Edits of one species' block, on the block its record says it has. ----
+
+/// Writes `valeur` on the line after the block's `balise` line (found as the reader finds tags);
+/// without one, inserts the three lines `balise`, `valeur`, `fermeture` after the first of
+/// `ancres` found in the block, nearest first. False, nothing changed, when no anchor is found.
+bool ecrit_valeur_balisee(document& doc, entier table, entier position, std::string_view balise,
+                          std::string_view fermeture, std::string_view valeur,
+                          std::initializer_list<std::string_view> ancres);
+
+/// Deletes the three lines of the block's item `balise` (tag, value, closing line); false when
+/// the block has none.
+bool retire_item(document& doc, entier table, entier position, std::string_view balise);
+
+/// Makes `composeurs` the formation reaction of the record, in the record and between the
+/// block's "<Composition>" and "</Composition>" lines (coefficient with `decimal`, identifier).
+/// Coefficients are stored as the file will read them back. Message when the block has no
+/// "<Composition>" item; then nothing changes.
+std::optional<message_utilisateur> remplace_reaction(document& doc, entier table, entier position,
+                                                     const array_composeurs& composeurs);
+
+/// Sets the record's log K to `texte` converted, and the block's value paired with "25" to
+/// `texte` as typed. Message when `texte` is no number, or when the block has no "<Log K>" pair
+/// for 25 (then a pair is added at the end of its "<Log K>" list, or a "<Log K>" list at the start
+/// of its "<Thermo>" item, and the message says so; `nullopt` means stored silently).
+std::optional<message_utilisateur> modifie_log_k(document& doc, entier table, entier position,
+                                                 std::string_view texte);
+
+/// Renames the species at (table, position): its identifier line and record, every term that
+/// names the old identifier in any record (gases too) and every reaction-term identifier line of
+/// any "<Composition>" item, and its entry of `liste_identifiants`. Message, nothing changed,
+/// when the new identifier is empty, holds a line break, or is already an identifier or formula
+/// (any table, letter case ignored for identifiers).
+std::optional<message_utilisateur> renomme_espece(document& doc, entier table, entier position,
+                                                  const std::string& nouveau);
+
+/// Appends a new species: its block before the line that closes the base, its record at the end
+/// of its table, its identifier at the end of `liste_identifiants`. The record's block position
+/// is set here. Message, nothing changed, when the base has no closing "</Base>" line after its
+/// last block.
+std::optional<message_utilisateur> ajoute_espece(document& doc, const nouveau_bloc& bloc,
+                                                 enregistrement record);
+
+/// Deletes the listed species (exact identifiers, first record of that identifier in each table,
+/// gases included): their blocks, their records and their entries of `liste_identifiants`, in one
+/// pass over the lines. Identifiers naming no record are skipped. Returns the number deleted.
+std::size_t supprime_especes_document(document& doc, const std::vector<std::string>& liste);
+
+/// Replaces the whole base at once (tables, lines, identifiers, version), as the sort does.
+void remplace_base(document& doc, document nouveau);
+
+} // namespace kelvarin

@@ -1,0 +1,180 @@
+#include "model/lignes.hpp"
+
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+namespace kelvarin {
+
+liste_lignes::liste_lignes(std::initializer_list<std::string_view> lignes) {
+    entrees_.reserve(lignes.size());
+    for (std::string_view l : lignes)
+        push_back(l);
+}
+
+liste_lignes::liste_lignes(const std::vector<std::string>& lignes) {
+    std::size_t taille = 0;
+    for (const auto& l : lignes)
+        taille += l.size();
+    texte_.reserve(taille);
+    entrees_.reserve(lignes.size());
+    for (const auto& l : lignes)
+        push_back(l);
+}
+
+liste_lignes liste_lignes::decoupe(std::string texte) {
+    liste_lignes r;
+    if (texte.size() >= std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("texte trop long");
+    r.texte_ = std::move(texte);
+    const char* const debut = r.texte_.data();
+    const char* p = debut;
+    const char* const fin = p + r.texte_.size();
+    if (p == fin) return r;
+    auto cherche = [&](char c) {
+        return static_cast<const char*>(std::memchr(p, c, static_cast<std::size_t>(fin - p)));
+    };
+    std::size_t nombre_lf = 0;
+    for (const char* lf = cherche('\n'); lf; lf = cherche('\n')) {
+        ++nombre_lf;
+        p = lf + 1;
+    }
+    r.entrees_.reserve(nombre_lf + 1);
+    p = debut;
+    // memchr for each kind of line end, each searched again only once passed: a file with no
+    // CR costs one search for it in all.
+    const char* cr = cherche('\r');
+    const char* lf = cherche('\n');
+    while (p < fin) {
+        if (cr && cr < p) cr = cherche('\r');
+        if (lf && lf < p) lf = cherche('\n');
+        const char* bout = !cr ? lf : !lf ? cr : std::min(cr, lf);
+        const char* fin_ligne = bout ? bout : fin;
+        r.entrees_.push_back({static_cast<std::uint32_t>(p - debut),
+                              static_cast<std::uint32_t>(fin_ligne - p)});
+        if (!bout) break;
+        p = bout + ((*bout == '\r' && bout + 1 < fin && bout[1] == '\n') ? 2 : 1);
+    }
+    return r;
+}
+
+std::string_view liste_lignes::at(std::size_t i) const {
+    if (i >= size()) throw std::out_of_range("liste_lignes::at");
+    return (*this)[i];
+}
+
+void liste_lignes::clear() {
+    texte_.clear();
+    entrees_.clear();
+    perdus_ = 0;
+}
+
+liste_lignes::entree liste_lignes::range(std::string_view ligne) {
+    if (texte_.size() + ligne.size() >= std::numeric_limits<std::uint32_t>::max()) {
+        compacte_si_utile();
+        if (texte_.size() + ligne.size() >= std::numeric_limits<std::uint32_t>::max())
+            throw std::length_error("base trop grande");
+    }
+    const entree e{static_cast<std::uint32_t>(texte_.size()),
+                   static_cast<std::uint32_t>(ligne.size())};
+    texte_.append(ligne);
+    return e;
+}
+
+void liste_lignes::push_back(std::string_view ligne) {
+    entrees_.push_back(range(ligne));
+}
+
+void liste_lignes::remplace(std::size_t i, std::string_view ligne) {
+    const entree ancienne = entrees_.at(i);
+    if (ligne.size() <= ancienne.longueur &&
+        !(ligne.data() >= texte_.data() && ligne.data() < texte_.data() + texte_.size())) {
+        // Shorter or equal: written in place, the tail is lost until the next compaction.
+        std::memcpy(texte_.data() + ancienne.debut, ligne.data(), ligne.size());
+        perdus_ += ancienne.longueur - ligne.size();
+        entrees_[i].longueur = static_cast<std::uint32_t>(ligne.size());
+        return;
+    }
+    const std::string copie(ligne); // `ligne` may point into the buffer that grows
+    perdus_ += ancienne.longueur;
+    entrees_[i] = range(copie);
+    compacte_si_utile();
+}
+
+void liste_lignes::insere(std::size_t i, const std::vector<std::string>& lignes) {
+    std::vector<entree> nouvelles;
+    nouvelles.reserve(lignes.size());
+    for (const auto& l : lignes)
+        nouvelles.push_back(range(l));
+    entrees_.insert(entrees_.begin() + static_cast<std::ptrdiff_t>(i), nouvelles.begin(),
+                    nouvelles.end());
+}
+
+void liste_lignes::efface(std::size_t i, std::size_t n) {
+    for (std::size_t k = i; k < i + n; ++k)
+        perdus_ += entrees_[k].longueur;
+    entrees_.erase(entrees_.begin() + static_cast<std::ptrdiff_t>(i),
+                   entrees_.begin() + static_cast<std::ptrdiff_t>(i + n));
+    compacte_si_utile();
+}
+
+void liste_lignes::efface_plages(const std::vector<std::pair<std::size_t, std::size_t>>& plages) {
+    if (plages.empty()) return;
+    std::size_t ecrit = plages.front().first;
+    std::size_t lu = ecrit;
+    for (std::size_t p = 0; p < plages.size(); ++p) {
+        const auto [debut, n] = plages[p];
+        while (lu < debut)
+            entrees_[ecrit++] = entrees_[lu++];
+        for (std::size_t k = debut; k < debut + n; ++k)
+            perdus_ += entrees_[k].longueur;
+        lu = debut + n;
+    }
+    while (lu < entrees_.size())
+        entrees_[ecrit++] = entrees_[lu++];
+    entrees_.resize(ecrit);
+    compacte_si_utile();
+}
+
+std::vector<std::string> liste_lignes::copie(std::size_t i, std::size_t n) const {
+    std::vector<std::string> r;
+    r.reserve(n);
+    for (std::size_t k = i; k < i + n; ++k)
+        r.emplace_back((*this)[k]);
+    return r;
+}
+
+std::size_t liste_lignes::octets() const {
+    return texte_.capacity() + entrees_.capacity() * sizeof(entree);
+}
+
+void liste_lignes::compacte_si_utile() {
+    // Edits append to the buffer; once more than half of it is dead text, one copy of the live
+    // lines gets it back, so the cost per edit stays constant on average.
+    if (perdus_ < 4096 || perdus_ * 2 < texte_.size()) return;
+    std::string neuf;
+    neuf.reserve(texte_.size() - perdus_);
+    for (entree& e : entrees_) {
+        const std::uint32_t debut = static_cast<std::uint32_t>(neuf.size());
+        neuf.append(texte_, e.debut, e.longueur);
+        e.debut = debut;
+    }
+    texte_ = std::move(neuf);
+    perdus_ = 0;
+}
+
+bool operator==(const liste_lignes& a, const liste_lignes& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t k = 0; k < a.size(); ++k)
+        if (a[k] != b[k]) return false;
+    return true;
+}
+
+bool operator==(const liste_lignes& a, const std::vector<std::string>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t k = 0; k < a.size(); ++k)
+        if (a[k] != b[k]) return false;
+    return true;
+}
+
+} // namespace kelvarin
