@@ -6,6 +6,7 @@
 #include "ui/a_propos.hpp"
 #include "ui/boites.hpp"
 #include "ui/centrage.hpp"
+#include "ui/polices.hpp"
 
 #include <QMenuBar>
 #include <QPushButton>
@@ -83,6 +84,15 @@ QPushButton* TForm1::ajoute_bouton(const char* nom, const QString& legende, cons
 
 QPushButton* TForm1::bouton(const char* nom) const {
     return findChild<QPushButton*>(QLatin1String(nom));
+}
+
+void TForm1::showEvent(QShowEvent* evenement) {
+    // Once per run: a second pass would read the adjusted heights as designed ones.
+    if (!polices_ajustees_) {
+        polices_ajustees_ = true;
+        ajuste_polices(*this);
+    }
+    QMainWindow::showEvent(evenement);
 }
 
 void TForm1::MenuItem1Click() {

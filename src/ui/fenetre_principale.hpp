@@ -26,11 +26,15 @@ class TForm1 : public QMainWindow {
     void SpeedButton3Click();
     void SpeedButtonSauveBaseClick();
 
+  protected:
+    void showEvent(QShowEvent* evenement) override;
+
   private:
     QPushButton* ajoute_bouton(const char* nom, const QString& legende, const QColor* couleur);
 
     document doc_;
     interlocuteur_qt interlocuteur_;
+    bool polices_ajustees_ = false;
 };
 
 /// Text of "Version de la base": "Version 3 du 5-8-23 14:03:07".
