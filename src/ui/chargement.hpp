@@ -13,8 +13,9 @@ class QWidget;
 
 namespace kelvarin::ui {
 
-/// From this size on, a base takes about half a second or more to load on an ordinary machine.
-inline constexpr std::uintmax_t taille_chargement_visible = 4 * 1024 * 1024;
+/// From this size on a base takes about half a second or more to load (a synthetic base of
+/// 30,000 species, 10 MB, takes 0.4 s on a busy two-core machine).
+inline constexpr std::uintmax_t taille_chargement_visible = 8 * 1024 * 1024;
 
 /// "Chargement de base.equ…" for the file `chemin`.
 QString texte_chargement(const QString& chemin);

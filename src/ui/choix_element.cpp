@@ -103,6 +103,8 @@ void Tchoix_element::SpeedButton3Click() {
 void Tchoix_element::prend_recherche(const QString& identifiant) {
     if (identifiant.isEmpty()) return;
     Edit1->setText(identifiant);
+    // From the box, Enter confirms the pick; on the search button it would search again.
+    Edit1->setFocus(Qt::OtherFocusReason);
     const QList<QListWidgetItem*> egaux =
         ListBox1->findItems(identifiant, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (egaux.isEmpty()) {

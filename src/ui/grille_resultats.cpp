@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -11,6 +12,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace kelvarin::ui {
 
@@ -48,6 +51,24 @@ class filtre_entree : public QObject {
 
   private:
     std::function<void()> entree_;
+};
+
+// Reached with Tab, the grid shows where it stands as the designed grid does: on the first
+// species, highlighted, so that Enter picks what is seen and Down goes on to the second.
+class filtre_focus : public QObject {
+  public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* objet, QEvent* evenement) override {
+        if (evenement->type() == QEvent::FocusIn) {
+            const Qt::FocusReason raison = static_cast<QFocusEvent*>(evenement)->reason();
+            auto* grille = static_cast<QTableWidget*>(objet);
+            if ((raison == Qt::TabFocusReason || raison == Qt::BacktabFocusReason) &&
+                grille->selectedItems().isEmpty() && grille->rowCount() > 1)
+                grille->selectRow(std::max(grille->currentRow(), 1));
+        }
+        return QObject::eventFilter(objet, evenement);
+    }
 };
 
 // The designed grid keeps one fixed row (the titles) and one fixed column (the identifiers),
@@ -127,6 +148,7 @@ QTableWidget* grille_resultats(QWidget* parent, const char* nom, const QStringLi
     grille->verticalHeader()->setDefaultSectionSize(grille->fontMetrics().height() + 6);
     // Tab leaves the grid instead of walking its cells; the arrows move between rows.
     grille->setTabKeyNavigation(false);
+    grille->installEventFilter(new filtre_focus(grille));
     grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grille->setSelectionBehavior(QAbstractItemView::SelectRows);
     grille->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -143,9 +165,6 @@ void remplit_grille(QTableWidget& grille, const QStringList& titres,
         cellule(grille, 0, c, titres[c]);
     grille.setHorizontalHeaderLabels(titres);
     grille.setRowHidden(0, true);
-    // The hidden title row is current until the user moves: the first Down reaches the first
-    // species instead of skipping it.
-    grille.setCurrentCell(0, 0, QItemSelectionModel::NoUpdate);
     for (std::size_t i = 0; i < lignes.size(); ++i)
         for (int c = 0; c < titres.size(); ++c)
             cellule(grille, static_cast<int>(i) + 1, c, c < lignes[i].size() ? lignes[i][c] : "");

@@ -211,6 +211,20 @@ class test_choix_element : public QObject {
             QVERIFY(ouverte);
             QVERIFY(choix.isVisible()); // Enter pressed the search, not OK
         }
+
+        // After a pick the focus is in the box, where Enter confirms it.
+        test::utilisateur_simule utilisateur;
+        utilisateur.puis("TForm9", cherche_et_prend("acide", 1));
+        auto* bouton = choix.findChild<QPushButton*>("SpeedButton3");
+        bouton->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(bouton, Qt::Key_Return);
+        QTRY_VERIFY(utilisateur.termine());
+        auto* edit = choix.findChild<QLineEdit*>("Edit1");
+        QCOMPARE(choix.focusWidget(), edit);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(!choix.isVisible());
+        QCOMPARE(choix.result(), int(QDialog::Accepted));
+        QCOMPARE(choix.identifiant_choisi(), QString("Acide_glutarique"));
     }
 
     void liste_de_suppression() {

@@ -52,14 +52,14 @@ class test_grilles_resultats : public QObject {
         QTest::addColumn<QString>("texte");   // searched first; empty: the grid left by creation
         QTest::addColumn<QString>("touches"); // b: down, h: up
         QTest::addColumn<QString>("choisi");  // empty: the dialog stays open
-        // Results of "co3": CO3[2-], HCO3[-], NaCO3[-].
+        // Results of "co3": CO3[2-], HCO3[-], NaCO3[-]. Tab lands on the first, highlighted.
         QTest::newRow("première ligne") << "TForm9"
                                         << "co3"
-                                        << "b"
+                                        << ""
                                         << "CO3[2-]";
         QTest::newRow("deuxième ligne") << "TForm9"
                                         << "co3"
-                                        << "bb"
+                                        << "b"
                                         << "HCO3[-]";
         QTest::newRow("bloquée en bas") << "TForm9"
                                         << "co3"
@@ -68,7 +68,7 @@ class test_grilles_resultats : public QObject {
         // The title row cannot be reached, so not picked.
         QTest::newRow("bloquée en haut") << "TForm9"
                                          << "co3"
-                                         << "bbhhh"
+                                         << "bhhh"
                                          << "CO3[2-]";
         QTest::newRow("grille vide") << "TForm9"
                                      << ""
@@ -76,11 +76,11 @@ class test_grilles_resultats : public QObject {
                                      << "";
         QTest::newRow("recherche par formule") << "TForm4"
                                                << "HCO3[-]"
-                                               << "bb"
+                                               << "b"
                                                << "Acetate[-]";
         QTest::newRow("formule, grille vide") << "TForm4"
                                               << ""
-                                              << "b"
+                                              << ""
                                               << "";
     }
 
@@ -95,6 +95,7 @@ class test_grilles_resultats : public QObject {
         auto* grille = f->findChild<QTableWidget*>(QStringLiteral("sgreactifs"));
         const int lignes = grille->rowCount();
         grille->setFocus(Qt::TabFocusReason);
+        QCOMPARE(grille->selectionModel()->selectedRows().size(), 1); // the focus can be seen
         for (const QChar t : touches)
             QTest::keyClick(grille, t == 'b' ? Qt::Key_Down : Qt::Key_Up);
         QTest::keyClick(grille, Qt::Key_Return);
