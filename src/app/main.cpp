@@ -10,6 +10,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char** argv) {
     using namespace kelvarin;
