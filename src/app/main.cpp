@@ -1,29 +1,40 @@
-#include "commands/demarrage.hpp"
 #include "model/atomes.hpp"
 #include "model/chargement.hpp"
 #include "ui/boites.hpp"
+#include "ui/chargement.hpp"
+#include "ui/dialogues_fichier.hpp"
 #include "ui/fenetre_principale.hpp"
+#include "ui/session_graphique.hpp"
+#include "ui/traduction.hpp"
 
 #include <QApplication>
-#include <QFileDialog>
+
+#include <cstdio>
+#include <optional>
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
     using namespace kelvarin;
+    if (!ui::affichage_possible(argc, argv)) {
+        std::fputs(ui::message_sans_affichage, stderr);
+        return 1;
+    }
+    std::optional<ui::garde_sans_affichage> garde(std::in_place);
+    QApplication application(argc, argv);
+    garde.reset();
+    ui::installe_traduction_qt(application);
 
     const std::string repertoire = repertoire_programme();
     auto choisit_base = [&]() -> std::optional<std::string> {
-        const QString nom = QFileDialog::getOpenFileName(
-            nullptr, QString(), QString::fromStdString(repertoire) + QStringLiteral("base.equ"),
-            QStringLiteral("Base de données Tavrelon (*.equ)"));
+        const QString nom = ui::demande_base_a_ouvrir(nullptr, QString::fromStdString(repertoire) +
+                                                                   QStringLiteral("base.equ"));
         if (nom.isEmpty()) return std::nullopt;
         return nom.toStdString();
     };
     auto montre = [](const message_utilisateur& m) { ui::montre_message(nullptr, m); };
 
     document doc;
-    const issue_demarrage issue =
-        demarre(doc, repertoire + std::string(nom_fichier_atomes), choisit_base, montre);
+    const issue_demarrage issue = ui::demarre_avec_attente(
+        doc, repertoire + std::string(nom_fichier_atomes), choisit_base, montre);
     if (!issue.pret) return issue.code_sortie;
 
     ui::TForm1 fenetre(std::move(doc));

@@ -2,6 +2,7 @@
 
 #include "model/atomes.hpp"
 #include "model/decodage.hpp"
+#include "model/erreurs_systeme.hpp"
 
 #include <filesystem>
 
@@ -92,7 +93,8 @@ resultat_chargement charge_document(document& doc, const std::string& chemin_ato
     auto lignes = decode_texte(nom_fichier_base);
     if (!lignes) {
         r.issue = resultat_chargement::etat::base_illisible;
-        r.messages.push_back(impossible_de_charger(nom_fichier_base));
+        r.messages.push_back(
+            impossible_de_charger(nom_fichier_base, raison_lecture_impossible(nom_fichier_base)));
         return r;
     }
     charge_lignes(doc, std::move(*lignes), r);

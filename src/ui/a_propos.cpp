@@ -40,13 +40,14 @@ TForm10::TForm10(QWidget* proprietaire) : QDialog(proprietaire) {
                                                "adressez-les aux auteurs de Kelvarin.")));
     pile->addWidget(
         ligne(this, QStringLiteral("Merci de citer la version de la base utilisée."), "blue"));
-    pile->addStretch(1);
     auto* ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setObjectName(QStringLiteral("BitBtn1"));
     ok->setFixedSize(219, 80);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     pile->addWidget(ok, 0, Qt::AlignHCenter);
+    // The controls stack from the top, 12 apart; the room left stays below OK.
+    pile->addStretch(1);
     setFixedSize(709, 359);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/choix_element.hpp"
 
+#include "ui/boutons_plats.hpp"
 #include "ui/centrage.hpp"
 #include "ui/grille_resultats.hpp"
 #include "ui/recherche_formule.hpp"
@@ -40,6 +41,9 @@ Tchoix_element::Tchoix_element(QWidget* proprietaire, const document& doc)
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     for (const std::string& id : doc_.liste_identifiants)
         ListBox1->addItem(QString::fromStdString(id));
+    // A click on the entry already selected must still copy it over what was typed in the box,
+    // and the arrow keys move the selection without any click.
+    connect(ListBox1, &QListWidget::itemClicked, this, &Tchoix_element::ListBox1Click);
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, &Tchoix_element::ListBox1Click);
     gauche->addWidget(ListBox1, 1);
     moities->addLayout(gauche, 1);
@@ -55,11 +59,13 @@ Tchoix_element::Tchoix_element(QWidget* proprietaire, const document& doc)
                                 QColor(0x80, 0x00, 0x80)));
     QPushButton* formule =
         bouton_plat(this, "SpeedButton1", QStringLiteral("Recherche par formule brute"));
+    rend_accessible(*formule);
     connect(formule, &QPushButton::clicked, this, &Tchoix_element::SpeedButton1Click);
     droite->addWidget(formule);
     auto* identifiant =
         bouton_plat(this, "SpeedButton3", QStringLiteral("Recherche par identifiant ou synonyme"),
                     QColor(0x00, 0x66, 0xCC)); // Windows' clHotLight
+    rend_accessible(*identifiant);
     connect(identifiant, &QPushButton::clicked, this, &Tchoix_element::SpeedButton3Click);
     droite->addWidget(identifiant);
     droite->addStretch(1);
@@ -97,6 +103,8 @@ void Tchoix_element::SpeedButton3Click() {
 void Tchoix_element::prend_recherche(const QString& identifiant) {
     if (identifiant.isEmpty()) return;
     Edit1->setText(identifiant);
+    // From the box, Enter confirms the pick; on the search button it would search again.
+    Edit1->setFocus(Qt::OtherFocusReason);
     const QList<QListWidgetItem*> egaux =
         ListBox1->findItems(identifiant, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (egaux.isEmpty()) {

@@ -5,6 +5,7 @@
 #include "commands/tri.hpp"
 #include "ui/a_propos.hpp"
 #include "ui/boites.hpp"
+#include "ui/boutons_plats.hpp"
 #include "ui/centrage.hpp"
 #include "ui/polices.hpp"
 
@@ -71,6 +72,7 @@ QPushButton* TForm1::ajoute_bouton(const char* nom, const QString& legende, cons
     QFont police = b->font();
     police.setBold(true);
     b->setFont(police);
+    rend_accessible(*b);
     if (couleur) {
         QPalette palette = b->palette();
         // Only the enabled groups: a disabled command must still look greyed out.

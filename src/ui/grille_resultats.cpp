@@ -4,12 +4,16 @@
 
 #include <QDialog>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace kelvarin::ui {
 
@@ -28,6 +32,43 @@ class filtre_relachement : public QObject {
 
   private:
     std::function<void(QPoint)> relache_;
+};
+
+class filtre_entree : public QObject {
+  public:
+    filtre_entree(QObject* parent, std::function<void()> entree)
+        : QObject(parent), entree_(std::move(entree)) {}
+
+    bool eventFilter(QObject* objet, QEvent* evenement) override {
+        if (evenement->type() != QEvent::KeyPress) return QObject::eventFilter(objet, evenement);
+        const int touche = static_cast<QKeyEvent*>(evenement)->key();
+        if (touche != Qt::Key_Return && touche != Qt::Key_Enter)
+            return QObject::eventFilter(objet, evenement);
+        // Kept from the dialog: its default button ("Chercher") would search again.
+        entree_();
+        return true;
+    }
+
+  private:
+    std::function<void()> entree_;
+};
+
+// Reached with Tab, the grid shows where it stands as the designed grid does: on the first
+// species, highlighted, so that Enter picks what is seen and Down goes on to the second.
+class filtre_focus : public QObject {
+  public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* objet, QEvent* evenement) override {
+        if (evenement->type() == QEvent::FocusIn) {
+            const Qt::FocusReason raison = static_cast<QFocusEvent*>(evenement)->reason();
+            auto* grille = static_cast<QTableWidget*>(objet);
+            if ((raison == Qt::TabFocusReason || raison == Qt::BacktabFocusReason) &&
+                grille->selectedItems().isEmpty() && grille->rowCount() > 1)
+                grille->selectRow(std::max(grille->currentRow(), 1));
+        }
+        return QObject::eventFilter(objet, evenement);
+    }
 };
 
 // The designed grid keeps one fixed row (the titles) and one fixed column (the identifiers),
@@ -94,8 +135,20 @@ QPushButton* bouton_plat(QWidget* parent, const char* nom, const QString& texte,
 QTableWidget* grille_resultats(QWidget* parent, const char* nom, const QStringList& titres) {
     auto* grille = new QTableWidget(parent);
     grille->setObjectName(QLatin1String(nom));
-    grille->horizontalHeader()->hide();
+    // Row 0 keeps the titles, so that row i is the i-th species found, but it is hidden: the
+    // header shows the titles and, unlike a row, stays in view while the results scroll.
+    QHeaderView* titres_visibles = grille->horizontalHeader();
+    titres_visibles->setSectionsClickable(false);
+    titres_visibles->setHighlightSections(false);
+    QFont gras = titres_visibles->font();
+    gras.setBold(true);
+    titres_visibles->setFont(gras);
     grille->verticalHeader()->hide();
+    grille->verticalHeader()->setMinimumSectionSize(0);
+    grille->verticalHeader()->setDefaultSectionSize(grille->fontMetrics().height() + 6);
+    // Tab leaves the grid instead of walking its cells; the arrows move between rows.
+    grille->setTabKeyNavigation(false);
+    grille->installEventFilter(new filtre_focus(grille));
     grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grille->setSelectionBehavior(QAbstractItemView::SelectRows);
     grille->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -110,6 +163,8 @@ void remplit_grille(QTableWidget& grille, const QStringList& titres,
     grille.setRowCount(static_cast<int>(lignes.size()) + 1);
     for (int c = 0; c < titres.size(); ++c)
         cellule(grille, 0, c, titres[c]);
+    grille.setHorizontalHeaderLabels(titres);
+    grille.setRowHidden(0, true);
     for (std::size_t i = 0; i < lignes.size(); ++i)
         for (int c = 0; c < titres.size(); ++c)
             cellule(grille, static_cast<int>(i) + 1, c, c < lignes[i].size() ? lignes[i][c] : "");
@@ -143,11 +198,19 @@ void sur_relachement(QTableWidget& grille, std::function<void(QPoint)> relache) 
     grille.viewport()->installEventFilter(new filtre_relachement(&grille, std::move(relache)));
 }
 
+void sur_entree(QTableWidget& grille, std::function<void()> entree) {
+    grille.installEventFilter(new filtre_entree(&grille, std::move(entree)));
+}
+
+QString identifiant_de_ligne(const QTableWidget& grille, int ligne) {
+    if (ligne < 1 || ligne >= grille.rowCount()) return {};
+    const QTableWidgetItem* item = grille.item(ligne, 0);
+    return item ? item->text() : QString();
+}
+
 QString identifiant_sous(const QTableWidget& grille, QPoint position) {
     const QModelIndex index = grille.indexAt(position);
-    if (!index.isValid() || index.row() < 1) return {};
-    const QTableWidgetItem* item = grille.item(index.row(), 0);
-    return item ? item->text() : QString();
+    return index.isValid() ? identifiant_de_ligne(grille, index.row()) : QString();
 }
 
 } // namespace kelvarin::ui

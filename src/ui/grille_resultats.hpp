@@ -39,7 +39,7 @@ QPushButton* bouton_plat(QWidget* parent, const char* nom, const QString& texte,
                          const QColor& couleur = QColor());
 
 /// A read-only grid named `nom`: row 0 holds `titres`, then one empty row, columns sized to
-/// their content.
+/// their content. Row 0 is shown as a title row that does not scroll away.
 QTableWidget* grille_resultats(QWidget* parent, const char* nom, const QStringList& titres);
 
 /// Row 0 written again from `titres`, then one row per entry of `lignes`, columns sized to
@@ -57,6 +57,13 @@ QHBoxLayout* grille_et_fermer(QDialog& dialogue, QTableWidget* grille);
 
 /// Calls `relache` with the position of every mouse button release over the grid's cells.
 void sur_relachement(QTableWidget& grille, std::function<void(QPoint)> relache);
+
+/// Calls `entree` when Enter or Return is pressed in the grid, instead of the dialog's default
+/// button.
+void sur_entree(QTableWidget& grille, std::function<void()> entree);
+
+/// Text of column 0 of row `ligne`; empty for the title row, a row past the end or an empty row.
+QString identifiant_de_ligne(const QTableWidget& grille, int ligne);
 
 /// Text of column 0 of the row under `position` (viewport coordinates); empty over the title
 /// row, outside the cells or over an empty row.

@@ -3,11 +3,11 @@
 #include "ui/boites.hpp"
 #include "ui/centrage.hpp"
 #include "ui/choix_element.hpp"
+#include "ui/dialogues_fichier.hpp"
 #include "ui/liste_suppression.hpp"
 
 #include <QApplication>
 #include <QCursor>
-#include <QFileDialog>
 #include <QFileInfo>
 
 namespace kelvarin::ui {
@@ -36,9 +36,7 @@ std::optional<std::string> interlocuteur_qt::choisit_fichier_sauvegarde() {
     QString depart = dernier_nom_;
     if (depart.isEmpty())
         depart = QFileInfo(QString::fromStdString(doc_.nom_fichier_base)).absolutePath();
-    const QString nom = QFileDialog::getSaveFileName(
-        proprietaire_, QString(), depart, QStringLiteral("Base de données Tavrelon (*.equ)"),
-        nullptr, QFileDialog::DontConfirmOverwrite);
+    const QString nom = demande_base_a_enregistrer(proprietaire_, depart);
     if (nom.isEmpty()) return std::nullopt;
     dernier_nom_ = nom;
     return nom.toStdString();

@@ -102,6 +102,9 @@ TForm4::TForm4(QWidget* proprietaire, const document& doc) : QDialog(proprietair
     sgreactifs->setToolTip(
         QStringLiteral("Pour sélectionner un réactif, cliquez sur la ligne correspondante."));
     sur_relachement(*sgreactifs, [this](QPoint p) { sgreactifsMouseUp(p); });
+    // Enter picks the row reached with the arrow keys, as a click on it would.
+    sur_entree(*sgreactifs,
+               [this] { prend(identifiant_de_ligne(*sgreactifs, sgreactifs->currentRow())); });
     pile->addLayout(grille_et_fermer(*this, sgreactifs), 1);
 
     fixe_dialogue(*this, 818, 582);
@@ -139,9 +142,12 @@ void TForm4::BitBtn1Click() {
 }
 
 void TForm4::sgreactifsMouseUp(QPoint position) {
-    const QString id = identifiant_sous(*sgreactifs, position);
-    if (id.isEmpty()) return;
-    identifiant_choisi_ = id;
+    prend(identifiant_sous(*sgreactifs, position));
+}
+
+void TForm4::prend(const QString& identifiant) {
+    if (identifiant.isEmpty()) return;
+    identifiant_choisi_ = identifiant;
     accept();
 }
 

@@ -26,6 +26,9 @@ class TForm4 : public QDialog {
     void sgreactifsMouseUp(QPoint position);
 
   private:
+    /// The row's identifier becomes the result and the dialog closes; an empty one is no pick.
+    void prend(const QString& identifiant);
+
     void insere_au_curseur(const QString& texte);
     void ajoute_a_la_fin(const QString& texte);
 

@@ -40,6 +40,9 @@ TForm9::TForm9(QWidget* proprietaire, const document& doc) : QDialog(proprietair
                               QStringLiteral("Puis cliquez sur l'espéce choisie, ou fermez...")));
     sgreactifs = grille_resultats(this, "sgreactifs", titres());
     sur_relachement(*sgreactifs, [this](QPoint p) { sgreactifsMouseUp(p); });
+    // Enter picks the row reached with the arrow keys, as a click on it would.
+    sur_entree(*sgreactifs,
+               [this] { prend(identifiant_de_ligne(*sgreactifs, sgreactifs->currentRow())); });
     pile->addLayout(grille_et_fermer(*this, sgreactifs), 1);
     fixe_dialogue(*this, 572, 440);
 }
@@ -58,9 +61,12 @@ void TForm9::BitBtn1Click() {
 }
 
 void TForm9::sgreactifsMouseUp(QPoint position) {
-    const QString id = identifiant_sous(*sgreactifs, position);
-    if (id.isEmpty()) return;
-    identifiant_choisi_ = id;
+    prend(identifiant_sous(*sgreactifs, position));
+}
+
+void TForm9::prend(const QString& identifiant) {
+    if (identifiant.isEmpty()) return;
+    identifiant_choisi_ = identifiant;
     accept();
 }
 

@@ -26,6 +26,9 @@ class TForm9 : public QDialog {
     void sgreactifsMouseUp(QPoint position);
 
   private:
+    /// The row's identifier becomes the result and the dialog closes; an empty one is no pick.
+    void prend(const QString& identifiant);
+
     const document& doc_;
     QString identifiant_choisi_;
     QLineEdit* Editformulebrute;

@@ -528,11 +528,12 @@ TEST(charge_document, fichiers_absents_et_illisibles) {
          "/nonexistent/base.equ",
          resultat_chargement::etat::base_absente,
          {"Fichier de la base non trouvé...", "Hélas !", ""}},
-        // A directory exists but cannot be read as a file.
+        // A directory exists but cannot be read as a file; the user is told why.
         {atomes,
          std::string(KELVARIN_TESTS_DATA_DIR),
          resultat_chargement::etat::base_illisible,
-         {"Impossible de charger " + std::string(KELVARIN_TESTS_DATA_DIR), "Hélas...", ""}},
+         {"Impossible de charger " + std::string(KELVARIN_TESTS_DATA_DIR), "Hélas...",
+          "c'est un dossier, pas un fichier"}},
     };
     for (const auto& c : cas) {
         const resultat_chargement r = charge_document(doc, c.atomes, c.base);
@@ -540,6 +541,7 @@ TEST(charge_document, fichiers_absents_et_illisibles) {
         ASSERT_EQ(r.messages.size(), 1u) << c.base;
         EXPECT_EQ(r.messages[0].texte, c.message.texte);
         EXPECT_EQ(r.messages[0].titre, c.message.titre);
+        EXPECT_EQ(r.messages[0].detail, c.message.detail);
     }
 }
 

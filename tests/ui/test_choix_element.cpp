@@ -153,6 +153,80 @@ class test_choix_element : public QObject {
         QVERIFY(utilisateur.inattendues.empty());
     }
 
+    // Typed text, then a click on the entry that is already selected: the entry wins, as it
+    // does for any other entry.
+    void clic_sur_l_entree_choisie_data() {
+        QTest::addColumn<int>("avant"); // row selected before typing; -1: none
+        QTest::addColumn<int>("clic");
+        QTest::newRow("entrée déjà choisie") << 2 << 2;
+        QTest::newRow("autre entrée") << 2 << 3;
+        QTest::newRow("aucune entrée choisie") << -1 << 0;
+    }
+
+    void clic_sur_l_entree_choisie() {
+        QFETCH(int, avant);
+        QFETCH(int, clic);
+        ui::Tchoix_element choix(nullptr, doc);
+        choix.show();
+        auto* liste = choix.findChild<QListWidget*>("ListBox1");
+        auto* edit = choix.findChild<QLineEdit*>("Edit1");
+        if (avant >= 0)
+            QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
+                              liste->visualItemRect(liste->item(avant)).center());
+        edit->setText("tapé à la main");
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
+                          liste->visualItemRect(liste->item(clic)).center());
+        QCOMPARE(edit->text(), liste->item(clic)->text());
+        QCOMPARE(selection(*liste), liste->item(clic)->text());
+    }
+
+    // Every control but the separator is reached with Tab, the two searches included, and a
+    // search button is pressed with Space or Enter.
+    void tab_atteint_les_recherches() {
+        ui::Tchoix_element choix(nullptr, doc);
+        choix.show();
+        choix.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&choix));
+        choix.findChild<QListWidget*>("ListBox1")->setFocus(Qt::TabFocusReason);
+        QStringList ordre;
+        for (int i = 0; i < 6; ++i) {
+            ordre << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(ordre, QStringList({"ListBox1", "SpeedButton1", "SpeedButton3", "Edit1", "BitBtn1",
+                                     "BitBtn2"}));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("ListBox1"));
+
+        for (const Qt::Key touche : {Qt::Key_Space, Qt::Key_Return}) {
+            test::utilisateur_simule utilisateur;
+            bool ouverte = false;
+            utilisateur.puis("TForm9", [&](QWidget& f) {
+                ouverte = true;
+                f.close();
+            });
+            auto* bouton = choix.findChild<QPushButton*>("SpeedButton3");
+            bouton->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(bouton, touche);
+            QTRY_VERIFY(utilisateur.termine());
+            QVERIFY(ouverte);
+            QVERIFY(choix.isVisible()); // Enter pressed the search, not OK
+        }
+
+        // After a pick the focus is in the box, where Enter confirms it.
+        test::utilisateur_simule utilisateur;
+        utilisateur.puis("TForm9", cherche_et_prend("acide", 1));
+        auto* bouton = choix.findChild<QPushButton*>("SpeedButton3");
+        bouton->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(bouton, Qt::Key_Return);
+        QTRY_VERIFY(utilisateur.termine());
+        auto* edit = choix.findChild<QLineEdit*>("Edit1");
+        QCOMPARE(choix.focusWidget(), edit);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(!choix.isVisible());
+        QCOMPARE(choix.result(), int(QDialog::Accepted));
+        QCOMPARE(choix.identifiant_choisi(), QString("Acide_glutarique"));
+    }
+
     void liste_de_suppression() {
         ui::TForm8 f(nullptr, {"CO3[2-]", "HCO3[-]", "CO2(g)"});
         QCOMPARE(f.windowTitle(), QString("Liste des espèces à supprimer"));

@@ -64,6 +64,62 @@ class TestFenetrePrincipale : public QObject {
         QCOMPARE(fenetre.windowTitle(), QStringLiteral("Modificateur de la base de Tavrelon"));
     }
 
+    // Tab reaches every command that can run; the one with the focus is framed and keeps its
+    // caption colour, and the mouse over a button changes its look too.
+    void focus_et_survol_visibles() {
+        ui::TForm1 fenetre(demo());
+        fenetre.show();
+        fenetre.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&fenetre));
+        QPushButton* premier = fenetre.bouton("SpeedButton2");
+        premier->setFocus(Qt::TabFocusReason);
+        QStringList ordre;
+        for (int i = 0; i < 3; ++i) {
+            ordre << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(ordre, QStringList({"SpeedButton2", "SpeedButton3", "SpeedButtonSauveBase"}));
+
+        QPushButton* b = fenetre.bouton("SpeedButton2");
+        fenetre.bouton("SpeedButton3")->setFocus();
+        QTest::mouseMove(&fenetre, QPoint(1, fenetre.height() - 1));
+        const QImage repos = b->grab().toImage();
+        b->setFocus(Qt::TabFocusReason);
+        const QImage focus = b->grab().toImage();
+        QVERIFY(focus != repos);
+        fenetre.bouton("SpeedButton3")->setFocus();
+        QTest::mouseMove(b, b->rect().center());
+        QTRY_VERIFY(b->underMouse());
+        QVERIFY(b->grab().toImage() != repos);
+
+        // The caption is still drawn in the button's red (edges are smoothed, hence the margin).
+        int rouges = 0;
+        for (int y = 0; y < focus.height(); ++y)
+            for (int x = 0; x < focus.width(); ++x) {
+                const QColor c = focus.pixelColor(x, y);
+                rouges += c.alpha() > 200 && c.red() > 200 && c.green() < 60 && c.blue() < 60;
+            }
+        QVERIFY(rouges > 20);
+    }
+
+    // The controls are stacked 12 pixels apart from the top; OK follows the last line.
+    void a_propos_empile_a_12_pixels() {
+        ui::TForm10 boite(nullptr);
+        boite.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&boite));
+        QList<QWidget*> controles;
+        for (QLabel* l : boite.findChildren<QLabel*>())
+            controles << l;
+        controles << boite.findChild<QPushButton*>(QStringLiteral("BitBtn1"));
+        std::sort(controles.begin(), controles.end(),
+                  [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+        QCOMPARE(controles.first()->y(), 12);
+        for (int i = 1; i < controles.size(); ++i)
+            QCOMPARE(controles[i]->y() - controles[i - 1]->geometry().bottom() - 1, 12);
+        QCOMPARE(controles.last()->objectName(), QStringLiteral("BitBtn1"));
+        QCOMPARE(controles.last()->size(), QSize(219, 80));
+    }
+
     void version_de_la_base_montre_version_et_date() {
         ui::TForm1 fenetre(demo());
         fenetre.show();

@@ -185,7 +185,7 @@ class test_recherche_formule : public QObject {
         f.findChild<QLineEdit*>("Editformulebrute")->setText("HCO3[-]");
         QTest::mouseClick(f.findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
         QCOMPARE(grille->rowCount(), 3);
-        relache_sur(*grille, centre_cellule(*grille, 0, 1)); // title row
+        test::clique_titres(*grille, 1);
         QVERIFY(f.isVisible());
         relache_sur(*grille, grille->viewport()->rect().bottomRight() - QPoint(2, 2)); // no cell
         QVERIFY(f.isVisible());

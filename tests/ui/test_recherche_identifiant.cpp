@@ -109,7 +109,7 @@ class test_recherche_identifiant : public QObject {
         QVERIFY(f.isVisible());
         f.findChild<QLineEdit*>("Editformulebrute")->setText("co3");
         QTest::mouseClick(f.findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
-        relache(0); // titles
+        test::clique_titres(*grille, 1);
         QVERIFY(f.isVisible());
         relache(2);
         QVERIFY(!f.isVisible());

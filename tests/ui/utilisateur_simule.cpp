@@ -2,8 +2,10 @@
 
 #include "commun/fixtures.hpp"
 
+#include <QHeaderView>
 #include <QListWidget>
 #include <QTableWidget>
+#include <QTest>
 
 namespace kelvarin::test {
 
@@ -240,6 +242,12 @@ QStringList textes_grille(const QTableWidget& grille) {
         textes << rangee.join('|');
     }
     return textes;
+}
+
+void clique_titres(QTableWidget& grille, int colonne) {
+    QHeaderView* titres = grille.horizontalHeader();
+    QTest::mouseClick(titres->viewport(), Qt::LeftButton, {},
+                      QPoint(titres->sectionViewportPosition(colonne) + 4, titres->height() / 2));
 }
 
 QStringList textes_liste(const QListWidget& liste) {

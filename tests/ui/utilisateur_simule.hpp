@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -26,6 +27,7 @@ namespace kelvarin::test {
 struct boite_vue {
     QString titre;
     QString texte;
+    QStringList boutons; ///< captions of its buttons, left to right
 };
 
 class utilisateur_simule : public QObject {
@@ -55,7 +57,14 @@ class utilisateur_simule : public QObject {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || en_cours_) return;
         if (auto* boite = qobject_cast<QMessageBox*>(modal)) {
-            boites.push_back({boite->windowTitle(), boite->text()});
+            QList<QAbstractButton*> lesboutons = boite->buttons();
+            std::sort(lesboutons.begin(), lesboutons.end(), [](auto* a, auto* b) {
+                return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x();
+            });
+            QStringList legendes;
+            for (const QAbstractButton* b : lesboutons)
+                legendes << b->text();
+            boites.push_back({boite->windowTitle(), boite->text(), legendes});
             boite->button(QMessageBox::Ok) ? boite->button(QMessageBox::Ok)->click()
                                            : boite->reject();
             return;
@@ -94,6 +103,9 @@ inline void clique(QWidget& fenetre, const char* nom) {
 
 /// Each row of a grid as its cells joined with "|", row 0 (the titles) first.
 QStringList textes_grille(const QTableWidget& grille);
+
+/// A click on the title of column `colonne` of a result grid.
+void clique_titres(QTableWidget& grille, int colonne);
 
 /// The entries of a list box, in order.
 QStringList textes_liste(const QListWidget& liste);

@@ -1,0 +1,20 @@
+#include "ui/traduction.hpp"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace kelvarin::ui {
+
+bool installe_traduction_qt(QCoreApplication& application) {
+    // Every text of the program is French, so Qt's must be too, even under an English locale.
+    auto* traduction = new QTranslator(&application);
+    if (!traduction->load(QStringLiteral("qtbase_fr"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete traduction;
+        return false;
+    }
+    return QCoreApplication::installTranslator(traduction);
+}
+
+} // namespace kelvarin::ui

@@ -1,0 +1,62 @@
+#include "model/erreurs_systeme.hpp"
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace kelvarin {
+namespace {
+
+TEST(texte_erreur_systeme, erreurs_courantes_en_francais) {
+    const struct {
+        int numero;
+        const char* texte;
+    } cas[] = {
+        {ENOENT, "fichier ou dossier inexistant"},
+        {EACCES, "permission refusée"},
+        {EPERM, "permission refusée"},
+        {EISDIR, "c'est un dossier, pas un fichier"},
+        {ENOSPC, "plus de place sur le disque"},
+        {EROFS, "disque en lecture seule"},
+        {EIO, "erreur d'entrée-sortie sur le disque"},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(texte_erreur_systeme(c.numero), c.texte) << c.numero;
+}
+
+// An error without our own words still says which one it is, even when the system's text is
+// English.
+TEST(texte_erreur_systeme, autre_erreur_garde_son_numero) {
+    const std::string texte = texte_erreur_systeme(EOVERFLOW);
+    EXPECT_EQ(texte.rfind("erreur système " + std::to_string(EOVERFLOW) + " (", 0), 0u) << texte;
+    EXPECT_EQ(texte.back(), ')');
+}
+
+TEST(raison_lecture_impossible, dit_pourquoi_un_fichier_ne_se_lit_pas) {
+    const std::filesystem::path dossier =
+        std::filesystem::temp_directory_path() / ("kelvarin_lecture_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dossier);
+    const std::string lisible = (dossier / "lisible.equ").string();
+    std::ofstream(lisible) << "<Base>\n";
+    const std::string vide = (dossier / "vide.equ").string();
+    std::ofstream{vide};
+    const struct {
+        std::string chemin;
+        std::string raison;
+    } cas[] = {
+        {lisible, ""},
+        {vide, ""},
+        {(dossier / "absent.equ").string(), "fichier ou dossier inexistant"},
+        {dossier.string(), "c'est un dossier, pas un fichier"},
+        {lisible + "/base.equ", "un élément du chemin n'est pas un dossier"},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(raison_lecture_impossible(c.chemin), c.raison) << c.chemin;
+    std::filesystem::remove_all(dossier);
+}
+
+} // namespace
+} // namespace kelvarin
