@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
-#include <set>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -197,6 +197,29 @@ bool compositions_egales(const array_composeurs_atomiques& a, const array_compos
     return true;
 }
 
+// `composition` with its elements in the order the written formula names them first, so that
+// the two texts shown side by side read alike: "CaO2H[+]" against "CaOH[+]", not "HOCa[+]".
+array_composeurs_atomiques dans_l_ordre_de(std::string_view formule,
+                                           array_composeurs_atomiques composition,
+                                           const document& doc) {
+    std::vector<entier> ordre;
+    for (std::size_t p = 0; p < formule.size(); ++p) {
+        if (formule[p] < 'A' || formule[p] > 'Z') continue;
+        std::size_t n = 1;
+        if (p + 1 < formule.size() && formule[p + 1] >= 'a' && formule[p + 1] <= 'z') n = 2;
+        const entier numero = doc.cherche_atome(formule.substr(p, n));
+        if (numero != 0 && std::find(ordre.begin(), ordre.end(), numero) == ordre.end())
+            ordre.push_back(numero);
+    }
+    auto rang = [&](const composeur_atomique& t) {
+        const auto ou = std::find(ordre.begin(), ordre.end(), t.numero_atome);
+        return ou == ordre.end() ? ordre.size() : static_cast<std::size_t>(ou - ordre.begin());
+    };
+    std::stable_sort(composition.begin(), composition.end(),
+                     [&](const auto& a, const auto& b) { return rang(a) < rang(b); });
+    return composition;
+}
+
 template <typename Espece> bool a_terme_inconnu(const Espece& e) {
     return std::any_of(e.composeurs.begin(), e.composeurs.end(),
                        [](const composeur& t) { return t.categorie == table_aucune; });
@@ -211,7 +234,9 @@ class verificateur {
         premiers_.reserve(n);
         pour_chaque_espece(doc_, [&](const auto& e, reference r) {
             premiers_.try_emplace(replie(e.identifiant), r);
-            if constexpr (requires { e.formule_brute; }) {
+            // Only the kinds a term can name by formula: no term ever names a gas.
+            if constexpr (requires { e.formule_brute; } &&
+                          !std::is_same_v<std::decay_t<decltype(e)>, element_gazeux>) {
                 if (e.formule_brute.empty()) return;
                 auto [it, nouveau] = formules_.try_emplace(e.formule_brute, r, reference{});
                 if (!nouveau && it->second.second == reference{}) it->second.second = r;
@@ -362,7 +387,9 @@ class verificateur {
         signale(formule_reaction, gravite_erreur, e.identifiant,
                 "La formule brute " + guillemets(e.formule_brute) +
                     " ne correspond pas à la réaction de formation, qui donne " +
-                    guillemets(texte_formule_brute(doc_, e.composition_atomique)) + ".");
+                    guillemets(texte_formule_brute(
+                        doc_, dans_l_ordre_de(e.formule_brute, e.composition_atomique, doc_))) +
+                    ".");
     }
 
     template <typename Espece> void charge(const Espece& e) {

@@ -376,6 +376,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   bloc_forme("CaCO3", "aqueux", {"1", "Ca[2+]", "1", "CO3[2-]"}),
                   {{"identifiant_formule", avertissement, "CaCO3", "« Calcite »"}}},
+        // No term can name a gas, so a gas's formula makes no identifier ambiguous.
+        cas_faute{"identifiant_formule_d_un_gaz_accepte",
+                  {},
+                  bloc_forme("CO2", "aqueux", {"1", "HCO3[-]", "1", "H[+]", "-1", "H2O"}),
+                  {}},
         cas_faute{"formule_differente_en_atomes",
                   {{"<Formulebrute>\nHCO3[-]\n", "<Formulebrute>\nH2CO3[-]\n"}},
                   {},
@@ -385,7 +390,7 @@ INSTANTIATE_TEST_SUITE_P(
         cas_faute{"formule_differente_en_charge",
                   {{"<Formulebrute>\nOH[-]\n", "<Formulebrute>\nOH[2-]\n"}},
                   {},
-                  {{"formule_reaction", erreur, "OH[-]", "« HO[-] »."}}},
+                  {{"formule_reaction", erreur, "OH[-]", "« OH[-] »."}}},
         cas_faute{"charge_differente",
                   {{"OH[-]\n</Identifiant>\n<Typegenerique>\naqueux\n</Typegenerique>\n"
                     "<Charge>\n-1",
