@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <type_traits>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace kelvarin {
@@ -46,6 +46,19 @@ bool nombres_egaux(reel a, reel b) {
 
 std::string guillemets(std::string_view texte) {
     return "« " + std::string(texte) + " »";
+}
+
+// The pieces end to end in one allocation: a base checked whole may give a finding for every
+// other species, and each `+` would allocate again.
+std::string joint(std::initializer_list<std::string_view> morceaux) {
+    std::size_t n = 0;
+    for (auto m : morceaux)
+        n += m.size();
+    std::string texte;
+    texte.reserve(n);
+    for (auto m : morceaux)
+        texte.append(m);
+    return texte;
 }
 
 // Every species is named by its table code and 1-based position.
@@ -87,6 +100,11 @@ template <typename F> void pour_chaque_espece(const document& doc, F&& f) {
         });
 }
 
+std::size_t nombre_especes(const document& doc) {
+    return doc.table_base.size() + doc.table_aqueux.size() + doc.table_gazeux.size() +
+           doc.table_mineraux.size() + doc.table_organiques.size();
+}
+
 std::string nom_de(const document& doc, reference r) {
     std::string nom;
     avec_table(doc, r.categorie, [&](const auto& table) {
@@ -111,37 +129,76 @@ std::string_view genre_de_table(entier categorie) {
     }
 }
 
-// Where each species' lines lie in `lignes_base`: the block of an identifier starts two lines
-// before the first line equal to it that follows a "<Identifiant>" line, and ends at the next
-// "</Element>". Built once, so that 300,000 species cost one pass over the lines. This is the
-// only place that knows what a block is here.
-class blocs_par_identifiant {
+// Texts the document owns, each with a value. The slots are small and hold no value, so that
+// a look-up at a few hundred thousand species touches one cache line of the slots and then
+// the text, where a node-based map also chases a node. The first text added wins.
+template <typename Valeur, typename Hachage = std::hash<std::string_view>,
+          typename Egal = std::equal_to<std::string_view>>
+class table_textes {
   public:
-    struct etendue {
-        std::size_t debut = 0;
-        std::size_t fin = 0; // one past "</Element>", or the end of the lines
-    };
-
-    explicit blocs_par_identifiant(const std::vector<std::string>& lignes) {
-        blocs_.reserve(lignes.size() / 16);
-        for (std::size_t k = 1; k < lignes.size(); ++k) {
-            if (lignes[k - 1] != "<Identifiant>") continue;
-            std::size_t fin = k + 1;
-            while (fin < lignes.size() && lignes[fin] != "</Element>")
-                ++fin;
-            blocs_.try_emplace(lignes[k],
-                               etendue{k >= 2 ? k - 2 : 0, std::min(fin + 1, lignes.size())});
-        }
+    explicit table_textes(std::size_t prevus = 0) {
+        valeurs_.reserve(prevus);
+        redimensionne(prevus);
     }
 
-    std::optional<etendue> bloc(std::string_view identifiant) const {
-        const auto it = blocs_.find(identifiant);
-        if (it == blocs_.end()) return std::nullopt;
-        return it->second;
+    /// The value of `texte`, added with `valeur` when absent; true when it was absent.
+    std::pair<Valeur*, bool> ajoute(std::string_view texte, const Valeur& valeur) {
+        if (2 * (valeurs_.size() + 1) > cases_.size()) redimensionne(2 * valeurs_.size() + 2);
+        const std::size_t h = Hachage{}(texte);
+        case_texte& c = cases_[place(texte, h)];
+        if (c.donnees) return {&valeurs_[c.valeur], false};
+        c = {texte.data() ? texte.data() : "", static_cast<std::uint32_t>(texte.size()),
+             static_cast<std::uint32_t>(h), static_cast<std::uint32_t>(valeurs_.size())};
+        valeurs_.push_back(valeur);
+        return {&valeurs_.back(), true};
+    }
+
+    const Valeur* trouve(std::string_view texte) const {
+        const case_texte& c = cases_[place(texte, Hachage{}(texte))];
+        return c.donnees ? &valeurs_[c.valeur] : nullptr;
     }
 
   private:
-    std::unordered_map<std::string_view, etendue> blocs_;
+    struct case_texte {
+        const char* donnees = nullptr; // null: an empty slot
+        std::uint32_t longueur = 0;
+        std::uint32_t empreinte = 0;
+        std::uint32_t valeur = 0;
+    };
+
+    // The slot holding `texte`, or the empty one where it would go.
+    std::size_t place(std::string_view texte, std::size_t h) const {
+        const std::size_t masque = cases_.size() - 1;
+        for (std::size_t i = h & masque;; i = (i + 1) & masque) {
+            const case_texte& c = cases_[i];
+            if (!c.donnees || (c.empreinte == static_cast<std::uint32_t>(h) &&
+                               Egal{}(std::string_view(c.donnees, c.longueur), texte)))
+                return i;
+        }
+    }
+
+    void redimensionne(std::size_t prevus) {
+        std::size_t capacite = 16;
+        while (capacite < 2 * prevus)
+            capacite *= 2;
+        if (capacite <= cases_.size()) return;
+        std::vector<case_texte> anciennes(capacite);
+        anciennes.swap(cases_);
+        for (const case_texte& c : anciennes)
+            if (c.donnees) {
+                const std::string_view texte(c.donnees, c.longueur);
+                cases_[place(texte, Hachage{}(texte))] = c;
+            }
+    }
+
+    std::vector<case_texte> cases_;
+    std::vector<Valeur> valeurs_;
+};
+
+// The lines of one block in `lignes_base`: [debut, fin).
+struct etendue {
+    std::size_t debut = 0;
+    std::size_t fin = 0;
 };
 
 // What the records do not keep of a block: a molar mass written in a formed species' block,
@@ -151,7 +208,7 @@ struct contenu_bloc {
     bool log_k_a_25 = false;
 };
 
-contenu_bloc lit_contenu(const std::vector<std::string>& lignes, blocs_par_identifiant::etendue e) {
+contenu_bloc lit_contenu(const std::vector<std::string>& lignes, etendue e) {
     contenu_bloc c;
     for (std::size_t k = e.debut; k < e.fin; ++k) {
         if (contient(lignes[k], "<Massemolaire>") && k + 1 < e.fin) {
@@ -160,12 +217,47 @@ contenu_bloc lit_contenu(const std::vector<std::string>& lignes, blocs_par_ident
             // Pairs of value and temperature, as the reader takes them.
             for (++k; k + 1 < e.fin; k += 2) {
                 if (lignes[k].empty() || contient(lignes[k], "</Log K>")) break;
-                if (lignes[k + 1] == "25") c.log_k_a_25 = true;
+                if (std::string_view(lignes[k + 1]) == "25") c.log_k_a_25 = true;
             }
         }
     }
     return c;
 }
+
+// The block whose identifier line is `k` (the line after "<Identifiant>"): it starts two lines
+// before and ends with the next "</Element>". This is the only place here that knows what a
+// block is, so that the common block locator can take over.
+etendue bloc_de_la_ligne(const std::vector<std::string>& lignes, std::size_t k) {
+    std::size_t fin = k + 1;
+    while (fin < lignes.size() && std::string_view(lignes[fin]) != "</Element>")
+        ++fin;
+    return {k >= 2 ? k - 2 : 0, std::min(fin + 1, lignes.size())};
+}
+
+// The block contents of every identifier, the first block of an identifier winning as in a
+// search from the top. One pass over the lines, each block read while its lines are in the
+// cache: at 300,000 species the lines alone are ten million strings.
+class contenus_des_blocs {
+  public:
+    contenus_des_blocs(const std::vector<std::string>& lignes, std::size_t nombre_especes)
+        : contenus_(nombre_especes) {
+        for (std::size_t k = 1; k < lignes.size(); ++k) {
+            // Compared as views: the lengths first, so that most lines cost no memcmp.
+            if (std::string_view(lignes[k - 1]) != "<Identifiant>") continue;
+            const etendue e = bloc_de_la_ligne(lignes, k);
+            if (contenus_.trouve(lignes[k]) == nullptr)
+                contenus_.ajoute(lignes[k], lit_contenu(lignes, e));
+            k = std::max(k, e.fin - 1);
+        }
+    }
+
+    const contenu_bloc* contenu(std::string_view identifiant) const {
+        return contenus_.trouve(identifiant);
+    }
+
+  private:
+    table_textes<contenu_bloc> contenus_;
+};
 
 // Atomic masses, where the atoms file gives them: its third line reads "Hydrogène - 1.008".
 std::vector<std::optional<reel>> masses_atomiques(const document& doc) {
@@ -178,16 +270,34 @@ std::vector<std::optional<reel>> masses_atomiques(const document& doc) {
     return masses;
 }
 
-// Identifiers folded for a comparison that ignores letter case; the ASCII path spares a
-// conversion for nearly every identifier.
-std::string replie(std::string_view texte) {
-    if (std::all_of(texte.begin(), texte.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return minuscules_ascii(texte);
+bool ascii(std::string_view texte) {
+    return std::all_of(texte.begin(), texte.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::string repli_unicode(std::string_view texte) {
     return QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size()))
         .toCaseFolded()
         .toStdString();
 }
+
+// Hashing and equality that ignore the case of ASCII letters, so that nearly every identifier
+// is compared without a folded copy; the others are folded once, through Unicode, before.
+struct hachage_sans_casse {
+    std::size_t operator()(std::string_view texte) const {
+        std::size_t h = 14695981039346656037ULL;
+        for (char c : texte)
+            h = (h ^ static_cast<unsigned char>(minuscule_ascii(c))) * 1099511628211ULL;
+        return h;
+    }
+};
+struct egal_sans_casse {
+    bool operator()(std::string_view a, std::string_view b) const {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(),
+                          [](char x, char y) { return minuscule_ascii(x) == minuscule_ascii(y); });
+    }
+};
 
 bool compositions_egales(const array_composeurs_atomiques& a, const array_composeurs_atomiques& b) {
     for (const auto& t : a)
@@ -228,18 +338,23 @@ template <typename Espece> bool a_terme_inconnu(const Espece& e) {
 class verificateur {
   public:
     explicit verificateur(const document& doc)
-        : doc_(doc), blocs_(doc.lignes_base), masses_(masses_atomiques(doc)) {
-        std::size_t n = 0;
-        pour_chaque_espece(doc_, [&](const auto&, reference) { ++n; });
-        premiers_.reserve(n);
+        : doc_(doc), blocs_(doc.lignes_base, nombre_especes(doc)), masses_(masses_atomiques(doc)) {
+        const std::size_t n = nombre_especes(doc);
+        table_textes<reference, hachage_sans_casse, egal_sans_casse> premiers(n);
+        formules_ = decltype(formules_)(n);
+        // Address space only until used: a faulty base gives a finding or two per species, and
+        // growing by doubling would move them all each time.
+        constats_.reserve(n);
         pour_chaque_espece(doc_, [&](const auto& e, reference r) {
-            premiers_.try_emplace(replie(e.identifiant), r);
+            // Species come in report order, so their namesakes are met in that order too.
+            const auto [premier, nouveau] = premiers.ajoute(cle_sans_casse(e.identifiant), r);
+            if (!nouveau) homonymes_.push_back({r, *premier});
             // Only the kinds a term can name by formula: no term ever names a gas.
             if constexpr (requires { e.formule_brute; } &&
                           !std::is_same_v<std::decay_t<decltype(e)>, element_gazeux>) {
                 if (e.formule_brute.empty()) return;
-                auto [it, nouveau] = formules_.try_emplace(e.formule_brute, r, reference{});
-                if (!nouveau && it->second.second == reference{}) it->second.second = r;
+                auto [deux, premiere] = formules_.ajoute(e.formule_brute, {r, reference{}});
+                if (!premiere && deux->second == reference{}) deux->second = r;
             }
         });
     }
@@ -250,6 +365,13 @@ class verificateur {
     }
 
   private:
+    // The key under which an identifier is compared without case: itself when it is ASCII,
+    // else its Unicode folding, kept for the life of the check.
+    std::string_view cle_sans_casse(const std::string& identifiant) {
+        if (ascii(identifiant)) return identifiant;
+        return replis_.emplace_back(repli_unicode(identifiant));
+    }
+
     void signale(std::string_view code, std::string_view gravite, const std::string& espece,
                  std::string message) {
         constats_.push_back({std::string(code), std::string(gravite), espece, std::move(message)});
@@ -263,16 +385,14 @@ class verificateur {
             for (const auto& t : e.composeurs)
                 if (t.categorie == table_aucune)
                     signale(terme_inconnu, gravite_erreur, e.identifiant,
-                            guillemets(t.identifiant) + ", dans la réaction de formation de " +
-                                guillemets(e.identifiant) + ", ne désigne aucune espèce.");
+                            joint({"« ", t.identifiant, " », dans la réaction de formation de « ",
+                                   e.identifiant, " », ne désigne aucune espèce."}));
             // A species with an unknown term of its own is explained by that finding.
             if (!e.calcule && !a_terme_inconnu(e))
                 signale(non_calcule, gravite_erreur, e.identifiant, cause_non_calcul(e, r));
         }
         doublons(e, r);
-        std::optional<contenu_bloc> contenu;
-        if (const auto bloc = blocs_.bloc(e.identifiant))
-            contenu = lit_contenu(doc_.lignes_base, *bloc);
+        const contenu_bloc* contenu = blocs_.contenu(e.identifiant);
         if constexpr (formee) {
             formule(e);
             if constexpr (requires { e.charge; }) charge(e);
@@ -281,8 +401,8 @@ class verificateur {
                               "que donne la réaction de formation");
             if (contenu && !contenu->log_k_a_25)
                 signale(log_k_absent, gravite_erreur, e.identifiant,
-                        "La réaction de formation de " + guillemets(e.identifiant) +
-                            " n'a pas de log K à 25 °C.");
+                        joint({"La réaction de formation de « ", e.identifiant,
+                               " » n'a pas de log K à 25 °C."}));
             if constexpr (std::is_same_v<Espece, element_mineral>) neutralite(e);
             if constexpr (requires { e.conductivite; }) transport(e);
         } else {
@@ -349,11 +469,12 @@ class verificateur {
     }
 
     template <typename Espece> void doublons(const Espece& e, reference r) {
-        const auto premier = premiers_.find(replie(e.identifiant));
-        if (premier != premiers_.end() && !(premier->second == r)) {
-            const std::string autre = nom_de(doc_, premier->second);
-            const std::string qui =
-                " (" + std::string(genre_de_table(premier->second.categorie)) + ")";
+        const reference* premier = nullptr;
+        if (prochain_homonyme_ < homonymes_.size() && homonymes_[prochain_homonyme_].first == r)
+            premier = &homonymes_[prochain_homonyme_++].second;
+        if (premier) {
+            const std::string autre = nom_de(doc_, (*premier));
+            const std::string qui = " (" + std::string(genre_de_table((*premier).categorie)) + ")";
             signale(identifiant_double, gravite_erreur, e.identifiant,
                     autre == e.identifiant
                         ? "L'identifiant " + guillemets(e.identifiant) +
@@ -361,10 +482,8 @@ class verificateur {
                         : "L'identifiant " + guillemets(e.identifiant) + " ne diffère de " +
                               guillemets(autre) + qui + " que par la casse.");
         }
-        const auto formule = formules_.find(e.identifiant);
-        if (formule != formules_.end()) {
-            const reference autre =
-                formule->second.first == r ? formule->second.second : formule->second.first;
+        if (const auto* formule = formules_.trouve(e.identifiant)) {
+            const reference autre = formule->first == r ? formule->second : formule->first;
             // A namesake is already reported as a duplicate.
             if (!(autre == reference{}) && nom_de(doc_, autre) != e.identifiant)
                 signale(identifiant_formule, gravite_avertissement, e.identifiant,
@@ -385,11 +504,11 @@ class verificateur {
         if (!analyse_formule_brute(doc_, e.formule_brute, lue)) return;
         if (compositions_egales(lue, e.composition_atomique)) return;
         signale(formule_reaction, gravite_erreur, e.identifiant,
-                "La formule brute " + guillemets(e.formule_brute) +
-                    " ne correspond pas à la réaction de formation, qui donne " +
-                    guillemets(texte_formule_brute(
-                        doc_, dans_l_ordre_de(e.formule_brute, e.composition_atomique, doc_))) +
-                    ".");
+                joint({"La formule brute « ", e.formule_brute,
+                       " » ne correspond pas à la réaction de formation, qui donne « ",
+                       texte_formule_brute(
+                           doc_, dans_l_ordre_de(e.formule_brute, e.composition_atomique, doc_)),
+                       " »."}));
     }
 
     template <typename Espece> void charge(const Espece& e) {
@@ -397,9 +516,9 @@ class verificateur {
         const reel derivee = nombre_dans_composition(e.composition_atomique, numero_charge);
         if (nombres_egaux(derivee, static_cast<reel>(e.charge))) return;
         signale(charge_reaction, gravite_erreur, e.identifiant,
-                "La charge indiquée (" + std::to_string(e.charge) +
-                    ") diffère de celle que donne la réaction de formation (" + decimal(derivee) +
-                    ").");
+                joint({"La charge indiquée (", std::to_string(e.charge),
+                       ") diffère de celle que donne la réaction de formation (", decimal(derivee),
+                       ")."}));
     }
 
     void neutralite(const element_mineral& e) {
@@ -407,30 +526,30 @@ class verificateur {
         const reel derivee = nombre_dans_composition(e.composition_atomique, numero_charge);
         if (nombres_egaux(derivee, 0)) return;
         signale(mineral_charge, gravite_erreur, e.identifiant,
-                "Le minéral " + guillemets(e.identifiant) +
-                    " devrait être neutre ; sa réaction de formation lui donne la charge " +
-                    decimal(derivee) + ".");
+                joint({"Le minéral « ", e.identifiant,
+                       " » devrait être neutre ; sa réaction de formation lui donne la charge ",
+                       decimal(derivee), "."}));
     }
 
     template <typename Espece> void transport(const Espece& e) {
         if (e.charge == 0) return;
-        const std::string charge = " (charge " + std::to_string(e.charge) + ")";
+        const std::string charge = std::to_string(e.charge);
         if (e.conductivite == 0)
             signale(conductivite_nulle, gravite_avertissement, e.identifiant,
-                    "L'espèce chargée " + guillemets(e.identifiant) + charge +
-                        " a une conductivité molaire ionique nulle.");
+                    joint({"L'espèce chargée « ", e.identifiant, " » (charge ", charge,
+                           ") a une conductivité molaire ionique nulle."}));
         if (e.rayon == 0)
             signale(diametre_nul, gravite_avertissement, e.identifiant,
-                    "L'espèce chargée " + guillemets(e.identifiant) + charge +
-                        " a un diamètre d'ion nul.");
+                    joint({"L'espèce chargée « ", e.identifiant, " » (charge ", charge,
+                           ") a un diamètre d'ion nul."}));
     }
 
     void compare_masse(const std::string& espece, reel ecrite, reel derivee,
                        std::string_view origine) {
         if (std::fabs(ecrite - derivee) <= tolerance_masse * std::fabs(derivee)) return;
         signale(masse_molaire, gravite_erreur, espece,
-                "La masse molaire écrite (" + decimal(ecrite) + ") diffère de celle " +
-                    std::string(origine) + " (" + decimal(derivee) + ").");
+                joint({"La masse molaire écrite (", decimal(ecrite), ") diffère de celle ", origine,
+                       " (", decimal(derivee), ")."}));
     }
 
     // Sum of the atoms' masses; none when an atom has no known mass.
@@ -461,11 +580,14 @@ class verificateur {
     }
 
     const document& doc_;
-    blocs_par_identifiant blocs_;
+    contenus_des_blocs blocs_;
     std::vector<std::optional<reel>> masses_;
-    std::unordered_map<std::string, reference> premiers_; // folded identifier -> first species
+    std::deque<std::string> replis_;
+    // Each species whose identifier, without case, an earlier one already bears, with that one.
+    std::vector<std::pair<reference, reference>> homonymes_;
+    std::size_t prochain_homonyme_ = 0;
     // Brute formula -> the first two species that carry it.
-    std::unordered_map<std::string_view, std::pair<reference, reference>> formules_;
+    table_textes<std::pair<reference, reference>> formules_;
     std::vector<constat> constats_;
 };
 

@@ -142,9 +142,14 @@ Tverification::Tverification(std::vector<constat> constats, QWidget* proprietair
     Table_constats->setSelectionMode(QAbstractItemView::SingleSelection);
     Table_constats->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Table_constats->setAlternatingRowColors(true);
+    // One line per finding; the whole message is in the tooltip.
+    Table_constats->setWordWrap(false);
     Table_constats->verticalHeader()->hide();
     Table_constats->horizontalHeader()->setStretchLastSection(true);
-    Table_constats->resizeColumnsToContents();
+    for (int colonne = 0; colonne < modele_constats::col_message; ++colonne)
+        Table_constats->resizeColumnToContents(colonne);
+    Table_constats->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Table_constats->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     pile->addWidget(Table_constats, 1);
 
     auto* fermer = new QPushButton(QStringLiteral("&Fermer"), this);
@@ -157,7 +162,9 @@ Tverification::Tverification(std::vector<constat> constats, QWidget* proprietair
             &Tverification::Table_constatsDoubleClick);
     connect(fermer, &QPushButton::clicked, this, &QDialog::accept);
     filtre_change();
-    resize(900, 560);
+    // The word-wrapped counts make the layout size itself by width alone: without a floor the
+    // table would come up a few rows high.
+    setMinimumSize(640, 480);
 }
 
 void Tverification::filtre_change() {

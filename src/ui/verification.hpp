@@ -65,6 +65,8 @@ class Tverification : public QDialog {
     Tverification(std::vector<constat> constats, QWidget* proprietaire = nullptr);
 
     QTableView* table() const { return Table_constats; }
+    /// Wide enough for the messages: the dialog is sized to its hint before it is centred.
+    QSize sizeHint() const override { return {900, 560}; }
     filtre_constats* filtre() const { return filtre_; }
 
   signals:
