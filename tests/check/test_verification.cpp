@@ -372,6 +372,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   bloc_forme("calcite", "mineral", {"1", "Ca[2+]", "1", "CO3[2-]"}),
                   {{"identifiant_double", erreur, "calcite", "« Calcite »"}}},
+        // Letter case beyond ASCII: É and é are one letter.
+        cas_faute{"identifiant_en_double_accentue",
+                  {},
+                  bloc_forme("Éthanol", "organique", {"1", "H2O"}) +
+                      bloc_forme("éTHANOL", "organique", {"1", "H2O"}),
+                  {{"identifiant_double", erreur, "éTHANOL", "« Éthanol »"}}},
         cas_faute{"identifiant_formule_d_une_autre",
                   {},
                   bloc_forme("CaCO3", "aqueux", {"1", "Ca[2+]", "1", "CO3[2-]"}),
