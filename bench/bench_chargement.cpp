@@ -1,12 +1,15 @@
 // Load time of synthetic bases of 3,000 to 300,000 species, against the time needed just to
-// decode the same bytes and split them into lines.
+// decode the same bytes and split them into lines, and the time of the whole check of a loaded
+// base.
 //
 // Targets: loading 300,000 species takes at most 12 times as long as loading 30,000, and
-// loading 3,000 at most 3 times as long as decoding and splitting the same file. The ratios
+// loading 3,000 at most 3 times as long as decoding and splitting the same file; checking
+// 300,000 species takes at most as long as loading them. The ratios
 // are printed after the usual table, from the medians when --benchmark_repetitions is given.
 
 #include "generateur.hpp"
 
+#include "check/verification.hpp"
 #include "model/atomes.hpp"
 #include "model/decodage.hpp"
 #include "model/chargement.hpp"
@@ -74,6 +77,24 @@ void chargement(benchmark::State& state) {
     compteurs(state, octets);
 }
 
+// verifie_base on a base loaded once, outside the timed loop.
+void verification(benchmark::State& state) {
+    const std::string& octets = base_synthetique(static_cast<std::size_t>(state.range(0)));
+    auto doc = std::make_unique<document>();
+    if (!charge_document_texte(*doc, texte_atomes(), octets).messages.empty()) {
+        state.SkipWithError("la base synthétique ne se charge pas sans message");
+        return;
+    }
+    std::size_t constats = 0;
+    for (auto _ : state) {
+        std::vector<constat> c = verifie_base(*doc);
+        constats = c.size();
+        benchmark::DoNotOptimize(c.data());
+    }
+    compteurs(state, octets);
+    state.counters["constats"] = static_cast<double>(constats);
+}
+
 void decodage_et_decoupage(benchmark::State& state) {
     const std::string& octets = base_synthetique(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
@@ -132,6 +153,7 @@ void etapes_du_chargement(benchmark::State& state) {
 }
 
 BENCHMARK(chargement)->Arg(3'000)->Arg(30'000)->Arg(300'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(verification)->Arg(30'000)->Arg(300'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(decodage_et_decoupage)
     ->Arg(3'000)
     ->Arg(30'000)
@@ -168,6 +190,7 @@ class rapporteur_rapports : public benchmark::ConsoleReporter {
         rapport(sortie, "chargement", 30'000, "decodage_et_decoupage", 30'000, 0);
         rapport(sortie, "chargement", 300'000, "decodage_et_decoupage", 300'000, 0);
         rapport(sortie, "decodage_et_decoupage", 300'000, "decodage_et_decoupage", 30'000, 0);
+        rapport(sortie, "verification", 300'000, "chargement", 300'000, 1);
     }
 
   private:

@@ -13,4 +13,7 @@ void ajoute_commandes_chimie(CLI::App& application);
 /// trie BASE -o OUT and supprime BASE IDENTIFIANT [-o OUT]: the commands that write a base.
 void ajoute_commandes_base(CLI::App& application);
 
+/// verifie BASE [--json]: the findings of the check; exit code 1 when one is an "erreur".
+void ajoute_commande_verifie(CLI::App& application);
+
 } // namespace kelvarin::cli

@@ -35,13 +35,15 @@ bool charge_atomes(document& doc, const options_communes& options) {
     return false;
 }
 
-bool charge(document& doc, const std::string& chemin_base, const options_communes& options) {
+bool charge(document& doc, const std::string& chemin_base, const options_communes& options,
+            messages_chargement montres) {
     const std::string atomes = chemin_atomes(options);
     std::error_code ec;
     const std::string absolu = std::filesystem::absolute(chemin_base, ec).string();
     const resultat_chargement r = charge_document(doc, atomes, ec ? chemin_base : absolu);
-    for (const auto& m : r.messages)
-        signale(m);
+    if (montres == messages_chargement::tous || r.fatal())
+        for (const auto& m : r.messages)
+            signale(m);
     return !r.fatal();
 }
 

@@ -22,9 +22,14 @@ void ajoute_options_communes(CLI::App& commande, options_communes& options);
 /// Prints a message the way the window would show it: "caption: message" on stderr.
 void signale(const message_utilisateur& message);
 
+/// Which of the load's messages reach stderr.
+enum class messages_chargement { tous, fatals };
+
 /// Loads `chemin_base` as the program does at start-up, reporting on stderr every message the
-/// window would show. False when the load failed: the caller then exits non-zero.
-bool charge(document& doc, const std::string& chemin_base, const options_communes& options);
+/// window would show (or only a failure's). False when the load failed: the caller then exits
+/// non-zero.
+bool charge(document& doc, const std::string& chemin_base, const options_communes& options,
+            messages_chargement montres = messages_chargement::tous);
 
 /// Reads only the periodic table (commands that need no base), reporting a missing file.
 bool charge_atomes(document& doc, const options_communes& options);

@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
     kelvarin::cli::ajoute_commande_dump(application);
     kelvarin::cli::ajoute_commandes_chimie(application);
     kelvarin::cli::ajoute_commandes_base(application);
+    kelvarin::cli::ajoute_commande_verifie(application);
     CLI11_PARSE(application, argc, argv);
     return 0;
 }

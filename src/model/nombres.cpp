@@ -76,6 +76,10 @@ std::optional<reel> decimal_simple(std::string_view t) {
 
 std::string decimal(reel x) {
     if (x == 0) return "0"; // also turns -0 into "0"
+    // Whole numbers (most counts, charges and coefficients) give the same digits without the
+    // general conversion, which for an extended real goes through printf.
+    if (std::fabs(x) < 1e15L && x == std::trunc(x))
+        return std::to_string(static_cast<long long>(x));
     char tampon[64];
     const auto r = std::to_chars(tampon, tampon + sizeof tampon, x, std::chars_format::general, 15);
     return std::string(tampon, r.ptr);

@@ -8,6 +8,7 @@
 #include "ui/boutons_plats.hpp"
 #include "ui/centrage.hpp"
 #include "ui/polices.hpp"
+#include "ui/verification.hpp"
 
 #include <QMenuBar>
 #include <QPushButton>
@@ -34,6 +35,9 @@ TForm1::TForm1(document doc, QWidget* parent)
     QAction* version = menuBar()->addAction(QStringLiteral("Version de la base"));
     version->setObjectName(QStringLiteral("MenuItem2"));
     connect(version, &QAction::triggered, this, &TForm1::MenuItem2Click);
+    QAction* verifier = menuBar()->addAction(QStringLiteral("Vérifier la base"));
+    verifier->setObjectName(QStringLiteral("MenuItem3"));
+    connect(verifier, &QAction::triggered, this, &TForm1::MenuItem3Click);
 
     auto* centre = new QWidget(this);
     auto* pile = new QVBoxLayout(centre);
@@ -106,6 +110,13 @@ void TForm1::MenuItem1Click() {
 
 void TForm1::MenuItem2Click() {
     montre_message(this, message_version(doc_));
+}
+
+void TForm1::MenuItem3Click() {
+    auto* boite = new Tverification(verifie_base(doc_), this);
+    boite->setAttribute(Qt::WA_DeleteOnClose);
+    centre_sur_ecran(*boite);
+    boite->exec();
 }
 
 void TForm1::SpeedButton3Click() {

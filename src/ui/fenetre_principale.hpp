@@ -1,5 +1,5 @@
 #pragma once
-// The main window: six command buttons and a two-item menu over one loaded base.
+// The main window: six command buttons and a three-item menu over one loaded base.
 
 #include "model/modif_1.hpp"
 #include "ui/interlocuteur_qt.hpp"
@@ -22,6 +22,7 @@ class TForm1 : public QMainWindow {
   public slots:
     void MenuItem1Click();
     void MenuItem2Click();
+    void MenuItem3Click();
     void SpeedButton2Click();
     void SpeedButton3Click();
     void SpeedButtonSauveBaseClick();

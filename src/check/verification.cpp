@@ -1,0 +1,583 @@
+#include "check/verification.hpp"
+
+#include "chem/equilibrage.hpp"
+#include "chem/formule_brute.hpp"
+#include "model/blocs.hpp"
+#include "model/nombres.hpp"
+#include "model/texte.hpp"
+
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <type_traits>
+#include <unordered_set>
+
+namespace kelvarin {
+
+namespace {
+
+constexpr std::string_view terme_inconnu = "terme_inconnu";
+constexpr std::string_view non_calcule = "non_calcule";
+constexpr std::string_view identifiant_double = "identifiant_double";
+constexpr std::string_view identifiant_formule = "identifiant_formule";
+constexpr std::string_view formule_reaction = "formule_reaction";
+constexpr std::string_view charge_reaction = "charge_reaction";
+constexpr std::string_view masse_molaire = "masse_molaire";
+constexpr std::string_view log_k_absent = "log_k_absent";
+constexpr std::string_view mineral_charge = "mineral_charge";
+constexpr std::string_view conductivite_nulle = "conductivite_nulle";
+constexpr std::string_view diametre_nul = "diametre_nul";
+constexpr std::string_view representant_inconnu = "representant_inconnu";
+
+// A molar mass written in a block may differ from the derived one by this much, relatively,
+// before it is reported: the written values carry four or five significant digits.
+constexpr reel tolerance_masse = 1e-4L;
+
+// Derived counts are sums of coefficients written with up to 15 digits, so 1/3 + 2/3 may come
+// out as 0.999999999999999; counts are taken as equal within a millionth of their size.
+constexpr reel tolerance_nombre = 1e-6L;
+
+bool nombres_egaux(reel a, reel b) {
+    return std::fabs(a - b) <= tolerance_nombre * std::max({reel(1), std::fabs(a), std::fabs(b)});
+}
+
+std::string guillemets(std::string_view texte) {
+    return "« " + std::string(texte) + " »";
+}
+
+// The pieces end to end in one allocation: a base checked whole may give a finding for every
+// other species, and each `+` would allocate again.
+std::string joint(std::initializer_list<std::string_view> morceaux) {
+    std::size_t n = 0;
+    for (auto m : morceaux)
+        n += m.size();
+    std::string texte;
+    texte.reserve(n);
+    for (auto m : morceaux)
+        texte.append(m);
+    return texte;
+}
+
+// Every species is named by its table code and 1-based position.
+struct reference {
+    entier categorie = table_aucune;
+    entier indice = 0;
+    bool operator==(const reference&) const = default;
+};
+
+std::uint64_t cle(reference r) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(r.categorie)) << 32) |
+           static_cast<std::uint32_t>(r.indice);
+}
+
+// The one dispatch on a table code: runs `f` on the table of `categorie`, or not at all.
+template <typename F> void avec_table(const document& doc, entier categorie, F&& f) {
+    switch (categorie) {
+    case table_de_base:
+        return f(doc.table_base);
+    case table_aqueuse:
+        return f(doc.table_aqueux);
+    case table_gazeuse:
+        return f(doc.table_gazeux);
+    case table_minerale:
+        return f(doc.table_mineraux);
+    case table_organique:
+        return f(doc.table_organiques);
+    default:
+        return;
+    }
+}
+
+// Runs `f(espece, reference)` on every species, base, aqueous, gaseous, mineral, organic.
+template <typename F> void pour_chaque_espece(const document& doc, F&& f) {
+    for (entier categorie = table_de_base; categorie <= table_organique; ++categorie)
+        avec_table(doc, categorie, [&](const auto& table) {
+            for (std::size_t k = 0; k < table.size(); ++k)
+                f(table[k], reference{categorie, static_cast<entier>(k + 1)});
+        });
+}
+
+std::size_t nombre_especes(const document& doc) {
+    return doc.table_base.size() + doc.table_aqueux.size() + doc.table_gazeux.size() +
+           doc.table_mineraux.size() + doc.table_organiques.size();
+}
+
+std::string nom_de(const document& doc, reference r) {
+    std::string nom;
+    avec_table(doc, r.categorie, [&](const auto& table) {
+        if (r.indice >= 1 && static_cast<std::size_t>(r.indice) <= table.size())
+            nom = table[r.indice - 1].identifiant;
+    });
+    return nom;
+}
+
+std::string_view genre_de_table(entier categorie) {
+    switch (categorie) {
+    case table_de_base:
+        return "espèce de base";
+    case table_aqueuse:
+        return "espèce aqueuse";
+    case table_gazeuse:
+        return "gaz";
+    case table_minerale:
+        return "minéral";
+    default:
+        return "espèce organique";
+    }
+}
+
+// Texts the document owns, each with a value. The slots are small and hold no value, so that
+// a look-up at a few hundred thousand species touches one cache line of the slots and then
+// the text, where a node-based map also chases a node. The first text added wins.
+template <typename Valeur, typename Hachage = std::hash<std::string_view>,
+          typename Egal = std::equal_to<std::string_view>>
+class table_textes {
+  public:
+    explicit table_textes(std::size_t prevus = 0) {
+        valeurs_.reserve(prevus);
+        redimensionne(prevus);
+    }
+
+    /// The value of `texte`, added with `valeur` when absent; true when it was absent.
+    std::pair<Valeur*, bool> ajoute(std::string_view texte, const Valeur& valeur) {
+        if (2 * (valeurs_.size() + 1) > cases_.size()) redimensionne(2 * valeurs_.size() + 2);
+        const std::size_t h = Hachage{}(texte);
+        case_texte& c = cases_[place(texte, h)];
+        if (c.donnees) return {&valeurs_[c.valeur], false};
+        c = {texte.data() ? texte.data() : "", static_cast<std::uint32_t>(texte.size()),
+             static_cast<std::uint32_t>(h), static_cast<std::uint32_t>(valeurs_.size())};
+        valeurs_.push_back(valeur);
+        return {&valeurs_.back(), true};
+    }
+
+    const Valeur* trouve(std::string_view texte) const {
+        const case_texte& c = cases_[place(texte, Hachage{}(texte))];
+        return c.donnees ? &valeurs_[c.valeur] : nullptr;
+    }
+
+  private:
+    struct case_texte {
+        const char* donnees = nullptr; // null: an empty slot
+        std::uint32_t longueur = 0;
+        std::uint32_t empreinte = 0;
+        std::uint32_t valeur = 0;
+    };
+
+    // The slot holding `texte`, or the empty one where it would go.
+    std::size_t place(std::string_view texte, std::size_t h) const {
+        const std::size_t masque = cases_.size() - 1;
+        for (std::size_t i = h & masque;; i = (i + 1) & masque) {
+            const case_texte& c = cases_[i];
+            if (!c.donnees || (c.empreinte == static_cast<std::uint32_t>(h) &&
+                               Egal{}(std::string_view(c.donnees, c.longueur), texte)))
+                return i;
+        }
+    }
+
+    void redimensionne(std::size_t prevus) {
+        std::size_t capacite = 16;
+        while (capacite < 2 * prevus)
+            capacite *= 2;
+        if (capacite <= cases_.size()) return;
+        std::vector<case_texte> anciennes(capacite);
+        anciennes.swap(cases_);
+        for (const case_texte& c : anciennes)
+            if (c.donnees) {
+                const std::string_view texte(c.donnees, c.longueur);
+                cases_[place(texte, Hachage{}(texte))] = c;
+            }
+    }
+
+    std::vector<case_texte> cases_;
+    std::vector<Valeur> valeurs_;
+};
+
+// What the records do not keep of a block: a molar mass written in a formed species' block,
+// and whether "<Log K>" holds a pair at 25 (a missing pair and a written 0 both read as 0).
+struct contenu_bloc {
+    std::optional<reel> masse_molaire_ecrite;
+    bool log_k_a_25 = false;
+};
+
+// Read from the species' own block, where the reader found it, item by item as it reads them.
+contenu_bloc lit_contenu(const liste_lignes& lignes, const bloc_lignes& bloc) {
+    contenu_bloc c;
+    if (const auto masse = cherche_item(lignes, bloc, balises::masse_molaire))
+        if (masse->ligne + 1 < lignes.size()) c.masse_molaire_ecrite = lit_reel(lignes[masse->ligne + 1]);
+    c.log_k_a_25 = ligne_log_k_25(lignes, bloc).has_value();
+    return c;
+}
+
+// Atomic masses, where the atoms file gives them: its third line reads "Hydrogène - 1.008".
+std::vector<std::optional<reel>> masses_atomiques(const document& doc) {
+    std::vector<std::optional<reel>> masses(doc.table_periodique.size());
+    for (std::size_t k = 0; k < doc.table_periodique.size(); ++k) {
+        const std::string& libelle = doc.table_periodique[k].libelle;
+        const auto tiret = libelle.rfind(" - ");
+        if (tiret != std::string::npos) masses[k] = lit_reel(libelle.substr(tiret + 3));
+    }
+    return masses;
+}
+
+bool ascii(std::string_view texte) {
+    return std::all_of(texte.begin(), texte.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::string repli_unicode(std::string_view texte) {
+    return QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size()))
+        .toCaseFolded()
+        .toStdString();
+}
+
+// Hashing and equality that ignore the case of ASCII letters, so that nearly every identifier
+// is compared without a folded copy; the others are folded once, through Unicode, before.
+struct hachage_sans_casse {
+    std::size_t operator()(std::string_view texte) const {
+        std::size_t h = 14695981039346656037ULL;
+        for (char c : texte)
+            h = (h ^ static_cast<unsigned char>(minuscule_ascii(c))) * 1099511628211ULL;
+        return h;
+    }
+};
+struct egal_sans_casse {
+    bool operator()(std::string_view a, std::string_view b) const {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(),
+                          [](char x, char y) { return minuscule_ascii(x) == minuscule_ascii(y); });
+    }
+};
+
+bool compositions_egales(const array_composeurs_atomiques& a, const array_composeurs_atomiques& b) {
+    for (const auto& t : a)
+        if (!nombres_egaux(t.nombre, nombre_dans_composition(b, t.numero_atome))) return false;
+    for (const auto& t : b)
+        if (!nombres_egaux(t.nombre, nombre_dans_composition(a, t.numero_atome))) return false;
+    return true;
+}
+
+// `composition` with its elements in the order the written formula names them first, so that
+// the two texts shown side by side read alike: "CaO2H[+]" against "CaOH[+]", not "HOCa[+]".
+array_composeurs_atomiques dans_l_ordre_de(std::string_view formule,
+                                           array_composeurs_atomiques composition,
+                                           const document& doc) {
+    std::vector<entier> ordre;
+    for (std::size_t p = 0; p < formule.size(); ++p) {
+        if (formule[p] < 'A' || formule[p] > 'Z') continue;
+        std::size_t n = 1;
+        if (p + 1 < formule.size() && formule[p + 1] >= 'a' && formule[p + 1] <= 'z') n = 2;
+        const entier numero = doc.cherche_atome(formule.substr(p, n));
+        if (numero != 0 && std::find(ordre.begin(), ordre.end(), numero) == ordre.end())
+            ordre.push_back(numero);
+    }
+    auto rang = [&](const composeur_atomique& t) {
+        const auto ou = std::find(ordre.begin(), ordre.end(), t.numero_atome);
+        return ou == ordre.end() ? ordre.size() : static_cast<std::size_t>(ou - ordre.begin());
+    };
+    std::stable_sort(composition.begin(), composition.end(),
+                     [&](const auto& a, const auto& b) { return rang(a) < rang(b); });
+    return composition;
+}
+
+template <typename Espece> bool a_terme_inconnu(const Espece& e) {
+    return std::any_of(e.composeurs.begin(), e.composeurs.end(),
+                       [](const composeur& t) { return t.categorie == table_aucune; });
+}
+
+class verificateur {
+  public:
+    explicit verificateur(const document& doc)
+        : doc_(doc), masses_(masses_atomiques(doc)) {
+        const std::size_t n = nombre_especes(doc);
+        table_textes<reference, hachage_sans_casse, egal_sans_casse> premiers(n);
+        formules_ = decltype(formules_)(n);
+        // Address space only until used: a faulty base gives a finding or two per species, and
+        // growing by doubling would move them all each time.
+        constats_.reserve(n);
+        pour_chaque_espece(doc_, [&](const auto& e, reference r) {
+            // Species come in report order, so their namesakes are met in that order too.
+            const auto [premier, nouveau] = premiers.ajoute(cle_sans_casse(e.identifiant), r);
+            if (!nouveau) homonymes_.push_back({r, *premier});
+            // Only the kinds a term can name by formula: no term ever names a gas.
+            if constexpr (requires { e.formule_brute; } &&
+                          !std::is_same_v<std::decay_t<decltype(e)>, element_gazeux>) {
+                if (e.formule_brute.empty()) return;
+                auto [deux, premiere] = formules_.ajoute(e.formule_brute, {r, reference{}});
+                if (!premiere && deux->second == reference{}) deux->second = r;
+            }
+        });
+    }
+
+    std::vector<constat> verifie() {
+        pour_chaque_espece(doc_, [&](const auto& e, reference r) { verifie_espece(e, r); });
+        return std::move(constats_);
+    }
+
+  private:
+    // The key under which an identifier is compared without case: itself when it is ASCII,
+    // else its Unicode folding, kept for the life of the check.
+    std::string_view cle_sans_casse(const std::string& identifiant) {
+        if (ascii(identifiant)) return identifiant;
+        return replis_.emplace_back(repli_unicode(identifiant));
+    }
+
+    void signale(std::string_view code, std::string_view gravite, const std::string& espece,
+                 std::string message) {
+        constats_.push_back({std::string(code), std::string(gravite), espece, std::move(message)});
+    }
+
+    template <typename Espece> void verifie_espece(const Espece& e, reference r) {
+        constexpr bool formee = requires {
+            e.composeurs;
+        };
+        if constexpr (formee) {
+            for (const auto& t : e.composeurs)
+                if (t.categorie == table_aucune)
+                    signale(terme_inconnu, gravite_erreur, e.identifiant,
+                            joint({"« ", t.identifiant, " », dans la réaction de formation de « ",
+                                   e.identifiant, " », ne désigne aucune espèce."}));
+            // A species with an unknown term of its own is explained by that finding.
+            if (!e.calcule && !a_terme_inconnu(e))
+                signale(non_calcule, gravite_erreur, e.identifiant, cause_non_calcul(e, r));
+        }
+        doublons(e, r);
+        const std::optional<contenu_bloc> contenu =
+            e.bloc.debut == document::npos
+                ? std::nullopt
+                : std::optional<contenu_bloc>(lit_contenu(doc_.lignes_base, e.bloc));
+        if constexpr (formee) {
+            formule(e);
+            if constexpr (requires { e.charge; }) charge(e);
+            if (contenu && contenu->masse_molaire_ecrite && e.calcule)
+                compare_masse(e.identifiant, *contenu->masse_molaire_ecrite, e.masse_molaire,
+                              "que donne la réaction de formation");
+            if (contenu && !contenu->log_k_a_25)
+                signale(log_k_absent, gravite_erreur, e.identifiant,
+                        joint({"La réaction de formation de « ", e.identifiant,
+                               " » n'a pas de log K à 25 °C."}));
+            if constexpr (std::is_same_v<Espece, element_mineral>) neutralite(e);
+            if constexpr (requires { e.conductivite; }) transport(e);
+        } else {
+            if (contenu && contenu->masse_molaire_ecrite)
+                if (const auto masse = masse_des_atomes(e))
+                    compare_masse(e.identifiant, *contenu->masse_molaire_ecrite, *masse,
+                                  "des atomes constitutifs");
+            representant(e);
+        }
+    }
+
+    // Why a species with only known terms was left uncomputed: the first term that was not
+    // computed either, and where following such terms leads.
+    template <typename Espece> std::string cause_non_calcul(const Espece& e, reference r) {
+        std::string debut = guillemets(e.identifiant) + " n'a pas pu être calculée";
+        const composeur* bloquant = nullptr;
+        for (const auto& t : e.composeurs)
+            if (!calculee({t.categorie, t.indice})) {
+                bloquant = &t;
+                break;
+            }
+        if (!bloquant) return debut + ".";
+        debut += " : sa réaction de formation utilise " + guillemets(bloquant->identifiant) +
+                 ", elle-même non calculée";
+        // Depth-first through uncomputed species only; bases hold few of them.
+        std::unordered_set<std::uint64_t> vus;
+        std::vector<reference> a_voir{{bloquant->categorie, bloquant->indice}};
+        std::optional<std::pair<std::string, std::string>> inconnu; // species, term
+        bool boucle = false;
+        while (!a_voir.empty()) {
+            const reference x = a_voir.back();
+            a_voir.pop_back();
+            if (x == r) boucle = true;
+            if (!vus.insert(cle(x)).second) continue;
+            avec_table(doc_, x.categorie, [&](const auto& table) {
+                if constexpr (requires { table[0].composeurs; }) {
+                    if (x.indice < 1 || static_cast<std::size_t>(x.indice) > table.size()) return;
+                    const auto& s = table[x.indice - 1];
+                    for (const auto& t : s.composeurs) {
+                        if (t.categorie == table_aucune) {
+                            if (!inconnu) inconnu.emplace(s.identifiant, t.identifiant);
+                        } else if (!calculee({t.categorie, t.indice})) {
+                            a_voir.push_back({t.categorie, t.indice});
+                        }
+                    }
+                }
+            });
+        }
+        if (boucle) return debut + " (les réactions de formation forment une boucle).";
+        if (inconnu)
+            return debut + " (elle dépend de " + guillemets(inconnu->first) + ", dont le terme " +
+                   guillemets(inconnu->second) + " ne désigne aucune espèce).";
+        return debut + " (elle dépend de réactions de formation qui forment une boucle).";
+    }
+
+    bool calculee(reference r) const {
+        bool oui = r.categorie == table_de_base;
+        avec_table(doc_, r.categorie, [&](const auto& table) {
+            if constexpr (requires { table[0].calcule; })
+                if (r.indice >= 1 && static_cast<std::size_t>(r.indice) <= table.size())
+                    oui = table[r.indice - 1].calcule;
+        });
+        return oui;
+    }
+
+    template <typename Espece> void doublons(const Espece& e, reference r) {
+        const reference* premier = nullptr;
+        if (prochain_homonyme_ < homonymes_.size() && homonymes_[prochain_homonyme_].first == r)
+            premier = &homonymes_[prochain_homonyme_++].second;
+        if (premier) {
+            const std::string autre = nom_de(doc_, (*premier));
+            const std::string qui = " (" + std::string(genre_de_table((*premier).categorie)) + ")";
+            signale(identifiant_double, gravite_erreur, e.identifiant,
+                    autre == e.identifiant
+                        ? "L'identifiant " + guillemets(e.identifiant) +
+                              " est déjà celui d'une autre espèce" + qui + "."
+                        : "L'identifiant " + guillemets(e.identifiant) + " ne diffère de " +
+                              guillemets(autre) + qui + " que par la casse.");
+        }
+        if (const auto* formule = formules_.trouve(e.identifiant)) {
+            const reference autre = formule->first == r ? formule->second : formule->first;
+            // A namesake is already reported as a duplicate.
+            if (!(autre == reference{}) && nom_de(doc_, autre) != e.identifiant)
+                signale(identifiant_formule, gravite_avertissement, e.identifiant,
+                        "L'identifiant " + guillemets(e.identifiant) +
+                            " est aussi la formule brute de " + guillemets(nom_de(doc_, autre)) +
+                            " : un terme écrit ainsi est ambigu pour le lecteur.");
+        }
+    }
+
+    template <typename Espece> void formule(const Espece& e) {
+        if (e.formule_brute.empty() || !e.calcule) return;
+        // An element the atoms file does not know is reported once, on the base species that
+        // brings it, not again on every species formed from it.
+        if (std::any_of(e.composition_atomique.begin(), e.composition_atomique.end(),
+                        [](const composeur_atomique& t) { return t.numero_atome == 0; }))
+            return;
+        array_composeurs_atomiques lue;
+        if (!analyse_formule_brute(doc_, e.formule_brute, lue)) return;
+        if (compositions_egales(lue, e.composition_atomique)) return;
+        signale(formule_reaction, gravite_erreur, e.identifiant,
+                joint({"La formule brute « ", e.formule_brute,
+                       " » ne correspond pas à la réaction de formation, qui donne « ",
+                       texte_formule_brute(
+                           doc_, dans_l_ordre_de(e.formule_brute, e.composition_atomique, doc_)),
+                       " »."}));
+    }
+
+    template <typename Espece> void charge(const Espece& e) {
+        if (!e.calcule) return;
+        const reel derivee = nombre_dans_composition(e.composition_atomique, numero_charge);
+        if (nombres_egaux(derivee, static_cast<reel>(e.charge))) return;
+        signale(charge_reaction, gravite_erreur, e.identifiant,
+                joint({"La charge indiquée (", std::to_string(e.charge),
+                       ") diffère de celle que donne la réaction de formation (", decimal(derivee),
+                       ")."}));
+    }
+
+    void neutralite(const element_mineral& e) {
+        if (!e.calcule) return;
+        const reel derivee = nombre_dans_composition(e.composition_atomique, numero_charge);
+        if (nombres_egaux(derivee, 0)) return;
+        signale(mineral_charge, gravite_erreur, e.identifiant,
+                joint({"Le minéral « ", e.identifiant,
+                       " » devrait être neutre ; sa réaction de formation lui donne la charge ",
+                       decimal(derivee), "."}));
+    }
+
+    template <typename Espece> void transport(const Espece& e) {
+        if (e.charge == 0) return;
+        const std::string charge = std::to_string(e.charge);
+        if (e.conductivite == 0)
+            signale(conductivite_nulle, gravite_avertissement, e.identifiant,
+                    joint({"L'espèce chargée « ", e.identifiant, " » (charge ", charge,
+                           ") a une conductivité molaire ionique nulle."}));
+        if (e.rayon == 0)
+            signale(diametre_nul, gravite_avertissement, e.identifiant,
+                    joint({"L'espèce chargée « ", e.identifiant, " » (charge ", charge,
+                           ") a un diamètre d'ion nul."}));
+    }
+
+    void compare_masse(const std::string& espece, reel ecrite, reel derivee,
+                       std::string_view origine) {
+        if (std::fabs(ecrite - derivee) <= tolerance_masse * std::fabs(derivee)) return;
+        signale(masse_molaire, gravite_erreur, espece,
+                joint({"La masse molaire écrite (", decimal(ecrite), ") diffère de celle ", origine,
+                       " (", decimal(derivee), ")."}));
+    }
+
+    // Sum of the atoms' masses; none when an atom has no known mass.
+    std::optional<reel> masse_des_atomes(const element_base& e) const {
+        reel masse = 0;
+        bool un_atome = false;
+        for (const auto& t : e.composition_atomique) {
+            if (t.numero_atome == numero_charge) continue;
+            if (t.numero_atome < 1 || t.numero_atome > taille_table_periodique ||
+                !masses_[t.numero_atome - 1])
+                return std::nullopt;
+            masse += t.nombre * *masses_[t.numero_atome - 1];
+            un_atome = true;
+        }
+        if (!un_atome) return std::nullopt;
+        return masse;
+    }
+
+    void representant(const element_base& e) {
+        if (e.representant.empty())
+            signale(representant_inconnu, gravite_erreur, e.identifiant,
+                    "L'espèce de base " + guillemets(e.identifiant) +
+                        " n'a pas d'élément représentant.");
+        else if (doc_.cherche_atome(e.representant) == 0)
+            signale(representant_inconnu, gravite_erreur, e.identifiant,
+                    "L'élément représentant " + guillemets(e.representant) + " de " +
+                        guillemets(e.identifiant) + " n'est pas dans le fichier des atomes.");
+    }
+
+    const document& doc_;
+    std::vector<std::optional<reel>> masses_;
+    std::deque<std::string> replis_;
+    // Each species whose identifier, without case, an earlier one already bears, with that one.
+    std::vector<std::pair<reference, reference>> homonymes_;
+    std::size_t prochain_homonyme_ = 0;
+    // Brute formula -> the first two species that carry it.
+    table_textes<std::pair<reference, reference>> formules_;
+    std::vector<constat> constats_;
+};
+
+} // namespace
+
+const std::vector<std::pair<std::string_view, std::string_view>>& codes_verification() {
+    static const std::vector<std::pair<std::string_view, std::string_view>> codes = {
+        {terme_inconnu, gravite_erreur},       {non_calcule, gravite_erreur},
+        {identifiant_double, gravite_erreur},  {identifiant_formule, gravite_avertissement},
+        {formule_reaction, gravite_erreur},    {charge_reaction, gravite_erreur},
+        {masse_molaire, gravite_erreur},       {log_k_absent, gravite_erreur},
+        {mineral_charge, gravite_erreur},      {conductivite_nulle, gravite_avertissement},
+        {diametre_nul, gravite_avertissement}, {representant_inconnu, gravite_erreur},
+    };
+    return codes;
+}
+
+std::vector<constat> verifie_base(const document& doc) {
+    return verificateur(doc).verifie();
+}
+
+std::vector<std::pair<std::string, std::size_t>>
+compte_par_code(const std::vector<constat>& constats) {
+    std::vector<std::pair<std::string, std::size_t>> comptes;
+    for (const auto& [code, gravite] : codes_verification()) {
+        const auto n = static_cast<std::size_t>(std::count_if(
+            constats.begin(), constats.end(), [&](const constat& c) { return c.code == code; }));
+        if (n > 0) comptes.emplace_back(std::string(code), n);
+    }
+    return comptes;
+}
+
+bool contient_erreur(const std::vector<constat>& constats) {
+    return std::any_of(constats.begin(), constats.end(),
+                       [](const constat& c) { return c.gravite == gravite_erreur; });
+}
+
+} // namespace kelvarin
