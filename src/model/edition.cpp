@@ -508,7 +508,7 @@ std::optional<enregistrement> copie_enregistrement(const document& doc, entier t
 
 bool ecrit_valeur_balisee(document& doc, entier table, entier position, std::string_view balise,
                           std::string_view fermeture, std::string_view valeur,
-                          std::initializer_list<std::string_view> ancres) {
+                          const std::vector<std::string_view>& ancres) {
     const auto bloc = bloc_de(doc, table, position);
     if (!bloc) return false;
     const std::vector<item_bloc> items = items_du_bloc(doc.lignes_base, *bloc);

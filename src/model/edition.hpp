@@ -85,7 +85,7 @@ std::optional<enregistrement> copie_enregistrement(const document& doc, entier t
 /// `ancres` found in the block, nearest first. False, nothing changed, when no anchor is found.
 bool ecrit_valeur_balisee(document& doc, entier table, entier position, std::string_view balise,
                           std::string_view fermeture, std::string_view valeur,
-                          std::initializer_list<std::string_view> ancres);
+                          const std::vector<std::string_view>& ancres);
 
 /// Deletes the three lines of the block's item `balise` (tag, value, closing line); false when
 /// the block has none.

@@ -40,6 +40,7 @@ struct atome {
     std::string symbole{};
     std::string libelle{};
     entier numero = 0;
+    bool operator==(const atome&) const = default;
 };
 
 struct composeur {
@@ -47,11 +48,13 @@ struct composeur {
     std::string identifiant{};
     entier categorie = table_aucune;
     entier indice = 0;
+    bool operator==(const composeur&) const = default;
 };
 
 struct composeur_atomique {
     reel nombre = 0;
     entier numero_atome = 0;
+    bool operator==(const composeur_atomique&) const = default;
 };
 
 /// Where a species' element block lies in `lignes_base`: its "<Element>" line and its last line
@@ -78,6 +81,7 @@ struct element_base {
     array_composeurs_atomiques composition_atomique{};
     entier sous_type = sous_type_aucun;
     bloc_lignes bloc{};
+    bool operator==(const element_base&) const = default;
 
     entier nombre_atomes() const { return static_cast<entier>(composition_atomique.size()); }
 };
@@ -95,6 +99,7 @@ struct element_gazeux {
     array_composeurs composeurs{};
     array_composeurs_atomiques composition_atomique{};
     bloc_lignes bloc{};
+    bool operator==(const element_gazeux&) const = default;
 
     entier nombre_composeurs() const { return static_cast<entier>(composeurs.size()); }
     entier nombre_atomes() const { return static_cast<entier>(composition_atomique.size()); }
@@ -114,6 +119,7 @@ struct element_mineral {
     array_composeurs composeurs{};
     array_composeurs_atomiques composition_atomique{};
     bloc_lignes bloc{};
+    bool operator==(const element_mineral&) const = default;
 
     entier nombre_composeurs() const { return static_cast<entier>(composeurs.size()); }
     entier nombre_atomes() const { return static_cast<entier>(composition_atomique.size()); }
@@ -136,6 +142,7 @@ struct element_aqueux {
     array_composeurs_atomiques composition_atomique{};
     entier sous_type = sous_type_aucun;
     bloc_lignes bloc{};
+    bool operator==(const element_aqueux&) const = default;
 
     entier nombre_composeurs() const { return static_cast<entier>(composeurs.size()); }
     entier nombre_atomes() const { return static_cast<entier>(composition_atomique.size()); }
@@ -158,6 +165,7 @@ struct element_organique {
     array_composeurs composeurs{};
     array_composeurs_atomiques composition_atomique{};
     bloc_lignes bloc{};
+    bool operator==(const element_organique&) const = default;
 
     entier nombre_composeurs() const { return static_cast<entier>(composeurs.size()); }
     entier nombre_atomes() const { return static_cast<entier>(composition_atomique.size()); }

@@ -7,6 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include <ostream>
+
+namespace kelvarin {
+/// Shows a message as the user would read it when a test fails.
+inline void PrintTo(const message_utilisateur& m, std::ostream* os) {
+    *os << m.titre << " : " << m.texte << " [" << m.detail << "]";
+}
+} // namespace kelvarin
+
 namespace kelvarin::test {
 
 /// Path of a file of the project's data/ folder (atomes.ato, base.equ).
