@@ -3,6 +3,7 @@
 // exact texts, captions and order of the questions.
 
 #include "commands/fiche_espece.hpp"
+#include "commands/liste_reactions.hpp"
 #include "model/messages.hpp"
 
 #include <optional>
@@ -46,7 +47,8 @@ class interlocuteur {
     /// The prompt dialog's text question: the text on OK, nullopt on Cancel.
     virtual std::optional<std::string> demande_texte(const question_texte& question) = 0;
     /// The prompt dialog's choice question: the index chosen (asked until the user says OK).
-    virtual int demande_choix(const std::string& question, const std::vector<std::string>& choix) = 0;
+    virtual int demande_choix(const std::string& question,
+                              const std::vector<std::string>& choix) = 0;
     /// Shows `fiche` in the edit dialog standing disabled in the background (adding a species),
     /// or updates it when it is already shown.
     virtual void montre_fiche(const fiche_espece& fiche) = 0;
@@ -56,6 +58,10 @@ class interlocuteur {
     /// (1: solid): the result text on "Valider", nullopt on "Annuler". Reads and writes `etat`.
     virtual std::optional<std::string> construit_reaction(const std::string& identifiant, int type,
                                                           etat_commandes& etat) = 0;
+    /// The formation-reaction list of the species `identifiant`: the log K texts of `lignes`,
+    /// row by row, as left on "Valider les modifications des log K"; nullopt on "Annuler".
+    virtual std::optional<std::vector<std::string>>
+    edite_log_k(const std::string& identifiant, const std::vector<ligne_reaction>& lignes) = 0;
 };
 
 /// The user who is not there: shows nothing, confirms nothing, picks nothing, answers every
@@ -78,6 +84,10 @@ class interlocuteur_muet : public interlocuteur {
     void ferme_fiche() override {}
     std::optional<std::string> construit_reaction(const std::string&, int,
                                                   etat_commandes&) override {
+        return std::nullopt;
+    }
+    std::optional<std::vector<std::string>>
+    edite_log_k(const std::string&, const std::vector<ligne_reaction>&) override {
         return std::nullopt;
     }
 };

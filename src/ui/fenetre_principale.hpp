@@ -22,6 +22,7 @@ class TForm1 : public QMainWindow {
   public slots:
     void MenuItem1Click();
     void MenuItem2Click();
+    void SpeedButton1Click();
     void SpeedButton2Click();
     void SpeedButton3Click();
     void SpeedButtonSauveBaseClick();
