@@ -146,7 +146,7 @@ Tform_liste_reactions::Tform_liste_reactions(QWidget* proprietaire, const std::s
 
 void Tform_liste_reactions::BitBtn1Click() {
     // A cell still being edited holds text the user means to validate: moving the current cell
-    // away commits it to the model before the rows are read.
+    // away commits it now, rather than counting on the focus leaving the editor.
     StringGrid1->setCurrentIndex(QModelIndex());
     accept();
 }

@@ -1,6 +1,7 @@
 #include "commands/liste_reactions.hpp"
 #include "commun/fixtures.hpp"
 #include "commun/interlocuteur_script.hpp"
+#include "model/coherence.hpp"
 #include "model/nombres.hpp"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,12 @@
 #include <utility>
 
 namespace kelvarin {
+
+void PrintTo(const ligne_reaction& l, std::ostream* os) {
+    *os << l.espece << " | " << l.reaction << " | " << l.log_k << " (" << l.table << ", "
+        << l.position << ")";
+}
+
 namespace {
 
 using termes = std::vector<std::pair<const char*, const char*>>; // coefficient, identifier
@@ -100,15 +107,18 @@ TEST(lignes_reactions, texte_de_la_reaction_log_k_et_enregistrement) {
     EXPECT_EQ(lignes_reactions(doc, "Dicarbonate").at(0).table, table_organique);
 }
 
-// The lines of `base` with the value line paired with "25" in the block of `id` replaced.
+// The lines of `doc` with the value paired with "25" in the block of `id` replaced.
 std::vector<std::string> lignes_avec(const document& doc, const std::string& id,
                                      const std::string& valeur) {
-    std::vector<std::string> lignes = doc.lignes_base;
-    const auto k = std::find(lignes.begin() + 1, lignes.end(), id);
-    auto l = std::find(k, lignes.end(), "<Log K>");
-    for (auto t = l + 2; t < lignes.end(); t += 2)
-        if (*t == "25") {
-            *(t - 1) = valeur;
+    std::vector<std::string> lignes = doc.lignes_base.vers_vecteur();
+    std::size_t k = 1;
+    while (k < lignes.size() && (lignes[k] != id || lignes[k - 1] != "<Identifiant>"))
+        ++k;
+    while (k < lignes.size() && lignes[k] != "<Log K>")
+        ++k;
+    for (std::size_t t = k + 2; t < lignes.size(); t += 2)
+        if (lignes[t] == "25") {
+            lignes[t - 1] = valeur;
             return lignes;
         }
     ADD_FAILURE() << "no 25 pair for " << id;
@@ -144,7 +154,7 @@ TEST(commande_liste_reactions, ecrit_le_log_k_tape_dans_la_fiche_et_la_ligne) {
         const std::vector<ligne_reaction> lignes = lignes_reactions(doc, "Ca[2+]");
         const ligne_reaction& ligne = lignes[c.rang];
         const std::vector<std::string> attendues =
-            c.ecrit ? lignes_avec(doc, ligne.espece, c.texte) : doc.lignes_base;
+            c.ecrit ? lignes_avec(doc, ligne.espece, c.texte) : doc.lignes_base.vers_vecteur();
 
         commande_liste_reactions(doc, ui);
 
@@ -161,7 +171,7 @@ TEST(commande_liste_reactions, ecrit_le_log_k_tape_dans_la_fiche_et_la_ligne) {
         EXPECT_TRUE(ui.messages_affiches.empty()) << c.nom;
         EXPECT_EQ(ui.curseur_occupe_actif, 0) << c.nom;
         EXPECT_EQ(ui.curseur_occupe_poses, c.ecrit ? 5 : 4) << c.nom << ": one per row written";
-        test::verifie_coherence(doc);
+        EXPECT_EQ(verifie_coherence(doc), std::nullopt);
     }
 }
 
@@ -204,7 +214,7 @@ TEST(ecrit_log_k, ligne_non_modifiee_reecrite_sous_la_forme_affichee) {
     EXPECT_EQ(lignes[0].log_k, "-14");
     EXPECT_EQ(ecrit_log_k(doc, lignes, {lignes[0].log_k}, ui), 1u);
     EXPECT_EQ(doc.lignes_base, lignes_avec(test::document_depuis(base), "OH[-]", "-14"));
-    test::verifie_coherence(doc);
+    EXPECT_EQ(verifie_coherence(doc), std::nullopt);
 }
 
 // A block without a value paired with 25 gets one, as the modify command adds it, and the
@@ -223,7 +233,7 @@ TEST(ecrit_log_k, bloc_sans_paire_25) {
                                  bloc_reaction("O2", "aqueux", {{"2", "H[+]"}}, {"4", "25"}) +
                                  "</Base>\n";
         document doc = test::document_depuis(base);
-        const std::vector<std::string> avant = doc.lignes_base;
+        const std::vector<std::string> avant = doc.lignes_base.vers_vecteur();
         test::interlocuteur_script ui;
         const std::vector<ligne_reaction> lignes = lignes_reactions(doc, "H[+]");
         ASSERT_EQ(lignes.size(), 2u) << c.nom;
@@ -237,7 +247,7 @@ TEST(ecrit_log_k, bloc_sans_paire_25) {
         const auto debut_o2 = std::find(doc.lignes_base.begin(), doc.lignes_base.end(), "O2") - 2;
         const auto reste = doc.lignes_base.end() - debut_o2;
         EXPECT_TRUE(std::equal(debut_o2, doc.lignes_base.end(), avant.end() - reste)) << c.nom;
-        test::verifie_coherence(doc);
+        EXPECT_EQ(verifie_coherence(doc), std::nullopt);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "commands/liste_reactions.hpp"
+#include "model/coherence.hpp"
 #include "ui/fenetre_principale.hpp"
 #include "ui/interlocuteur_qt.hpp"
 #include "ui/liste_reactions.hpp"
@@ -43,7 +44,10 @@ void tape_log_k(QTableView& vue, int ligne, const QString& texte) {
     const QModelIndex cellule = vue.model()->index(ligne, 2);
     vue.setCurrentIndex(cellule);
     vue.edit(cellule);
-    auto* editeur = vue.viewport()->findChild<QLineEdit*>();
+    // An editor closed earlier is hidden but not deleted yet.
+    QLineEdit* editeur = nullptr;
+    for (QLineEdit* e : vue.viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible()) editeur = e;
     QVERIFY(editeur);
     editeur->selectAll();
     QTest::keyClicks(editeur, texte);
@@ -129,7 +133,7 @@ class test_liste_reactions : public QObject {
         const int titre = mesure.horizontalAdvance("Réaction de formation") + 20;
         QCOMPARE(vue.columnWidth(1), elargie ? mesure.horizontalAdvance(reaction) + 20 : titre);
         QVERIFY(vue.columnWidth(1) >= titre);
-        QCOMPARE(vue.columnWidth(2), mesure.horizontalAdvance("log K=") + 20);
+        QCOMPARE(vue.columnWidth(2), mesure.horizontalAdvance("-12.3456789") + 20);
     }
 
     // The dialog hands back every row's text as typed, the cell still being edited included;
@@ -188,7 +192,7 @@ class test_liste_reactions : public QObject {
                      {"HCO3[-]", "H[+] + CO3[2-] = HCO3[-]", "-3.5", table_aqueuse, 1},
                      {"Acide_glutarique", "2HCO3[-] = Acide_glutarique", "3", table_organique, 1},
                      {"Acetate[-]", "HCO3[-] = Acetate[-]", "4.25", table_organique, 2}}));
-        test::verifie_coherence(fenetre.doc());
+        QVERIFY(!verifie_coherence(fenetre.doc()));
     }
 };
 
