@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -30,6 +31,63 @@ QString texte_cellule(const ligne_reaction& ligne, int colonne) {
                                               : ligne.log_k;
     return QString::fromStdString(texte);
 }
+
+// The designed grid's fixed column stays in place while the others scroll under it: a second
+// view over the same model and selection shows only that column, on top of the grid's left edge
+// (as in Qt's frozen-column example).
+class grille_colonne_fixe : public QTableView {
+  public:
+    grille_colonne_fixe(QWidget* parent, QAbstractItemModel* modele)
+        : QTableView(parent), fixe_(new QTableView(this)) {
+        setModel(modele);
+        fixe_->setObjectName(QStringLiteral("colonne_fixe"));
+        fixe_->setModel(modele);
+        fixe_->setSelectionModel(selectionModel());
+        fixe_->setFocusPolicy(Qt::NoFocus);
+        fixe_->setFrameShape(QFrame::NoFrame);
+        fixe_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        fixe_->verticalHeader()->hide();
+        fixe_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        fixe_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        fixe_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        fixe_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        for (int c = 1; c < modele->columnCount(); ++c)
+            fixe_->setColumnHidden(c, true);
+        viewport()->stackUnder(fixe_);
+        connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+                [this](int colonne, int, int largeur) {
+                    if (colonne != 0) return;
+                    fixe_->setColumnWidth(0, largeur);
+                    place_colonne_fixe();
+                });
+        connect(verticalHeader(), &QHeaderView::sectionResized, this,
+                [this](int ligne, int, int hauteur) { fixe_->setRowHeight(ligne, hauteur); });
+        connect(verticalScrollBar(), &QAbstractSlider::valueChanged, fixe_->verticalScrollBar(),
+                &QAbstractSlider::setValue);
+        connect(fixe_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+                &QAbstractSlider::setValue);
+        place_colonne_fixe();
+    }
+
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override {
+        // Bringing a first-column cell into view would only slide it under its fixed copy.
+        if (index.column() > 0) QTableView::scrollTo(index, hint);
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent* evenement) override {
+        QTableView::resizeEvent(evenement);
+        place_colonne_fixe();
+    }
+
+  private:
+    void place_colonne_fixe() {
+        fixe_->setGeometry(frameWidth(), frameWidth(), columnWidth(0),
+                           viewport()->height() + horizontalHeader()->height());
+    }
+
+    QTableView* fixe_;
+};
 
 } // namespace
 
@@ -110,9 +168,8 @@ Tform_liste_reactions::Tform_liste_reactions(QWidget* proprietaire, const std::s
     Label2->setObjectName(QStringLiteral("Label2"));
     pile->addWidget(Label2);
 
-    StringGrid1 = new QTableView(this);
+    StringGrid1 = new grille_colonne_fixe(this, modele_);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->setModel(modele_);
     StringGrid1->verticalHeader()->hide();
     StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     StringGrid1->horizontalHeader()->setStretchLastSection(false);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QtTest>
 
@@ -134,6 +135,32 @@ class test_liste_reactions : public QObject {
         QCOMPARE(vue.columnWidth(1), elargie ? mesure.horizontalAdvance(reaction) + 20 : titre);
         QVERIFY(vue.columnWidth(1) >= titre);
         QCOMPARE(vue.columnWidth(2), mesure.horizontalAdvance("-12.3456789") + 20);
+    }
+
+    // The species column stays at the left edge, over the grid, however far the reactions
+    // scroll, and picks nothing when clicked.
+    void colonne_fixe_reste_visible() {
+        const std::vector<ligne_reaction> lignes = {
+            {"B", std::string(400, 'x') + " = B", "1", table_aqueuse, 1}};
+        ui::Tform_liste_reactions liste(nullptr, "A", lignes);
+        liste.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&liste));
+        QTableView& vue = *grille(liste);
+        vue.horizontalScrollBar()->setValue(vue.horizontalScrollBar()->maximum());
+        QVERIFY(vue.horizontalScrollBar()->value() > vue.columnWidth(0));
+        auto* fixe = vue.findChild<QTableView*>("colonne_fixe");
+        QVERIFY(fixe && fixe->isVisible());
+        QCOMPARE(fixe->geometry().left(), vue.frameWidth());
+        QCOMPARE(fixe->width(), vue.columnWidth(0));
+        QVERIFY(!fixe->isColumnHidden(0));
+        QVERIFY(fixe->isColumnHidden(1) && fixe->isColumnHidden(2));
+        QCOMPARE(fixe->model()->index(0, 0).data().toString(), QString("B"));
+        const QModelIndex cellule = fixe->model()->index(0, 0);
+        QTest::mouseClick(fixe->viewport(), Qt::LeftButton, {}, fixe->visualRect(cellule).center());
+        QVERIFY(vue.selectionModel()->selectedIndexes().isEmpty());
+        QTest::mouseDClick(fixe->viewport(), Qt::LeftButton, {},
+                           fixe->visualRect(cellule).center());
+        QVERIFY(fixe->findChild<QLineEdit*>() == nullptr);
     }
 
     // The dialog hands back every row's text as typed, the cell still being edited included;
