@@ -1,9 +1,11 @@
 #include "cli/commandes.hpp"
 #include "cli/commun.hpp"
+#include "commands/liste_reactions.hpp"
 #include "commands/sauvegarde.hpp"
 #include "commands/suppression.hpp"
 #include "commands/tri.hpp"
 #include "model/chargement.hpp"
+#include "model/nombres.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -120,11 +122,96 @@ void ajoute_commande_supprime(CLI::App& application) {
     });
 }
 
+// "ID=VALUE" split at its last "=" (a number holds none, an identifier might); nullopt without
+// one.
+std::optional<std::pair<std::string, std::string>> decoupe_log_k(const std::string& texte) {
+    const std::size_t egal = texte.rfind('=');
+    if (egal == std::string::npos) return std::nullopt;
+    return std::pair{texte.substr(0, egal), texte.substr(egal + 1)};
+}
+
+void affiche_reactions(const std::vector<ligne_reaction>& lignes, bool json) {
+    if (!json) {
+        for (const auto& l : lignes)
+            std::cout << l.espece << "\t" << l.reaction << "\t" << l.log_k << "\n";
+        return;
+    }
+    nlohmann::ordered_json tableau = nlohmann::ordered_json::array();
+    for (const auto& l : lignes)
+        tableau.push_back({{"espece", l.espece}, {"reaction", l.reaction}, {"log_k", l.log_k}});
+    std::cout << tableau.dump(2) << "\n";
+}
+
+void ajoute_commande_reactions(CLI::App& application) {
+    struct parametres {
+        options_communes options;
+        options_ecriture ecriture;
+        std::string base, identifiant;
+        std::vector<std::string> log_k;
+    };
+    auto p = std::make_shared<parametres>();
+    CLI::App* commande = application.add_subcommand(
+        "reactions", "Liste les réactions de formation où une espèce intervient ; avec --logk et "
+                     "-o, écrit ces log K et la base");
+    commande->add_option("BASE", p->base, "Fichier de la base (.equ)")->required();
+    commande->add_option("IDENTIFIANT", p->identifiant, "Espèce intervenant dans les réactions")
+        ->required();
+    ajoute_options_communes(*commande, p->options);
+    ajoute_options_ecriture(*commande, p->ecriture);
+    commande
+        ->add_option("--logk", p->log_k,
+                     "Nouveau log K d'une espèce de la liste, ID=VALEUR (répétable)")
+        ->needs("--sortie");
+    commande->callback([p] {
+        document doc;
+        if (!charge(doc, p->base, p->options)) throw CLI::RuntimeError(code_echec);
+        const std::vector<ligne_reaction> lignes = lignes_reactions(doc, p->identifiant);
+        if (p->ecriture.sortie.empty()) {
+            affiche_reactions(lignes, p->options.json);
+            return;
+        }
+        // The cells as the dialog would show them, then the values asked for typed in; every
+        // value is checked before anything is written, so a script never gets half a change.
+        std::vector<std::string> textes;
+        for (const auto& l : lignes)
+            textes.push_back(l.log_k);
+        bool refus = false;
+        for (const std::string& demande : p->log_k) {
+            const auto paire = decoupe_log_k(demande);
+            if (!paire || !lit_reel(paire->second)) {
+                signale({"« " + demande + " » : la valeur du log K n'est pas un nombre.",
+                         "Attention !", "Écrivez ID=VALEUR, par exemple --logk 'HCO3[-]=10.33'."});
+                refus = true;
+                continue;
+            }
+            bool trouvee = false;
+            for (std::size_t r = 0; r < lignes.size(); ++r)
+                if (lignes[r].espece == paire->first) {
+                    textes[r] = paire->second;
+                    trouvee = true;
+                }
+            if (!trouvee) {
+                signale({"« " + paire->first + " » n'est pas dans la liste des réactions de « " +
+                             p->identifiant + " ».",
+                         "Attention !",
+                         {}});
+                refus = true;
+            }
+        }
+        if (refus) throw CLI::RuntimeError(code_echec);
+        interlocuteur_console console(p->ecriture.sortie, p->ecriture.ecrase);
+        ecrit_log_k(doc, lignes, textes, console);
+        enregistre(doc, p->ecriture);
+        affiche_reactions(lignes_reactions(doc, p->identifiant), p->options.json);
+    });
+}
+
 } // namespace
 
 void ajoute_commandes_base(CLI::App& application) {
     ajoute_commande_trie(application);
     ajoute_commande_supprime(application);
+    ajoute_commande_reactions(application);
 }
 
 } // namespace kelvarin::cli

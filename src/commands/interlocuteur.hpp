@@ -3,6 +3,7 @@
 // exact texts, captions and order of the questions.
 
 #include "commands/fiche_espece.hpp"
+#include "commands/liste_reactions.hpp"
 #include "model/messages.hpp"
 
 #include <optional>
@@ -57,6 +58,10 @@ class interlocuteur {
     /// (1: solid): the result text on "Valider", nullopt on "Annuler". Reads and writes `etat`.
     virtual std::optional<std::string> construit_reaction(const std::string& identifiant, int type,
                                                           etat_commandes& etat) = 0;
+    /// The formation-reaction list of the species `identifiant`: the log K texts of `lignes`,
+    /// row by row, as left on "Valider les modifications des log K"; nullopt on "Annuler".
+    virtual std::optional<std::vector<std::string>>
+    edite_log_k(const std::string& identifiant, const std::vector<ligne_reaction>& lignes) = 0;
 };
 
 /// The user who is not there: shows nothing, confirms nothing, picks nothing, answers every
@@ -79,6 +84,10 @@ class interlocuteur_muet : public interlocuteur {
     void ferme_fiche() override {}
     std::optional<std::string> construit_reaction(const std::string&, int,
                                                   etat_commandes&) override {
+        return std::nullopt;
+    }
+    std::optional<std::vector<std::string>>
+    edite_log_k(const std::string&, const std::vector<ligne_reaction>&) override {
         return std::nullopt;
     }
 };

@@ -1,5 +1,6 @@
 #include "ui/fenetre_principale.hpp"
 
+#include "commands/liste_reactions.hpp"
 #include "commands/sauvegarde.hpp"
 #include "commands/suppression.hpp"
 #include "commands/tri.hpp"
@@ -57,8 +58,9 @@ TForm1::TForm1(document doc, QWidget* parent)
     pile->addStretch(1);
 
     // Commands not written yet stay visible but disabled.
-    for (const char* nom : {"SpeedButtonModifElement", "SpeedButtonAjoutElement", "SpeedButton1"})
+    for (const char* nom : {"SpeedButtonModifElement", "SpeedButtonAjoutElement"})
         bouton(nom)->setEnabled(false);
+    connect(bouton("SpeedButton1"), &QPushButton::clicked, this, &TForm1::SpeedButton1Click);
     connect(bouton("SpeedButton2"), &QPushButton::clicked, this, &TForm1::SpeedButton2Click);
     connect(bouton("SpeedButton3"), &QPushButton::clicked, this, &TForm1::SpeedButton3Click);
     connect(bouton("SpeedButtonSauveBase"), &QPushButton::clicked, this,
@@ -125,6 +127,10 @@ void TForm1::SpeedButton3Click() {
 
 void TForm1::SpeedButtonSauveBaseClick() {
     sauvegarde_base(doc_, interlocuteur_);
+}
+
+void TForm1::SpeedButton1Click() {
+    commande_liste_reactions(doc_, interlocuteur_);
 }
 
 void TForm1::SpeedButton2Click() {

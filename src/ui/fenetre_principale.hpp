@@ -23,6 +23,7 @@ class TForm1 : public QMainWindow {
     void MenuItem1Click();
     void MenuItem2Click();
     void MenuItem3Click();
+    void SpeedButton1Click();
     void SpeedButton2Click();
     void SpeedButton3Click();
     void SpeedButtonSauveBaseClick();

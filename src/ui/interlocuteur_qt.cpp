@@ -4,6 +4,7 @@
 #include "ui/centrage.hpp"
 #include "ui/choix_element.hpp"
 #include "ui/dialogues_fichier.hpp"
+#include "ui/liste_reactions.hpp"
 #include "ui/liste_suppression.hpp"
 
 #include <QApplication>
@@ -54,6 +55,15 @@ bool interlocuteur_qt::confirme_suppression(const std::vector<std::string>& list
     TForm8 confirmation(proprietaire_, liste);
     centre_sur_ecran(confirmation);
     return confirmation.exec() == QDialog::Accepted;
+}
+
+std::optional<std::vector<std::string>>
+interlocuteur_qt::edite_log_k(const std::string& identifiant,
+                              const std::vector<ligne_reaction>& lignes) {
+    Tform_liste_reactions liste(proprietaire_, identifiant, lignes);
+    centre_sur_ecran(liste);
+    if (liste.exec() != QDialog::Accepted) return std::nullopt;
+    return liste.log_k();
 }
 
 } // namespace kelvarin::ui

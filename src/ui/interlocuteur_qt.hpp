@@ -21,6 +21,8 @@ class interlocuteur_qt : public interlocuteur_muet {
     std::optional<std::string> choisit_fichier_sauvegarde() override;
     std::optional<std::string> choisit_espece(const std::string& titre) override;
     bool confirme_suppression(const std::vector<std::string>& liste) override;
+    std::optional<std::vector<std::string>>
+    edite_log_k(const std::string& identifiant, const std::vector<ligne_reaction>& lignes) override;
 
   private:
     QWidget* proprietaire_;

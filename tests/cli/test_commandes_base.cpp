@@ -7,6 +7,7 @@
 #include "model/blocs_ecrits.hpp"
 #include "model/decodage.hpp"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -165,6 +166,78 @@ TEST_F(commandes_base, supprimer_puis_trier_donne_une_base_triee_sans_l_espece) 
     EXPECT_EQ(std::count(ids.begin(), ids.end(), "HCO3[-]"), 0);
     attend_tables_triees(b);
     EXPECT_EQ(b["version_base"], 4) << "one save, then a sort and a save";
+}
+
+TEST_F(commandes_base, reactions_liste_les_reactions_ou_l_espece_intervient) {
+    std::ofstream(chemin("petite.equ").toStdString()) << petite_base;
+
+    // A lists its own reaction and the solid formed from it, never the gas G.
+    const execution texte = lance({"reactions", chemin("petite.equ"), "A"});
+    EXPECT_EQ(texte.code, 0) << texte.erreurs;
+    EXPECT_EQ(texte.sortie, "A\t2H[+] = A\t1\nM\tA + B = M\t3\n");
+
+    const execution json = lance({"reactions", chemin("petite.equ"), "B", "--json"});
+    EXPECT_EQ(json.code, 0) << json.erreurs;
+    EXPECT_EQ(nlohmann::json::parse(json.sortie),
+              nlohmann::json::parse(R"([{"espece": "M", "reaction": "A + B = M", "log_k": "3"}])"));
+
+    const execution aucune = lance({"reactions", chemin("petite.equ"), "G", "--json"});
+    EXPECT_EQ(aucune.code, 0) << aucune.erreurs;
+    EXPECT_EQ(nlohmann::json::parse(aucune.sortie), nlohmann::json::array());
+}
+
+TEST_F(commandes_base, reactions_ecrit_les_log_k_demandes_et_la_base) {
+    std::ofstream(chemin("petite.equ").toStdString()) << petite_base;
+
+    const execution e = lance({"reactions", chemin("petite.equ"), "H[+]", "--logk", "A=-3.50", "-o",
+                               chemin("logk.equ"), "--json"});
+    ASSERT_EQ(e.code, 0) << e.erreurs;
+    EXPECT_EQ(
+        nlohmann::json::parse(e.sortie),
+        nlohmann::json::parse(R"([{"espece": "A", "reaction": "2H[+] = A", "log_k": "-3.5"}])"));
+    const nlohmann::json ecrite = dump(chemin("logk.equ"));
+    EXPECT_EQ(ecrite["table_aqueux"][0]["log_k"], -3.5);
+    EXPECT_EQ(ecrite["table_mineraux"][0]["log_k"], 3);
+    EXPECT_EQ(ecrite["version_base"], 6);
+    // The value as typed on the line paired with 25; only that line and the header change.
+    std::vector<std::string> attendu = decoupe_lignes(petite_base);
+    const std::vector<std::string> lignes = decoupe_lignes(contenu("logk.equ"));
+    ASSERT_EQ(lignes.size(), attendu.size());
+    const auto valeur = std::find(attendu.begin(), attendu.end(), "A") + 11;
+    ASSERT_EQ(*valeur, "1");
+    *valeur = "-3.50";
+    attendu[1] = "6";
+    attendu[4] = lignes[4];
+    EXPECT_EQ(lignes, attendu);
+}
+
+// A script must learn that its value was refused, and get no file written with part of it.
+TEST_F(commandes_base, reactions_valeur_refusee_n_ecrit_rien) {
+    std::ofstream(chemin("petite.equ").toStdString()) << petite_base;
+    const struct {
+        const char* nom;
+        QStringList logk;
+        const char* signale; // a part of the stderr text
+    } cas[] = {
+        {"pas un nombre", {"A=-3.5", "M=abc"}, "M=abc"},
+        {"virgule", {"M=3,5"}, "M=3,5"},
+        {"sans signe égal", {"M"}, "ID=VALEUR"},
+        {"espèce hors de la liste", {"B=2"}, "« B » n'est pas dans la liste"},
+    };
+    for (const auto& c : cas) {
+        QStringList arguments = {"reactions", chemin("petite.equ"), "H[+]", "-o",
+                                 chemin("refus.equ")};
+        for (const QString& l : c.logk)
+            arguments << "--logk" << l;
+        const execution e = lance(arguments);
+        EXPECT_NE(e.code, 0) << c.nom;
+        EXPECT_NE(e.erreurs.find(c.signale), std::string::npos) << c.nom << ": " << e.erreurs;
+        EXPECT_TRUE(e.sortie.empty()) << c.nom;
+        EXPECT_FALSE(QFile::exists(chemin("refus.equ"))) << c.nom;
+    }
+    const execution sans_sortie = lance({"reactions", chemin("petite.equ"), "A", "--logk", "A=1"});
+    EXPECT_NE(sans_sortie.code, 0);
+    EXPECT_NE(sans_sortie.erreurs.find("--sortie"), std::string::npos) << sans_sortie.erreurs;
 }
 
 TEST_F(commandes_base, trie_sans_sortie_est_une_erreur_d_usage) {

@@ -7,6 +7,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelvarin::test {
@@ -18,6 +19,8 @@ class interlocuteur_script : public interlocuteur_muet {
     std::deque<std::optional<std::string>> fichiers_sauvegarde;
     std::deque<std::optional<std::string>> especes_choisies; ///< nullopt: Cancel
     std::deque<bool> reponses_suppression;                   ///< true: "Confirmer"
+    /// Log K texts left in the reaction list; nullopt: "Annuler".
+    std::deque<std::optional<std::vector<std::string>>> log_k_edites;
 
     // What the command showed or asked, in order.
     std::vector<message_utilisateur> messages_affiches;
@@ -26,6 +29,8 @@ class interlocuteur_script : public interlocuteur_muet {
     int dialogues_sauvegarde = 0;
     std::vector<std::string> titres_choix;                    ///< caption of each chooser shown
     std::vector<std::vector<std::string>> listes_suppression; ///< lists shown for confirmation
+    /// Species and rows of each reaction list shown.
+    std::vector<std::pair<std::string, std::vector<ligne_reaction>>> listes_reactions;
     int curseur_occupe_actif = 0; ///< nesting depth; must be 0 when a command ends
     int curseur_occupe_poses = 0;
 
@@ -57,6 +62,13 @@ class interlocuteur_script : public interlocuteur_muet {
     bool confirme_suppression(const std::vector<std::string>& liste) override {
         listes_suppression.push_back(liste);
         return prend(reponses_suppression).value_or(false);
+    }
+
+    std::optional<std::vector<std::string>>
+    edite_log_k(const std::string& identifiant,
+                const std::vector<ligne_reaction>& lignes) override {
+        listes_reactions.emplace_back(identifiant, lignes);
+        return prend(log_k_edites).value_or(std::nullopt);
     }
 
   private:

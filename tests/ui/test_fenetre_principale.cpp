@@ -73,12 +73,17 @@ class TestFenetrePrincipale : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(&fenetre));
         QPushButton* premier = fenetre.bouton("SpeedButton2");
         premier->setFocus(Qt::TabFocusReason);
+        // From "Supprimer", Tab follows the buttons down the window, skipping any disabled one.
+        QStringList attendu;
+        for (const char* nom :
+             {"SpeedButton2", "SpeedButton1", "SpeedButton3", "SpeedButtonSauveBase"})
+            if (fenetre.bouton(nom)->isEnabled()) attendu << QLatin1String(nom);
         QStringList ordre;
-        for (int i = 0; i < 3; ++i) {
+        for (qsizetype i = 0; i < attendu.size(); ++i) {
             ordre << QApplication::focusWidget()->objectName();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        QCOMPARE(ordre, QStringList({"SpeedButton2", "SpeedButton3", "SpeedButtonSauveBase"}));
+        QCOMPARE(ordre, attendu);
 
         QPushButton* b = fenetre.bouton("SpeedButton2");
         fenetre.bouton("SpeedButton3")->setFocus();

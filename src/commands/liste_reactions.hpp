@@ -1,0 +1,45 @@
+#pragma once
+// The formation reactions a species takes part in, with their log K at 25 °C, and the write-back
+// of the log K the user edited in that list.
+
+#include "model/modif_1.hpp"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace kelvarin {
+
+class interlocuteur;
+
+inline constexpr const char* titre_choix_reactions =
+    "Espèce intervenant dans les réactions de formation:";
+
+/// One row of the list: the species formed, its reaction as one line, its log K at 25 °C as
+/// text, and the record the row stands for.
+struct ligne_reaction {
+    std::string espece;
+    std::string reaction;
+    std::string log_k;
+    entier table = table_aucune; ///< table_aqueuse, table_minerale or table_organique
+    entier position = 0;         ///< 1-based in that table
+    bool operator==(const ligne_reaction&) const = default;
+};
+
+/// The rows for `identifiant`: every aqueous, then mineral, then organic record, in table order,
+/// that is `identifiant` or has a reaction term named exactly `identifiant`; each record once,
+/// never a gas. Empty when no reaction uses it.
+std::vector<ligne_reaction> lignes_reactions(const document& doc, const std::string& identifiant);
+
+/// Writes `textes[r]` as the log K of row r's record and, as typed, on the value line paired
+/// with "25" in its block, under the busy cursor; a text that is no number leaves its row as it
+/// was, silently. A message about a block that needed a new "25" pair is shown. Returns the
+/// number of rows written.
+std::size_t ecrit_log_k(document& doc, const std::vector<ligne_reaction>& lignes,
+                        const std::vector<std::string>& textes, interlocuteur& ui);
+
+/// "Lister les réactions de formation": chooser, the list with its log K to edit, then the
+/// write-back of every row when the user validates.
+void commande_liste_reactions(document& doc, interlocuteur& ui);
+
+} // namespace kelvarin

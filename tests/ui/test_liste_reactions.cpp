@@ -1,0 +1,227 @@
+#include "commands/liste_reactions.hpp"
+#include "model/coherence.hpp"
+#include "ui/fenetre_principale.hpp"
+#include "ui/interlocuteur_qt.hpp"
+#include "ui/liste_reactions.hpp"
+#include "utilisateur_simule.hpp"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QtTest>
+
+using namespace kelvarin;
+using test::clique;
+
+namespace {
+
+QTableView* grille(QWidget& liste) {
+    return liste.findChild<QTableView*>("StringGrid1");
+}
+
+// Each row of the grid as its cells joined with "|", the titles first.
+QStringList textes(const QTableView& vue) {
+    const QAbstractItemModel& m = *vue.model();
+    QStringList titres, lignes;
+    for (int c = 0; c < m.columnCount(); ++c)
+        titres << m.headerData(c, Qt::Horizontal).toString();
+    lignes << titres.join('|');
+    for (int r = 0; r < m.rowCount(); ++r) {
+        QStringList cellules;
+        for (int c = 0; c < m.columnCount(); ++c)
+            cellules << m.index(r, c).data().toString();
+        lignes << cellules.join('|');
+    }
+    return lignes;
+}
+
+// Types `texte` over the log K of row `ligne`, leaving the editor open as a user would before
+// pressing a button.
+void tape_log_k(QTableView& vue, int ligne, const QString& texte) {
+    const QModelIndex cellule = vue.model()->index(ligne, 2);
+    vue.setCurrentIndex(cellule);
+    vue.edit(cellule);
+    // An editor closed earlier is hidden but not deleted yet.
+    QLineEdit* editeur = nullptr;
+    for (QLineEdit* e : vue.viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible()) editeur = e;
+    QVERIFY(editeur);
+    editeur->selectAll();
+    QTest::keyClicks(editeur, texte);
+}
+
+} // namespace
+
+class test_liste_reactions : public QObject {
+    Q_OBJECT
+    document doc = test::document_ui();
+    std::vector<ligne_reaction> lignes_hco3 = lignes_reactions(doc, "HCO3[-]");
+
+  private slots:
+    void creation() {
+        QCOMPARE(lignes_hco3.size(), std::size_t(3));
+        ui::Tform_liste_reactions liste(nullptr, "HCO3[-]", lignes_hco3);
+        QCOMPARE(liste.windowTitle(), QString("Liste des réactions"));
+        QCOMPARE(liste.size(), QSize(723, 449));
+        auto* label1 = liste.findChild<QLabel*>("Label1");
+        QCOMPARE(label1->text(), QString("Vous pouvez modifier les log K."));
+        QVERIFY(label1->font().bold());
+        QCOMPARE(liste.findChild<QLabel*>("Label2")->text(),
+                 QString("L'espèce HCO3[-] intervient dans les réactions de formation suivantes:"));
+        // The gas formed from HCO3[-] is not listed.
+        QCOMPARE(textes(*grille(liste)),
+                 QStringList({"Espèce formée|Réaction de formation|log K=",
+                              "HCO3[-]|H[+] + CO3[2-] = HCO3[-]|10.329",
+                              "Acide_glutarique|2HCO3[-] = Acide_glutarique|3",
+                              "Acetate[-]|HCO3[-] = Acetate[-]|2"}));
+        auto* valider = liste.findChild<QPushButton*>("BitBtn1");
+        QCOMPARE(valider->text(), QString("Valider les modifications des log K"));
+        QVERIFY(valider->isDefault());
+        QCOMPARE(liste.findChild<QPushButton*>("BitBtn2")->text(), QString("Annuler"));
+        QCOMPARE(liste.log_k(), (std::vector<std::string>{"10.329", "3", "2"}));
+    }
+
+    void seul_le_log_k_se_selectionne_data() {
+        QTest::addColumn<int>("colonne");
+        QTest::addColumn<bool>("selectionnable");
+        QTest::newRow("espèce formée") << 0 << false;
+        QTest::newRow("réaction") << 1 << false;
+        QTest::newRow("log K") << 2 << true;
+    }
+
+    void seul_le_log_k_se_selectionne() {
+        QFETCH(int, colonne);
+        QFETCH(bool, selectionnable);
+        ui::Tform_liste_reactions liste(nullptr, "HCO3[-]", lignes_hco3);
+        liste.show();
+        QTableView& vue = *grille(liste);
+        vue.clearSelection();
+        const QModelIndex cellule = vue.model()->index(1, colonne);
+        QTest::mouseClick(vue.viewport(), Qt::LeftButton, {}, vue.visualRect(cellule).center());
+        QCOMPARE(vue.selectionModel()->isSelected(cellule), selectionnable);
+        QCOMPARE(vue.selectionModel()->selectedIndexes().size(), selectionnable ? 1 : 0);
+        QCOMPARE(bool(cellule.flags() & Qt::ItemIsEditable), selectionnable);
+        // A double click opens an editor only over a log K.
+        QTest::mouseDClick(vue.viewport(), Qt::LeftButton, {}, vue.visualRect(cellule).center());
+        QCOMPARE(vue.viewport()->findChild<QLineEdit*>() != nullptr, selectionnable);
+    }
+
+    void largeur_des_colonnes_data() {
+        QTest::addColumn<QString>("reaction");
+        QTest::addColumn<bool>("elargie");
+        QTest::newRow("courte: la largeur du titre") << "A = B" << false;
+        QTest::newRow("longue: la largeur du texte")
+            << "2H[+] + 3CO3[2-] + 4Ca[2+] + 5Mg[2+] + 6SO4[2-] + 7H2O = Tres_longue_espece"
+            << true;
+    }
+
+    void largeur_des_colonnes() {
+        QFETCH(QString, reaction);
+        QFETCH(bool, elargie);
+        const std::vector<ligne_reaction> lignes = {
+            {"B", reaction.toStdString(), "1", table_aqueuse, 1},
+            {"Espece_au_nom_plus_long_que_son_titre", "A = C", "-12.3456789", table_aqueuse, 2}};
+        ui::Tform_liste_reactions liste(nullptr, "A", lignes);
+        liste.show();
+        QTableView& vue = *grille(liste);
+        const QFontMetrics mesure = vue.fontMetrics();
+        QCOMPARE(vue.columnWidth(0),
+                 mesure.horizontalAdvance("Espece_au_nom_plus_long_que_son_titre") + 20);
+        const int titre = mesure.horizontalAdvance("Réaction de formation") + 20;
+        QCOMPARE(vue.columnWidth(1), elargie ? mesure.horizontalAdvance(reaction) + 20 : titre);
+        QVERIFY(vue.columnWidth(1) >= titre);
+        QCOMPARE(vue.columnWidth(2), mesure.horizontalAdvance("-12.3456789") + 20);
+    }
+
+    // The species column stays at the left edge, over the grid, however far the reactions
+    // scroll, and picks nothing when clicked.
+    void colonne_fixe_reste_visible() {
+        const std::vector<ligne_reaction> lignes = {
+            {"B", std::string(400, 'x') + " = B", "1", table_aqueuse, 1}};
+        ui::Tform_liste_reactions liste(nullptr, "A", lignes);
+        liste.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&liste));
+        QTableView& vue = *grille(liste);
+        vue.horizontalScrollBar()->setValue(vue.horizontalScrollBar()->maximum());
+        QVERIFY(vue.horizontalScrollBar()->value() > vue.columnWidth(0));
+        auto* fixe = vue.findChild<QTableView*>("colonne_fixe");
+        QVERIFY(fixe && fixe->isVisible());
+        QCOMPARE(fixe->geometry().left(), vue.frameWidth());
+        QCOMPARE(fixe->width(), vue.columnWidth(0));
+        QVERIFY(!fixe->isColumnHidden(0));
+        QVERIFY(fixe->isColumnHidden(1) && fixe->isColumnHidden(2));
+        QCOMPARE(fixe->model()->index(0, 0).data().toString(), QString("B"));
+        const QModelIndex cellule = fixe->model()->index(0, 0);
+        QTest::mouseClick(fixe->viewport(), Qt::LeftButton, {}, fixe->visualRect(cellule).center());
+        QVERIFY(vue.selectionModel()->selectedIndexes().isEmpty());
+        QTest::mouseDClick(fixe->viewport(), Qt::LeftButton, {},
+                           fixe->visualRect(cellule).center());
+        QVERIFY(fixe->findChild<QLineEdit*>() == nullptr);
+    }
+
+    // The dialog hands back every row's text as typed, the cell still being edited included;
+    // "Annuler" hands back nothing.
+    void valider_ou_annuler_data() {
+        QTest::addColumn<QString>("bouton");
+        QTest::addColumn<bool>("rendu");
+        QTest::newRow("valider") << "BitBtn1" << true;
+        QTest::newRow("annuler") << "BitBtn2" << false;
+    }
+
+    void valider_ou_annuler() {
+        QFETCH(QString, bouton);
+        QFETCH(bool, rendu);
+        ui::interlocuteur_qt interlocuteur(nullptr, doc);
+        test::utilisateur_simule utilisateur;
+        utilisateur.puis("Tform_liste_reactions", [&](QWidget& liste) {
+            tape_log_k(*grille(liste), 0, "-3.50");
+            tape_log_k(*grille(liste), 2, "abc");
+            clique(liste, bouton.toLatin1().constData());
+        });
+        const auto log_k = interlocuteur.edite_log_k("HCO3[-]", lignes_hco3);
+        QVERIFY(utilisateur.termine());
+        QVERIFY(utilisateur.inattendues.empty());
+        QCOMPARE(log_k.has_value(), rendu);
+        if (rendu) QCOMPARE(*log_k, (std::vector<std::string>{"-3.50", "3", "abc"}));
+    }
+
+    // The button of the main window, as a user goes through it: the chooser with its caption,
+    // the list, two log K changed, one not a number.
+    void depuis_la_fenetre_principale() {
+        ui::TForm1 fenetre(test::document_ui());
+        fenetre.show();
+        QPushButton* b = fenetre.bouton("SpeedButton1");
+        QVERIFY(b->isEnabled());
+        test::utilisateur_simule utilisateur;
+        QString titre_choix;
+        utilisateur.puis("Tchoix_element", [&](QWidget& choix) {
+            titre_choix = choix.windowTitle();
+            choix.findChild<QLineEdit*>("Edit1")->setText("HCO3[-]");
+            clique(choix, "BitBtn1");
+        });
+        utilisateur.puis("Tform_liste_reactions", [&](QWidget& liste) {
+            tape_log_k(*grille(liste), 0, "-3.5");
+            tape_log_k(*grille(liste), 1, "abc");
+            tape_log_k(*grille(liste), 2, "4.25");
+            clique(liste, "BitBtn1");
+        });
+        b->click();
+        QVERIFY(utilisateur.termine());
+        QVERIFY(utilisateur.inattendues.empty());
+        QVERIFY(utilisateur.boites.empty());
+        QCOMPARE(titre_choix, QString("Espèce intervenant dans les réactions de formation:"));
+        QCOMPARE(lignes_reactions(fenetre.doc(), "HCO3[-]"),
+                 (std::vector<ligne_reaction>{
+                     {"HCO3[-]", "H[+] + CO3[2-] = HCO3[-]", "-3.5", table_aqueuse, 1},
+                     {"Acide_glutarique", "2HCO3[-] = Acide_glutarique", "3", table_organique, 1},
+                     {"Acetate[-]", "HCO3[-] = Acetate[-]", "4.25", table_organique, 2}}));
+        QVERIFY(!verifie_coherence(fenetre.doc()));
+    }
+};
+
+QTEST_MAIN(test_liste_reactions)
+#include "test_liste_reactions.moc"
