@@ -5,6 +5,7 @@
 #include "commands/interlocuteur.hpp"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@ class interlocuteur_script : public interlocuteur_muet {
     std::deque<std::optional<std::string>> fichiers_sauvegarde;
     std::deque<std::optional<std::string>> especes_choisies; ///< nullopt: Cancel
     std::deque<bool> reponses_suppression;                   ///< true: "Confirmer"
+    /// The user at the edit dialog: changes the fields (and may run the builder through
+    /// `etat`) and says OK (true) or Cancel; none left: Cancel.
+    std::deque<std::function<bool(fiche_espece&, etat_commandes&)>> editions;
+    std::deque<std::optional<std::string>> reactions_construites; ///< nullopt: "Annuler"
 
     // What the command showed or asked, in order.
     std::vector<message_utilisateur> messages_affiches;
@@ -26,6 +31,12 @@ class interlocuteur_script : public interlocuteur_muet {
     int dialogues_sauvegarde = 0;
     std::vector<std::string> titres_choix;                    ///< caption of each chooser shown
     std::vector<std::vector<std::string>> listes_suppression; ///< lists shown for confirmation
+    std::vector<fiche_espece> fiches_montrees; ///< the edit dialog as each showing filled it
+    struct demande_reaction {
+        std::string identifiant;
+        int type;
+    };
+    std::vector<demande_reaction> reactions_demandees;
     int curseur_occupe_actif = 0; ///< nesting depth; must be 0 when a command ends
     int curseur_occupe_poses = 0;
 
@@ -57,6 +68,20 @@ class interlocuteur_script : public interlocuteur_muet {
     bool confirme_suppression(const std::vector<std::string>& liste) override {
         listes_suppression.push_back(liste);
         return prend(reponses_suppression).value_or(false);
+    }
+
+    bool edite_espece(fiche_espece& fiche, etat_commandes& etat) override {
+        fiches_montrees.push_back(fiche);
+        if (editions.empty()) return false;
+        auto edition = std::move(editions.front());
+        editions.pop_front();
+        return edition(fiche, etat);
+    }
+
+    std::optional<std::string> construit_reaction(const std::string& identifiant, int type,
+                                                  etat_commandes&) override {
+        reactions_demandees.push_back({identifiant, type});
+        return prend(reactions_construites).value_or(std::nullopt);
     }
 
   private:
