@@ -21,6 +21,9 @@ class interlocuteur_qt : public interlocuteur_muet {
     std::optional<std::string> choisit_fichier_sauvegarde() override;
     std::optional<std::string> choisit_espece(const std::string& titre) override;
     bool confirme_suppression(const std::vector<std::string>& liste) override;
+    bool edite_espece(fiche_espece& fiche, etat_commandes& etat) override;
+    std::optional<std::string> construit_reaction(const std::string& identifiant, int type,
+                                                  etat_commandes& etat) override;
 
   private:
     QWidget* proprietaire_;
