@@ -12,7 +12,7 @@
 #include "commands/modification.hpp"
 #include "model/atomes.hpp"
 #include "model/decodage.hpp"
-#include "model/lecture_base.hpp"
+#include "model/chargement.hpp"
 
 #include <benchmark/benchmark.h>
 

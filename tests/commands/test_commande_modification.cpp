@@ -6,6 +6,8 @@
 #include "commun/fixtures.hpp"
 #include "commun/interlocuteur_script.hpp"
 #include "model/coherence.hpp"
+#include "model/decodage.hpp"
+#include "model/ecriture_base.hpp"
 #include "model/edition.hpp"
 
 #include <gtest/gtest.h>
@@ -339,6 +341,57 @@ TEST_F(CommandeModification, reaction_annulee_au_second_passage_non_stockee) {
                 }).empty());
     EXPECT_EQ(lignes(), avant);
     EXPECT_EQ(doc.table_aqueux[0].composeurs.size(), 2u);
+}
+
+// On the demo base: a base species renamed, the base written as a save writes it and read back.
+// Every species keeps its molar mass, composition and free enthalpy; no term names the old
+// identifier any more.
+TEST(RenommageBaseDemo, aller_retour_par_l_ecriture) {
+    document doc =
+        test::document_depuis(lit_fichier(test::chemin_donnees("base.equ")).value_or(""));
+    const document avant = doc;
+    etat_commandes etat;
+    test::interlocuteur_script ui;
+    ui.especes_choisies = {"CO3[2-]"};
+    ui.editions.push_back([](fiche_espece& f, etat_commandes&) {
+        f.identifiant.texte = "Carbonate[2-]";
+        return true;
+    });
+    commande_modification(doc, etat, ui);
+    EXPECT_TRUE(ui.messages_affiches.empty());
+    ATTEND_COHERENCE(doc);
+
+    const document relu = test::document_depuis(octets_lignes(doc.lignes_base));
+    int renommes = 0;
+    const auto compare = [&](const auto& a, const auto& b) {
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            SCOPED_TRACE(a[i].identifiant);
+            EXPECT_EQ(a[i].masse_molaire, b[i].masse_molaire);
+            EXPECT_EQ(a[i].enthalpie_libre, b[i].enthalpie_libre);
+            ASSERT_EQ(a[i].composition_atomique.size(), b[i].composition_atomique.size());
+            for (std::size_t k = 0; k < a[i].composition_atomique.size(); ++k) {
+                EXPECT_EQ(a[i].composition_atomique[k].nombre, b[i].composition_atomique[k].nombre);
+                EXPECT_EQ(a[i].composition_atomique[k].numero_atome,
+                          b[i].composition_atomique[k].numero_atome);
+            }
+            if constexpr (requires { a[i].composeurs; })
+                for (std::size_t k = 0; k < a[i].composeurs.size(); ++k) {
+                    EXPECT_NE(b[i].composeurs[k].identifiant, "CO3[2-]");
+                    if (a[i].composeurs[k].identifiant == "CO3[2-]") {
+                        EXPECT_EQ(b[i].composeurs[k].identifiant, "Carbonate[2-]");
+                        ++renommes;
+                    }
+                }
+        }
+    };
+    compare(avant.table_base, relu.table_base);
+    compare(avant.table_aqueux, relu.table_aqueux);
+    compare(avant.table_mineraux, relu.table_mineraux);
+    compare(avant.table_gazeux, relu.table_gazeux);
+    compare(avant.table_organiques, relu.table_organiques);
+    EXPECT_GT(renommes, 10);
+    EXPECT_EQ(relu.liste_identifiants, doc.liste_identifiants);
 }
 
 } // namespace
