@@ -12,6 +12,8 @@ void ajoute_commandes_chimie(CLI::App& application);
 
 /// trie BASE -o OUT, supprime BASE IDENTIFIANT [-o OUT] and reactions BASE IDENTIFIANT
 /// [--logk ID=VALUE... -o OUT]: the commands that write a base.
+/// trie BASE -o OUT, supprime BASE IDENTIFIANT [-o OUT] and modifie BASE IDENTIFIANT [options]
+/// [-o OUT]: the commands that write a base.
 void ajoute_commandes_base(CLI::App& application);
 
 /// verifie BASE [--json]: the findings of the check; exit code 1 when one is an "erreur".

@@ -1,6 +1,7 @@
 #include "ui/fenetre_principale.hpp"
 
 #include "commands/liste_reactions.hpp"
+#include "commands/modification.hpp"
 #include "commands/sauvegarde.hpp"
 #include "commands/suppression.hpp"
 #include "commands/tri.hpp"
@@ -58,9 +59,10 @@ TForm1::TForm1(document doc, QWidget* parent)
     pile->addStretch(1);
 
     // Commands not written yet stay visible but disabled.
-    for (const char* nom : {"SpeedButtonModifElement", "SpeedButtonAjoutElement"})
-        bouton(nom)->setEnabled(false);
+    bouton("SpeedButtonAjoutElement")->setEnabled(false);
     connect(bouton("SpeedButton1"), &QPushButton::clicked, this, &TForm1::SpeedButton1Click);
+    connect(bouton("SpeedButtonModifElement"), &QPushButton::clicked, this,
+            &TForm1::SpeedButtonModifElementClick);
     connect(bouton("SpeedButton2"), &QPushButton::clicked, this, &TForm1::SpeedButton2Click);
     connect(bouton("SpeedButton3"), &QPushButton::clicked, this, &TForm1::SpeedButton3Click);
     connect(bouton("SpeedButtonSauveBase"), &QPushButton::clicked, this,
@@ -131,6 +133,10 @@ void TForm1::SpeedButtonSauveBaseClick() {
 
 void TForm1::SpeedButton1Click() {
     commande_liste_reactions(doc_, interlocuteur_);
+}
+
+void TForm1::SpeedButtonModifElementClick() {
+    commande_modification(doc_, etat_, interlocuteur_);
 }
 
 void TForm1::SpeedButton2Click() {

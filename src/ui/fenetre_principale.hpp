@@ -1,6 +1,7 @@
 #pragma once
 // The main window: six command buttons and a three-item menu over one loaded base.
 
+#include "commands/fiche_espece.hpp"
 #include "model/modif_1.hpp"
 #include "ui/interlocuteur_qt.hpp"
 
@@ -24,6 +25,7 @@ class TForm1 : public QMainWindow {
     void MenuItem2Click();
     void MenuItem3Click();
     void SpeedButton1Click();
+    void SpeedButtonModifElementClick();
     void SpeedButton2Click();
     void SpeedButton3Click();
     void SpeedButtonSauveBaseClick();
@@ -35,6 +37,7 @@ class TForm1 : public QMainWindow {
     QPushButton* ajoute_bouton(const char* nom, const QString& legende, const QColor* couleur);
 
     document doc_;
+    etat_commandes etat_;
     interlocuteur_qt interlocuteur_;
     bool polices_ajustees_ = false;
 };

@@ -6,6 +6,8 @@
 #include "ui/dialogues_fichier.hpp"
 #include "ui/liste_reactions.hpp"
 #include "ui/liste_suppression.hpp"
+#include "ui/modif_element.hpp"
+#include "ui/reaction_formation.hpp"
 
 #include <QApplication>
 #include <QCursor>
@@ -64,6 +66,23 @@ interlocuteur_qt::edite_log_k(const std::string& identifiant,
     centre_sur_ecran(liste);
     if (liste.exec() != QDialog::Accepted) return std::nullopt;
     return liste.log_k();
+}
+
+bool interlocuteur_qt::edite_espece(fiche_espece& fiche, etat_commandes& etat) {
+    Tmodif_element dialogue(proprietaire_, doc_, etat, *this);
+    dialogue.montre(fiche);
+    centre_sur_ecran(dialogue);
+    if (dialogue.exec() != QDialog::Accepted) return false;
+    fiche = dialogue.fiche();
+    return true;
+}
+
+std::optional<std::string> interlocuteur_qt::construit_reaction(const std::string& identifiant,
+                                                                int type, etat_commandes& etat) {
+    // The builder belongs to the dialog that opened it, the edit dialog when there is one.
+    QWidget* proprietaire = QApplication::activeModalWidget();
+    TForm6 constructeur(proprietaire ? proprietaire : proprietaire_, doc_, identifiant, type, etat);
+    return execute_constructeur(constructeur);
 }
 
 } // namespace kelvarin::ui

@@ -23,6 +23,9 @@ class interlocuteur_qt : public interlocuteur_muet {
     bool confirme_suppression(const std::vector<std::string>& liste) override;
     std::optional<std::vector<std::string>>
     edite_log_k(const std::string& identifiant, const std::vector<ligne_reaction>& lignes) override;
+    bool edite_espece(fiche_espece& fiche, etat_commandes& etat) override;
+    std::optional<std::string> construit_reaction(const std::string& identifiant, int type,
+                                                  etat_commandes& etat) override;
 
   private:
     QWidget* proprietaire_;

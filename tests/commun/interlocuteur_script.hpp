@@ -5,6 +5,7 @@
 #include "commands/interlocuteur.hpp"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,16 +22,26 @@ class interlocuteur_script : public interlocuteur_muet {
     std::deque<bool> reponses_suppression;                   ///< true: "Confirmer"
     /// Log K texts left in the reaction list; nullopt: "Annuler".
     std::deque<std::optional<std::vector<std::string>>> log_k_edites;
+    /// The user at the edit dialog: changes the fields (and may run the builder through
+    /// `etat`) and says OK (true) or Cancel; none left: Cancel.
+    std::deque<std::function<bool(fiche_espece&, etat_commandes&)>> editions;
+    std::deque<std::optional<std::string>> reactions_construites; ///< nullopt: "Annuler"
 
     // What the command showed or asked, in order.
     std::vector<message_utilisateur> messages_affiches;
     std::vector<message_utilisateur> confirmations_demandees;
     std::vector<boutons> boutons_demandes;
+    /// Species and rows of each reaction list shown.
+    std::vector<std::pair<std::string, std::vector<ligne_reaction>>> listes_reactions;
     int dialogues_sauvegarde = 0;
     std::vector<std::string> titres_choix;                    ///< caption of each chooser shown
     std::vector<std::vector<std::string>> listes_suppression; ///< lists shown for confirmation
-    /// Species and rows of each reaction list shown.
-    std::vector<std::pair<std::string, std::vector<ligne_reaction>>> listes_reactions;
+    std::vector<fiche_espece> fiches_montrees; ///< the edit dialog as each showing filled it
+    struct demande_reaction {
+        std::string identifiant;
+        int type;
+    };
+    std::vector<demande_reaction> reactions_demandees;
     int curseur_occupe_actif = 0; ///< nesting depth; must be 0 when a command ends
     int curseur_occupe_poses = 0;
 
@@ -69,6 +80,20 @@ class interlocuteur_script : public interlocuteur_muet {
                 const std::vector<ligne_reaction>& lignes) override {
         listes_reactions.emplace_back(identifiant, lignes);
         return prend(log_k_edites).value_or(std::nullopt);
+    }
+
+    bool edite_espece(fiche_espece& fiche, etat_commandes& etat) override {
+        fiches_montrees.push_back(fiche);
+        if (editions.empty()) return false;
+        auto edition = std::move(editions.front());
+        editions.pop_front();
+        return edition(fiche, etat);
+    }
+
+    std::optional<std::string> construit_reaction(const std::string& identifiant, int type,
+                                                  etat_commandes&) override {
+        reactions_demandees.push_back({identifiant, type});
+        return prend(reactions_construites).value_or(std::nullopt);
     }
 
   private:
