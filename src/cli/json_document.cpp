@@ -61,6 +61,10 @@ template <typename Table> json json_table(const Table& table) {
 
 } // namespace
 
+json json_enregistrement(const enregistrement& record) {
+    return std::visit([](const auto& e) { return champs_communs(e); }, record);
+}
+
 json json_document(const document& doc) {
     return {{"version_base", doc.version_base},
             {"date_base", doc.date_base},

@@ -4,6 +4,7 @@
 #include "ui/centrage.hpp"
 #include "ui/choix_element.hpp"
 #include "ui/liste_suppression.hpp"
+#include "ui/saisie.hpp"
 
 #include <QApplication>
 #include <QCursor>
@@ -56,6 +57,19 @@ bool interlocuteur_qt::confirme_suppression(const std::vector<std::string>& list
     TForm8 confirmation(proprietaire_, liste);
     centre_sur_ecran(confirmation);
     return confirmation.exec() == QDialog::Accepted;
+}
+
+std::optional<std::string> interlocuteur_qt::demande_texte(const question_texte& question) {
+    TForm5 saisie(proprietaire_);
+    centre_sur_ecran(saisie);
+    return pose_question_texte(saisie, question);
+}
+
+int interlocuteur_qt::demande_choix(const std::string& question,
+                                    const std::vector<std::string>& choix) {
+    TForm5 saisie(proprietaire_);
+    centre_sur_ecran(saisie);
+    return pose_question_choix(saisie, question, choix);
 }
 
 } // namespace kelvarin::ui

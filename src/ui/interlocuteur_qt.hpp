@@ -21,6 +21,8 @@ class interlocuteur_qt : public interlocuteur_muet {
     std::optional<std::string> choisit_fichier_sauvegarde() override;
     std::optional<std::string> choisit_espece(const std::string& titre) override;
     bool confirme_suppression(const std::vector<std::string>& liste) override;
+    std::optional<std::string> demande_texte(const question_texte& question) override;
+    int demande_choix(const std::string& question, const std::vector<std::string>& choix) override;
 
   private:
     QWidget* proprietaire_;
