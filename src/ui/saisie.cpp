@@ -51,6 +51,8 @@ void TForm5::prepare_texte(const question_texte& question) {
     ListBox1->setEnabled(false);
     Edit1->setVisible(true);
     Edit1->setEnabled(true);
+    // Typing replaces the starting "0" rather than adding to it.
+    Edit1->selectAll();
     Edit1->setFocus();
 }
 

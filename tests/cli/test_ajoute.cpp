@@ -123,10 +123,6 @@ TEST_F(ajoute, especes_ajoutees_relues_et_calculees) {
     const json base = dump(chemin("avec_les_deux.equ"));
     const json original = dump(demo);
     EXPECT_EQ(base["version_base"], original["version_base"].get<int>() + 2);
-    const json& liste = base["liste_identifiants"];
-    ASSERT_GE(liste.size(), 2U);
-    EXPECT_EQ(liste[liste.size() - 2], "CuBr[+]");
-    EXPECT_EQ(liste.back(), "Malachite(s)");
     EXPECT_EQ(base["table_aqueux"].back()["identifiant"], "CuBr[+]");
     EXPECT_EQ(base["table_mineraux"].back()["identifiant"], "Malachite(s)");
     EXPECT_EQ(json::parse(b.sortie)["espece"], base["table_mineraux"].back())

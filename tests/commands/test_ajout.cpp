@@ -373,5 +373,71 @@ TEST_F(ajout, organique) {
     EXPECT_EQ(ui.echanges[8], "reaction: Formiate type 2");
 }
 
+// The dialog's lists are not in the order of the record codes: each index gives its own file word
+// and code, and a list that does not apply to the kind writes nothing.
+TEST(bloc_ajout, mots_et_codes_des_sous_types) {
+    const document doc = test::document_depuis(base_carbonates());
+    const struct {
+        int type, non_organique, organique;
+        const char *mot_sous_type, *mot_genre;
+        entier table, code;
+    } cas[] = {
+        {0, 0, 0, "", "", table_aqueuse, sous_type_aucun},
+        {0, 1, 0, "complexe", "", table_aqueuse, 0},
+        {0, 2, 0, "acide", "", table_aqueuse, 1},
+        {0, 3, 0, "cation_simple", "", table_aqueuse, 2},
+        {0, 4, 0, "anion_simple", "", table_aqueuse, 3},
+        {0, 5, 0, "molecule", "", table_aqueuse, 4},
+        {0, 6, 0, "ion", "", table_aqueuse, 5},
+        {0, 3, 4, "cation_simple", "", table_aqueuse, 2}, // the organic list is not read
+        {2, 0, 0, "", "", table_organique, genre_aucun},
+        {2, 0, 1, "", "acide", table_organique, 0},
+        {2, 0, 2, "", "aminoacide", table_organique, 1},
+        {2, 0, 3, "", "amid_amin", table_organique, 2},
+        {2, 0, 4, "", "alcool", table_organique, 3},
+        {2, 0, 5, "", "benzene", table_organique, 5},
+        {2, 0, 6, "", "aldehyd_cetone", table_organique, 7},
+        {2, 0, 7, "", "alc", table_organique, 4},
+        {2, 0, 8, "", "complexe", table_organique, 6},
+        {2, 2, 8, "", "complexe", table_organique, 6}, // nor the non-organic one here
+        {1, 3, 4, "", "", table_minerale, 0},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.non_organique) + " " +
+                     std::to_string(c.organique));
+        fiche_espece f;
+        f.identifiant.texte = "X";
+        f.type.index = c.type;
+        f.sous_type_non_organique.index = c.non_organique;
+        f.sous_type_organique.index = c.organique;
+        f.log_k.texte = "1";
+        const etat_commandes e;
+        const nouveau_bloc b = bloc_ajout(f, e);
+        EXPECT_EQ(b.table, c.table);
+        EXPECT_EQ(b.mot_sous_type, c.mot_sous_type);
+        EXPECT_EQ(b.mot_genre, c.mot_genre);
+        const enregistrement r = enregistrement_ajout(doc, f, e);
+        if (const auto* aq = std::get_if<element_aqueux>(&r)) {
+            EXPECT_EQ(aq->sous_type, c.code);
+        }
+        if (const auto* org = std::get_if<element_organique>(&r)) {
+            EXPECT_EQ(org->genre, c.code);
+        }
+        EXPECT_EQ(std::holds_alternative<element_mineral>(r), c.table == table_minerale);
+    }
+    // The command line names the items by these words.
+    for (const auto& c : cas) {
+        if (*c.mot_sous_type) {
+            EXPECT_EQ(index_sous_type_du_mot(c.mot_sous_type), c.non_organique);
+        }
+        if (*c.mot_genre) {
+            EXPECT_EQ(index_genre_du_mot(c.mot_genre), c.organique);
+        }
+    }
+    EXPECT_EQ(index_sous_type_du_mot("aucun"), 0);
+    EXPECT_EQ(index_genre_du_mot("aucun"), 0);
+    EXPECT_EQ(index_genre_du_mot("cation_simple"), -1);
+}
+
 } // namespace
 } // namespace kelvarin

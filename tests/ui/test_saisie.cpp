@@ -107,13 +107,14 @@ class test_saisie : public QObject {
         test::utilisateur_simule utilisateur;
         QStringList vues;
         QList<int> selections;
+        bool liste_seule = true; // the list shown, the edit and the hint not
         auto regarde = [&](QWidget& w) {
             auto* liste = w.findChild<QListWidget*>("ListBox1");
             vues = test::textes_liste(*liste);
             selections << liste->currentRow();
-            QVERIFY(liste->isVisible());
-            QVERIFY(!w.findChild<QLineEdit*>("Edit1")->isVisible());
-            QCOMPARE(w.findChild<QLabel*>("Label2")->text(), QString());
+            liste_seule = liste_seule && liste->isVisible() &&
+                          !w.findChild<QLineEdit*>("Edit1")->isVisible() &&
+                          w.findChild<QLabel*>("Label2")->text().isEmpty();
             return liste;
         };
         utilisateur.puis("TForm5", [&](QWidget& w) {
@@ -136,6 +137,7 @@ class test_saisie : public QObject {
         QVERIFY(utilisateur.termine());
         QCOMPARE(r, 2);
         QCOMPARE(selections, QList<int>({0, 2, 2, 2}));
+        QVERIFY(liste_seule);
         QCOMPARE(vues,
                  QStringList({"Non solide, non organique", "Non solide, organique", "Solide"}));
     }
@@ -161,7 +163,7 @@ class test_saisie : public QObject {
         QVERIFY(!liste_visible);
         QVERIFY(!liste_active);
         QVERIFY(edit_visible);
-        QCOMPARE(r, std::optional<std::string>("044.5"));
+        QCOMPARE(r, std::optional<std::string>("44.5")); // the starting "0" is replaced
     }
 };
 
