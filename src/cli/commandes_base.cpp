@@ -1,8 +1,8 @@
-#include "chem/equilibrage.hpp"
 #include "cli/commandes.hpp"
 #include "cli/commun.hpp"
 #include "cli/json_document.hpp"
 #include "commands/ajout.hpp"
+#include "commands/modification.hpp"
 #include "commands/sauvegarde.hpp"
 #include "commands/suppression.hpp"
 #include "commands/tri.hpp"
@@ -180,17 +180,17 @@ class interlocuteur_ajout : public interlocuteur_muet {
                 if (choix[k] == items.at(r_.nature)) return static_cast<int>(k);
             signale({"Une espèce chargée ne peut pas être solide : choisissez --nature aqueux ou "
                      "organique.",
-                     "Attention !",
+                     titre_attention,
                      {}});
             throw reponse_refusee{};
         }
         // The nature says which sub-type list is asked.
         if (r_.nature == "organique") {
             posees_.insert("--genre");
-            return r_.genre ? index_genre_du_mot(*r_.genre) : 0;
+            return r_.genre ? index_mot(articles_genre, *r_.genre) : 0;
         }
         posees_.insert("--soustype");
-        return r_.soustype ? index_sous_type_du_mot(*r_.soustype) : 0;
+        return r_.soustype ? index_mot(articles_sous_type, *r_.soustype) : 0;
     }
 
     std::optional<std::string> construit_reaction(const std::string& identifiant, int type,
@@ -226,8 +226,14 @@ class interlocuteur_ajout : public interlocuteur_muet {
         return texte;
     }
 
-    // Every number was checked as it was answered; nothing is left to change.
-    bool edite_espece(fiche_espece&, etat_commandes&) override { return true; }
+    // The final check changes nothing here; the dialog's OK checks still run.
+    bool edite_espece(fiche_espece& fiche, etat_commandes& etat) override {
+        const liste_messages refus = valide_fiche(doc_, fiche, etat);
+        for (const message_utilisateur& m : refus)
+            signale(m);
+        if (!refus.empty()) throw reponse_refusee{};
+        return true;
+    }
 
     /// The options given that no question took: they do not apply to this species.
     std::vector<std::string> options_sans_objet() const {

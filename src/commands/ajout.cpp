@@ -3,6 +3,7 @@
 #include "chem/equilibrage.hpp"
 #include "chem/formule_brute.hpp"
 #include "chem/recherche_formule.hpp"
+#include "commands/modification.hpp"
 #include "model/composition.hpp"
 #include "model/lecture_base.hpp"
 #include "model/nombres.hpp"
@@ -12,19 +13,13 @@
 
 #include <array>
 #include <cmath>
+#include <span>
 #include <string_view>
 #include <vector>
 
 namespace kelvarin {
 
 namespace {
-
-constexpr const char* attention = "Attention !";
-
-// Indices of the edit dialog's kind list.
-constexpr int type_aqueux = 0;
-constexpr int type_solide = 1;
-constexpr int type_organique = 2;
 
 // The spin edit of the charge holds -100..100; a larger charge would be cut to fit there and
 // the species stored with a charge that its composition contradicts.
@@ -60,12 +55,12 @@ bool tient_une_balise(std::string_view texte) {
 std::optional<message_utilisateur> refus_ligne(std::string_view texte, const char* champ) {
     if (saut_de_ligne(texte))
         return message_utilisateur{
-            std::string(champ) + " ne peut pas tenir sur plusieurs lignes !", attention, {}};
+            std::string(champ) + " ne peut pas tenir sur plusieurs lignes !", titre_attention, {}};
     if (tient_une_balise(texte))
         return message_utilisateur{std::string(champ) +
                                        " ne peut pas contenir une balise du fichier de la base "
                                        "(comme « <Element> ») !",
-                                   attention,
+                                   titre_attention,
                                    {}};
     return std::nullopt;
 }
@@ -81,21 +76,11 @@ const std::string* formule_egale(const Table& table, const std::string& texte) {
     return nullptr;
 }
 
-// Sub-type code of the record by index of the non-organic sub-type list, and the family code by
-// index of the organic one (that list is not in code order).
-constexpr std::array<entier, 7> code_sous_type_par_index = {6, 0, 1, 2, 3, 4, 5};
-constexpr std::array<entier, 9> code_genre_par_index = {8, 0, 1, 2, 3, 5, 7, 4, 6};
-
-entier code_sous_type(int index) {
-    return index >= 0 && index < static_cast<int>(code_sous_type_par_index.size())
-               ? code_sous_type_par_index[static_cast<std::size_t>(index)]
-               : sous_type_aucun;
-}
-
-entier code_genre(int index) {
-    return index >= 0 && index < static_cast<int>(code_genre_par_index.size())
-               ? code_genre_par_index[static_cast<std::size_t>(index)]
-               : genre_aucun;
+// The item of `articles` at `index`, "(Aucun)" when out of range.
+const article_liste& article(std::span<const article_liste> articles, int index) {
+    return index > 0 && index < static_cast<int>(articles.size())
+               ? articles[static_cast<std::size_t>(index)]
+               : articles[0];
 }
 
 entier table_du_type(int index) {
@@ -175,12 +160,13 @@ class questionnaire {
             if (!texte) return false;
             array_composeurs_atomiques composition;
             if (!analyse_formule_brute(doc_, *texte, composition)) {
-                ui_.affiche({"Mauvaise syntaxe, regardez les exemples !", attention, {}});
+                ui_.affiche({"Mauvaise syntaxe, regardez les exemples !", titre_attention, {}});
                 continue;
             }
             const reel charge = nombre_dans_composition(composition, numero_charge);
             if (std::fabs(charge) > charge_maximale) {
-                ui_.affiche({"La charge doit être comprise entre -100 et 100 !", attention, {}});
+                ui_.affiche(
+                    {"La charge doit être comprise entre -100 et 100 !", titre_attention, {}});
                 continue;
             }
             etat_.composition_a_former = std::move(composition);
@@ -244,20 +230,19 @@ class questionnaire {
         fiche_.sous_type_non_organique.index = 0;
         fiche_.sous_type_organique.index = 0;
         if (fiche_.type.index == type_aqueux) {
+            // The edit dialog's list says "Molécule"; the question, "Molécule ou atome".
             const int reponse = ui_.demande_choix(
                 question_ajout::sous_type, {"(Aucun)", "Complexe", "Acide/Base", "Cation simple",
                                             "Anion simple", "Molécule ou atome", "Ion"});
-            if (reponse < 0 || reponse >= static_cast<int>(code_sous_type_par_index.size()))
-                return false;
+            if (reponse < 0 || reponse >= static_cast<int>(articles_sous_type.size())) return false;
             fiche_.sous_type_non_organique.index = reponse;
         } else if (fiche_.type.index == type_organique) {
-            const int reponse =
-                ui_.demande_choix(question_ajout::sous_type,
-                                  {"(Aucun)", "Acide carboxylique ou base associée", "Aminoacide",
-                                   "Amide, amine", "Alcool", "Aromatique", "Aldéhyde ou cétone",
-                                   "Alcane, alcéne, alcyne", "Complexe à ligand organique"});
-            if (reponse < 0 || reponse >= static_cast<int>(code_genre_par_index.size()))
-                return false;
+            // The question offers the organic list of the edit dialog, item for item.
+            std::vector<std::string> genres;
+            for (const article_liste& a : articles_genre)
+                genres.emplace_back(a.libelle);
+            const int reponse = ui_.demande_choix(question_ajout::sous_type, genres);
+            if (reponse < 0 || reponse >= static_cast<int>(articles_genre.size())) return false;
             fiche_.sous_type_organique.index = reponse;
         }
         montre();
@@ -400,29 +385,14 @@ template <typename Espece> void remplit_ion(Espece& e, const fiche_espece& fiche
 
 } // namespace
 
-int index_sous_type_du_mot(std::string_view mot) {
-    if (mot == "aucun") return 0;
-    for (std::size_t index = 1; index < code_sous_type_par_index.size(); ++index)
-        if (mots_sous_type[static_cast<std::size_t>(code_sous_type_par_index[index])] == mot)
-            return static_cast<int>(index);
-    return -1;
-}
-
-int index_genre_du_mot(std::string_view mot) {
-    if (mot == "aucun") return 0;
-    for (std::size_t index = 1; index < code_genre_par_index.size(); ++index)
-        if (mots_genre[static_cast<std::size_t>(code_genre_par_index[index])] == mot)
-            return static_cast<int>(index);
-    return -1;
-}
-
 std::optional<message_utilisateur> refus_identifiant(const document& doc,
                                                      const std::string& texte) {
     if (texte.find_first_not_of(" \t") == std::string::npos)
-        return message_utilisateur{"L'identifiant ne peut pas être vide !", attention, {}};
+        return message_utilisateur{"L'identifiant ne peut pas être vide !", titre_attention, {}};
     if (auto refus = refus_ligne(texte, "L'identifiant")) return refus;
     const QString cherche = QString::fromStdString(texte);
-    const message_utilisateur deja{"Identifiant déjà utilisé, il faut en changer !", attention, {}};
+    const message_utilisateur deja{
+        "Identifiant déjà utilisé, il faut en changer !", titre_attention, {}};
     for (const std::string& id : doc.liste_identifiants)
         if (meme_texte_sans_casse(cherche, id)) return deja;
     // Gases are not in the list, but a second block of their name would hide theirs.
@@ -434,7 +404,7 @@ std::optional<message_utilisateur> refus_identifiant(const document& doc,
     if (proprietaire)
         return message_utilisateur{"Identifiant déjà utilisé comme formule de « " + *proprietaire +
                                        " », il faut en changer !",
-                                   attention,
+                                   titre_attention,
                                    {}};
     return std::nullopt;
 }
@@ -451,15 +421,10 @@ nouveau_bloc bloc_ajout(const fiche_espece& fiche, const etat_commandes& etat) {
     b.identifiant = fiche.identifiant.texte;
     b.synonyme = fiche.synonyme.texte;
     b.formule = fiche.formule.texte;
-    if (fiche.type.index == type_aqueux) {
-        const entier code = code_sous_type(fiche.sous_type_non_organique.index);
-        if (code != sous_type_aucun)
-            b.mot_sous_type = mots_sous_type[static_cast<std::size_t>(code)];
-    }
-    if (fiche.type.index == type_organique) {
-        const entier code = code_genre(fiche.sous_type_organique.index);
-        if (code != genre_aucun) b.mot_genre = mots_genre[static_cast<std::size_t>(code)];
-    }
+    if (fiche.type.index == type_aqueux)
+        b.mot_sous_type = article(articles_sous_type, fiche.sous_type_non_organique.index).mot;
+    if (fiche.type.index == type_organique)
+        b.mot_genre = article(articles_genre, fiche.sous_type_organique.index).mot;
     b.charge = fiche.charge;
     b.conductivite = fiche.conductivite.texte;
     b.rayon = fiche.rayon.texte;
@@ -481,14 +446,14 @@ enregistrement enregistrement_ajout(const document& doc, const fiche_espece& fic
         element_organique e;
         remplit_forme(doc, e, fiche, etat);
         remplit_ion(e, fiche);
-        e.genre = code_genre(fiche.sous_type_organique.index);
+        e.genre = article(articles_genre, fiche.sous_type_organique.index).code;
         return e;
     }
     default: {
         element_aqueux e;
         remplit_forme(doc, e, fiche, etat);
         remplit_ion(e, fiche);
-        e.sous_type = code_sous_type(fiche.sous_type_non_organique.index);
+        e.sous_type = article(articles_sous_type, fiche.sous_type_non_organique.index).code;
         return e;
     }
     }

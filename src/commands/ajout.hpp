@@ -34,13 +34,6 @@ inline constexpr const char* nature_aqueuse = "Non solide, non organique";
 inline constexpr const char* nature_organique = "Non solide, organique";
 inline constexpr const char* nature_solide = "Solide";
 
-/// Index in the non-organic sub-type list of a "<Soustype>" word ("complexe" 1 ... "ion" 6),
-/// 0 for "aucun"; -1 for any other word.
-int index_sous_type_du_mot(std::string_view mot);
-/// Index in the organic sub-type list of a "<Genre>" word ("acide" 1 ... "complexe" 8), 0 for
-/// "aucun"; -1 for any other word.
-int index_genre_du_mot(std::string_view mot);
-
 /// Why `texte` cannot be the identifier of a new species: empty, a line break or a tag of the
 /// base file in it, or already the identifier of a species (letter case ignored, gases
 /// included) or the formula of one (the lookups answer to formulas too). nullopt when it can.

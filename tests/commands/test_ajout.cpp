@@ -1,4 +1,5 @@
 #include "commands/ajout.hpp"
+#include "commands/modification.hpp"
 #include "commun/fixtures.hpp"
 #include "commun/interlocuteur_script.hpp"
 
@@ -82,6 +83,34 @@ constexpr const char* suffixe =
     "confirme: Attention... | S'agissant d'un solide, il est commode de rajouter (s) à "
     "l'identifiant. Dois-je le faire maintenant ?";
 
+// The builder as the user works it: every species of its list removed, those of the script
+// added, the reaction balanced, then "Valider" (or "Annuler" on a refusal or a nullopt list).
+class script_ajout : public test::interlocuteur_script {
+  public:
+    std::deque<std::optional<std::vector<std::string>>> reactions;
+    const document* doc_reaction = nullptr;
+
+    std::optional<std::string> construit_reaction(const std::string& identifiant, int type,
+                                                  etat_commandes& etat) override {
+        reactions_demandees.push_back({identifiant, type});
+        echanges.push_back("reaction: " + identifiant + " type " + std::to_string(type));
+        const std::optional<std::vector<std::string>> liste =
+            prend(reactions).value_or(std::nullopt);
+        if (!liste || !doc_reaction) return std::nullopt;
+        constructeur_reaction constructeur(*doc_reaction, identifiant, type, etat);
+        constructeur.enleve_tout();
+        for (const std::string& espece : *liste)
+            if (constructeur.ajoute(espece)) return std::nullopt;
+        if (constructeur.equilibre(etat)) return std::nullopt;
+        return constructeur.resultat();
+    }
+};
+
+// The edit dialog closed with OK, nothing changed.
+bool ok(fiche_espece&, etat_commandes&) {
+    return true;
+}
+
 using reponses = std::vector<std::optional<std::string>>;
 const std::optional<std::string> annule = std::nullopt;
 
@@ -89,7 +118,7 @@ class ajout : public ::testing::Test {
   protected:
     document doc = test::document_depuis(base_carbonates());
     etat_commandes etat;
-    test::interlocuteur_script ui;
+    script_ajout ui;
 
     void SetUp() override { ui.doc_reaction = &doc; }
 
@@ -106,7 +135,7 @@ class ajout : public ::testing::Test {
 TEST_F(ajout, ion_aqueux_toutes_les_questions_dans_l_ordre) {
     repond({"NaCO3[-]", "Carbonate de sodium", "NaCO3-", "NaCO3[-]", "44.5", "9", "1.27"}, {0, 3});
     ui.reactions = {std::vector<std::string>{"Na[+]", "CO3[2-]"}};
-    ui.reponses_edition = {true};
+    ui.editions = {ok};
 
     const std::optional<fiche_espece> fiche = questions_ajout(doc, etat, ui);
 
@@ -133,8 +162,8 @@ TEST_F(ajout, ion_aqueux_toutes_les_questions_dans_l_ordre) {
                                     "Anion simple", "Molécule ou atome", "Ion"}}));
     EXPECT_TRUE(etat.mode_ajout);
 
-    ASSERT_EQ(ui.fiches_editees.size(), 1U);
-    const fiche_espece& f = ui.fiches_editees[0];
+    ASSERT_EQ(ui.fiches_montrees.size(), 1U);
+    const fiche_espece& f = ui.fiches_montrees[0];
     EXPECT_EQ(f.identifiant, (champ_fiche{"NaCO3[-]", false}));
     EXPECT_EQ(f.synonyme, (champ_fiche{"Carbonate de sodium", true}));
     EXPECT_EQ(f.composition, (champ_fiche{"C , O3 , Na et 1[-]", false}));
@@ -152,9 +181,9 @@ TEST_F(ajout, ion_aqueux_toutes_les_questions_dans_l_ordre) {
     EXPECT_EQ(*fiche, f);
 
     // The background dialog followed every answer and was closed before the final check.
-    ASSERT_FALSE(ui.fiches_montrees.empty());
-    EXPECT_EQ(ui.fiches_montrees.front(), fiche_espece{});
-    EXPECT_EQ(ui.fiches_montrees.back().log_k.texte, "1.27");
+    ASSERT_FALSE(ui.fiches_en_fond.empty());
+    EXPECT_EQ(ui.fiches_en_fond.front(), fiche_espece{});
+    EXPECT_EQ(ui.fiches_en_fond.back().log_k.texte, "1.27");
     EXPECT_GE(ui.fermetures_fiche, 1);
 }
 
@@ -170,7 +199,7 @@ TEST_F(ajout, formule_deja_presente_et_charge) {
                                    "Information",
                                    {}}));
     EXPECT_EQ(ui.boutons_demandes[0], boutons::ok_annuler);
-    const fiche_espece& f = ui.fiches_montrees.back();
+    const fiche_espece& f = ui.fiches_en_fond.back();
     EXPECT_EQ(f.charge, -2);
     EXPECT_EQ(f.composition.texte, "C , O3 et 2[-]");
     ASSERT_EQ(ui.listes_choix.size(), 1U);
@@ -215,7 +244,7 @@ TEST_F(ajout, chaque_sortie_laisse_la_base_intacte) {
         SCOPED_TRACE(c.nom);
         document d = test::document_depuis(base_carbonates());
         const etat_base avant = etat_de(d);
-        test::interlocuteur_script script;
+        script_ajout script;
         script.doc_reaction = &d;
         script.reponses_texte.assign(c.textes.begin(), c.textes.end());
         script.reponses_choix.assign(c.choix.begin(), c.choix.end());
@@ -237,7 +266,7 @@ TEST_F(ajout, reponses_refusees_puis_redemandees) {
             "4", "", annule},
            {0, 0});
     ui.reactions = {std::vector<std::string>{"Na[+]", "CO3[2-]"}};
-    ui.reponses_edition = {true};
+    ui.editions = {ok};
     const auto fiche = questions_ajout(doc, etat, ui);
     ASSERT_TRUE(fiche);
     EXPECT_EQ(ui.echanges,
@@ -310,7 +339,7 @@ TEST(refus_identifiant, identifiants_refuses_et_acceptes) {
 TEST_F(ajout, suffixe_solide_verifie) {
     repond({"Calcite", "", "", "CaCO3", "Aragonite", "2"}, {2}, {true, true, true});
     ui.reactions = {std::vector<std::string>{"Ca[2+]", "CO3[2-]"}};
-    ui.reponses_edition = {true};
+    ui.editions = {ok};
     const auto fiche = questions_ajout(doc, etat, ui);
     ASSERT_TRUE(fiche);
     EXPECT_EQ(ui.echanges,
@@ -339,13 +368,13 @@ TEST_F(ajout, suffixe_solide_verifie) {
                {"Craie", true, "Craie(s)"}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.identifiant);
-        test::interlocuteur_script script;
+        script_ajout script;
         script.doc_reaction = &doc;
         script.reponses_texte = {c.identifiant, "", "", "CaCO3", "2"};
         script.reponses_choix = {2};
         script.reponses_confirmation = {true, c.oui};
         script.reactions = {std::vector<std::string>{"Ca[2+]", "CO3[2-]"}};
-        script.reponses_edition = {true};
+        script.editions = {ok};
         const auto f = questions_ajout(doc, etat, script);
         ASSERT_TRUE(f);
         EXPECT_EQ(f->identifiant.texte, std::string(c.attendu));
@@ -358,7 +387,7 @@ TEST_F(ajout, suffixe_solide_verifie) {
 TEST_F(ajout, organique) {
     repond({"Formiate", "", "", "HCO2[-]", "54.6", "4", "3.75"}, {1, 8});
     ui.reactions = {std::vector<std::string>{"CO3[2-]", "H[+]", "O2(aq)", "H2O"}};
-    ui.reponses_edition = {true};
+    ui.editions = {ok};
     const auto fiche = questions_ajout(doc, etat, ui);
     ASSERT_TRUE(fiche);
     ASSERT_EQ(ui.listes_choix.size(), 2U);
@@ -425,18 +454,6 @@ TEST(bloc_ajout, mots_et_codes_des_sous_types) {
         }
         EXPECT_EQ(std::holds_alternative<element_mineral>(r), c.table == table_minerale);
     }
-    // The command line names the items by these words.
-    for (const auto& c : cas) {
-        if (*c.mot_sous_type) {
-            EXPECT_EQ(index_sous_type_du_mot(c.mot_sous_type), c.non_organique);
-        }
-        if (*c.mot_genre) {
-            EXPECT_EQ(index_genre_du_mot(c.mot_genre), c.organique);
-        }
-    }
-    EXPECT_EQ(index_sous_type_du_mot("aucun"), 0);
-    EXPECT_EQ(index_genre_du_mot("aucun"), 0);
-    EXPECT_EQ(index_genre_du_mot("cation_simple"), -1);
 }
 
 } // namespace

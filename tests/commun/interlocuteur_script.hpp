@@ -2,7 +2,6 @@
 // A scripted user: answers the commands' questions from queues and records every exchange,
 // so that a test can assert the exact texts, captions and their order.
 
-#include "chem/equilibrage.hpp"
 #include "commands/interlocuteur.hpp"
 
 #include <deque>
@@ -20,6 +19,10 @@ class interlocuteur_script : public interlocuteur_muet {
     std::deque<std::optional<std::string>> fichiers_sauvegarde;
     std::deque<std::optional<std::string>> especes_choisies; ///< nullopt: Cancel
     std::deque<bool> reponses_suppression;                   ///< true: "Confirmer"
+    /// The user at the edit dialog: changes the fields (and may run the builder through
+    /// `etat`) and says OK (true) or Cancel; none left: Cancel.
+    std::deque<std::function<bool(fiche_espece&, etat_commandes&)>> editions;
+    std::deque<std::optional<std::string>> reactions_construites; ///< nullopt: "Annuler"
 
     // What the command showed or asked, in order.
     std::vector<message_utilisateur> messages_affiches;
@@ -28,6 +31,12 @@ class interlocuteur_script : public interlocuteur_muet {
     int dialogues_sauvegarde = 0;
     std::vector<std::string> titres_choix;                    ///< caption of each chooser shown
     std::vector<std::vector<std::string>> listes_suppression; ///< lists shown for confirmation
+    std::vector<fiche_espece> fiches_montrees; ///< the edit dialog as each showing filled it
+    struct demande_reaction {
+        std::string identifiant;
+        int type;
+    };
+    std::vector<demande_reaction> reactions_demandees;
     int curseur_occupe_actif = 0; ///< nesting depth; must be 0 when a command ends
     int curseur_occupe_poses = 0;
 
@@ -63,25 +72,31 @@ class interlocuteur_script : public interlocuteur_muet {
         return prend(reponses_suppression).value_or(false);
     }
 
-    // ---- The prompt dialog, the background edit dialog, the builder, the final check. ----
+    bool edite_espece(fiche_espece& fiche, etat_commandes& etat) override {
+        fiches_montrees.push_back(fiche);
+        echanges.push_back("edition");
+        if (editions.empty()) return false;
+        auto edition = std::move(editions.front());
+        editions.pop_front();
+        return edition(fiche, etat);
+    }
+
+    std::optional<std::string> construit_reaction(const std::string& identifiant, int type,
+                                                  etat_commandes&) override {
+        reactions_demandees.push_back({identifiant, type});
+        return prend(reactions_construites).value_or(std::nullopt);
+    }
+
+    // ---- The prompt dialog and the edit dialog standing in the background. ----
 
     std::deque<std::optional<std::string>> reponses_texte; ///< nullopt: Cancel
     std::deque<int> reponses_choix;                        ///< exhausted: -1, no answer
-    /// Species listed in the builder after the species to form (H2O is not added for you);
-    /// balanced against `doc_reaction` as "Déterminer..." then "Valider" would. nullopt, or a
-    /// refused balancing: "Annuler".
-    std::deque<std::optional<std::vector<std::string>>> reactions;
-    const document* doc_reaction = nullptr;
-    std::deque<bool> reponses_edition; ///< the edit dialog's OK
-    /// Run on the edit dialog's fields before it answers, as the user's last changes.
-    std::function<void(fiche_espece&)> retouche;
 
-    std::vector<std::string> echanges; ///< every question and box, in order
+    std::vector<std::string> echanges; ///< every question, box and dialog, in order
     std::vector<question_texte> questions_texte;
     std::vector<std::vector<std::string>> listes_choix;
-    std::vector<fiche_espece> fiches_montrees; ///< the background edit dialog at each update
+    std::vector<fiche_espece> fiches_en_fond; ///< the background edit dialog at each update
     int fermetures_fiche = 0;
-    std::vector<fiche_espece> fiches_editees; ///< the edit dialog as each modal run began
 
     std::optional<std::string> demande_texte(const question_texte& question) override {
         questions_texte.push_back(question);
@@ -95,32 +110,10 @@ class interlocuteur_script : public interlocuteur_muet {
         return prend(reponses_choix).value_or(-1);
     }
 
-    void montre_fiche(const fiche_espece& fiche) override { fiches_montrees.push_back(fiche); }
+    void montre_fiche(const fiche_espece& fiche) override { fiches_en_fond.push_back(fiche); }
     void ferme_fiche() override { ++fermetures_fiche; }
 
-    std::optional<std::string> construit_reaction(const std::string& identifiant, int type,
-                                                  etat_commandes& etat) override {
-        echanges.push_back("reaction: " + identifiant + " type " + std::to_string(type));
-        const std::optional<std::vector<std::string>> liste =
-            prend(reactions).value_or(std::nullopt);
-        if (!liste || !doc_reaction) return std::nullopt;
-        std::vector<std::string> especes{identifiant};
-        especes.insert(especes.end(), liste->begin(), liste->end());
-        std::string texte;
-        if (!retient_reaction(equilibre_reaction(*doc_reaction, especes, etat.composition_a_former),
-                              texte, etat.composeurs_reaction, etat.masse_molaire_reaction))
-            return std::nullopt;
-        return texte;
-    }
-
-    bool edite_espece(fiche_espece& fiche, etat_commandes&) override {
-        fiches_editees.push_back(fiche);
-        echanges.push_back("edition");
-        if (retouche) retouche(fiche);
-        return prend(reponses_edition).value_or(false);
-    }
-
-  private:
+  protected:
     template <typename T> static std::optional<T> prend(std::deque<T>& file) {
         if (file.empty()) return std::nullopt;
         T valeur = std::move(file.front());

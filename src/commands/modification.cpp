@@ -1,0 +1,293 @@
+#include "commands/modification.hpp"
+
+#include "model/nombres.hpp"
+#include "model/texte.hpp"
+
+#include <algorithm>
+#include <type_traits>
+
+namespace kelvarin {
+
+namespace {
+
+// Applies `f` to the record at `place`, whatever its table; gases are not modifiable here.
+template <typename F> void sur_enregistrement(const document& doc, place_espece place, F&& f) {
+    const auto i = static_cast<std::size_t>(place.position - 1);
+    switch (place.table) {
+    case table_de_base: f(doc.table_base[i]); break;
+    case table_aqueuse: f(doc.table_aqueux[i]); break;
+    case table_minerale: f(doc.table_mineraux[i]); break;
+    case table_organique: f(doc.table_organiques[i]); break;
+    default: break;
+    }
+}
+
+template <typename Table> entier position_exacte(const Table& table, std::string_view identifiant) {
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (table[i].identifiant == identifiant) return static_cast<entier>(i + 1);
+    return 0;
+}
+
+champ_fiche champ_nombre(reel x, bool actif) { return {decimal(x), actif}; }
+
+// Charged species show their diameter and conductivity; neutral ones have neither.
+template <typename Record> void remplit_ion(fiche_espece& fiche, const Record& r) {
+    if (r.charge != 0) {
+        fiche.rayon = champ_nombre(r.rayon, true);
+        fiche.conductivite = champ_nombre(r.conductivite, true);
+    } else {
+        fiche.rayon = {"", false};
+        fiche.conductivite = {"", false};
+    }
+}
+
+} // namespace
+
+int index_article(std::span<const article_liste> articles, entier code) {
+    for (std::size_t i = 0; i < articles.size(); ++i)
+        if (articles[i].code == code) return static_cast<int>(i);
+    return -1;
+}
+
+int index_mot(std::span<const article_liste> articles, std::string_view mot) {
+    if (mot == "aucun") return 0;
+    for (std::size_t i = 1; i < articles.size(); ++i)
+        if (articles[i].mot == mot) return static_cast<int>(i);
+    return -1;
+}
+
+place_espece place_identifiant(const document& doc, std::string_view identifiant) {
+    if (identifiant.empty()) return {};
+    if (entier p = position_exacte(doc.table_base, identifiant)) return {table_de_base, p};
+    if (entier p = position_exacte(doc.table_aqueux, identifiant)) return {table_aqueuse, p};
+    if (entier p = position_exacte(doc.table_mineraux, identifiant)) return {table_minerale, p};
+    if (entier p = position_exacte(doc.table_organiques, identifiant)) return {table_organique, p};
+    return {};
+}
+
+fiche_espece remplit_fiche(const document& doc, place_espece place) {
+    fiche_espece fiche;
+    sur_enregistrement(doc, place, [&](const auto& r) {
+        using R = std::decay_t<decltype(r)>;
+        fiche.identifiant = {r.identifiant, true};
+        fiche.synonyme.texte = r.synonyme;
+        fiche.masse_molaire = champ_nombre(r.masse_molaire, false);
+        fiche.composition = {texte_composition(doc, r.composition_atomique), false};
+        fiche.charge_active = false;
+        if constexpr (std::is_same_v<R, element_base>) {
+            fiche.type = {type_de_base, false};
+            fiche.sous_type_organique = {0, false};
+            fiche.sous_type_non_organique = {index_article(articles_sous_type, r.sous_type), true};
+            fiche.formule = {r.identifiant, false};
+            fiche.charge = r.charge;
+            remplit_ion(fiche, r);
+            fiche.reaction = {texte_reaction_base, false};
+            fiche.log_k = {"Idem", false};
+        } else {
+            fiche.formule.texte = r.formule_brute;
+            fiche.reaction = {texte_reaction(r.identifiant, r.composeurs), true};
+            fiche.log_k = champ_nombre(r.log_k, true);
+            if constexpr (std::is_same_v<R, element_aqueux>) {
+                fiche.type = {type_aqueux, false};
+                fiche.sous_type_organique = {0, false};
+                fiche.sous_type_non_organique = {index_article(articles_sous_type, r.sous_type),
+                                                 true};
+                fiche.charge = r.charge;
+                remplit_ion(fiche, r);
+            } else if constexpr (std::is_same_v<R, element_mineral>) {
+                fiche.type = {type_solide, false};
+                fiche.sous_type_organique = {0, false};
+                fiche.sous_type_non_organique = {0, false};
+                fiche.charge = 0;
+                fiche.rayon = {"", false};
+                fiche.conductivite = {"", false};
+            } else {
+                fiche.type = {type_organique, false};
+                // A genre code outside the list shows "(Aucun)".
+                fiche.sous_type_organique = {std::max(0, index_article(articles_genre, r.genre)),
+                                             true};
+                fiche.sous_type_non_organique = {0, false};
+                fiche.charge = r.charge;
+                remplit_ion(fiche, r);
+            }
+        }
+    });
+    return fiche;
+}
+
+liste_messages valide_fiche(const document& doc, const fiche_espece& fiche,
+                            const etat_commandes& etat) {
+    liste_messages refus;
+    // A base species under modification shows "Idem": it has no log K of its own.
+    const bool sans_log_k = !etat.mode_ajout && doc.indice_base(etat.identifiant_a_modifier) != 0;
+    if (!sans_log_k && !lit_reel(fiche.log_k.texte))
+        refus.push_back({message_log_k_invalide, titre_attention, {}});
+    if (fiche.conductivite.actif && !lit_reel(fiche.conductivite.texte))
+        refus.push_back({message_conductivite_invalide, titre_attention, {}});
+    if (fiche.rayon.actif && !lit_reel(fiche.rayon.texte))
+        refus.push_back({message_rayon_invalide, titre_attention, {}});
+    return refus;
+}
+
+constructeur_reaction::constructeur_reaction(const document& doc, std::string espece_a_former,
+                                             int type, const etat_commandes& etat)
+    : doc_(doc), type_(type), especes_{std::move(espece_a_former), "H2O"} {
+    if (etat.mode_ajout) return;
+    const place_espece place = place_identifiant(doc, etat.identifiant_a_modifier);
+    sur_enregistrement(doc, place, [&](const auto& r) {
+        if constexpr (!std::is_same_v<std::decay_t<decltype(r)>, element_base>)
+            for (const composeur& terme : r.composeurs)
+                if (!presente(terme.identifiant)) especes_.push_back(terme.identifiant);
+    });
+}
+
+bool constructeur_reaction::presente(std::string_view texte) const {
+    const std::string cle = minuscules_ascii(texte);
+    return std::any_of(especes_.begin(), especes_.end(),
+                       [&](const std::string& e) { return minuscules_ascii(e) == cle; });
+}
+
+bool constructeur_reaction::refuse_solide(const std::string& texte) const {
+    return type_ == type_solide && doc_.indice_mineral(texte) != 0;
+}
+
+std::optional<message_utilisateur> constructeur_reaction::ajoute(const std::string& texte) {
+    if (presente(texte)) return std::nullopt;
+    return ajoute_recherche(texte);
+}
+
+std::optional<message_utilisateur>
+constructeur_reaction::ajoute_recherche(const std::string& texte) {
+    if (texte.empty()) return std::nullopt;
+    if (refuse_solide(texte)) return message_utilisateur{message_solide_interdit, titre_helas, {}};
+    especes_.push_back(texte);
+    return std::nullopt;
+}
+
+void constructeur_reaction::ajoute_elements_de_base(const array_composeurs_atomiques& composition) {
+    especes_.push_back("H[+]");
+    especes_.push_back("O2(aq)");
+    for (const composeur_atomique& terme : composition) {
+        if (terme.numero_atome < 1 || terme.numero_atome > taille_table_periodique) continue;
+        const std::string& symbole =
+            doc_.table_periodique[static_cast<std::size_t>(terme.numero_atome - 1)].symbole;
+        std::string representant;
+        for (const element_base& b : doc_.table_base)
+            if (b.identifiant != "H2O" && b.representant == symbole) {
+                representant = b.identifiant;
+                break;
+            }
+        if (!presente(representant)) especes_.push_back(representant);
+    }
+}
+
+void constructeur_reaction::enleve(int index) {
+    if (index >= 1 && static_cast<std::size_t>(index) < especes_.size())
+        especes_.erase(especes_.begin() + index);
+}
+
+void constructeur_reaction::enleve_tout() {
+    if (especes_.size() >= 2) especes_.resize(1);
+}
+
+std::optional<message_utilisateur> constructeur_reaction::equilibre(etat_commandes& etat) {
+    const resultat_equilibrage r = equilibre_reaction(doc_, especes_, etat.composition_a_former);
+    if (retient_reaction(r, resultat_, etat.composeurs_reaction, etat.masse_molaire_reaction))
+        return std::nullopt;
+    return std::get<message_utilisateur>(r);
+}
+
+void clic_reaction(const document& doc, etat_commandes& etat, fiche_espece& fiche,
+                   interlocuteur& ui) {
+    if (etat.mode_ajout || doc.indice_base(etat.identifiant_a_modifier) != 0) return;
+    sur_enregistrement(doc, place_identifiant(doc, etat.identifiant_a_modifier),
+                       [&](const auto& r) { etat.composition_a_former = r.composition_atomique; });
+    const std::optional<std::string> texte =
+        ui.construit_reaction(fiche.identifiant.texte, fiche.type.index, etat);
+    etat.reaction_modifiee = texte.has_value();
+    if (texte) fiche.reaction.texte = *texte;
+}
+
+namespace {
+
+message_utilisateur refus_option(const char* option) {
+    return {std::string("L'option ") + option + " ne s'applique pas à cette espèce.",
+            titre_attention,
+            {}};
+}
+
+void change_champ(champ_fiche& champ, const std::optional<std::string>& valeur,
+                  const char* option, liste_messages& refus) {
+    if (!valeur) return;
+    if (!champ.actif)
+        refus.push_back(refus_option(option));
+    else
+        champ.texte = *valeur;
+}
+
+void change_liste(liste_fiche& liste, std::span<const article_liste> articles,
+                  const std::optional<std::string>& mot, const char* option,
+                  liste_messages& refus) {
+    if (!mot) return;
+    if (!liste.actif) {
+        refus.push_back(refus_option(option));
+        return;
+    }
+    const int index = index_mot(articles, *mot);
+    if (index < 0) {
+        std::string mots = "aucun";
+        for (std::size_t i = 1; i < articles.size(); ++i)
+            mots += ", " + std::string(articles[i].mot);
+        refus.push_back({"Mot inconnu pour " + std::string(option) + " : « " + *mot + " ».",
+                         titre_attention, "Mots acceptés : " + mots + "."});
+        return;
+    }
+    liste.index = index;
+}
+
+} // namespace
+
+liste_messages applique_changements(const document& doc, etat_commandes& etat,
+                                    fiche_espece& fiche, const changements_fiche& changements) {
+    liste_messages refus;
+    change_champ(fiche.identifiant, changements.identifiant, "--identifiant", refus);
+    change_champ(fiche.synonyme, changements.synonyme, "--synonyme", refus);
+    change_champ(fiche.formule, changements.formule, "--formule", refus);
+    change_champ(fiche.conductivite, changements.conductivite, "--conductivite", refus);
+    change_champ(fiche.rayon, changements.rayon, "--rayon", refus);
+    change_champ(fiche.log_k, changements.log_k, "--logk", refus);
+    change_liste(fiche.sous_type_non_organique, articles_sous_type, changements.sous_type,
+                 "--soustype", refus);
+    change_liste(fiche.sous_type_organique, articles_genre, changements.genre, "--genre", refus);
+    if (changements.reaction) {
+        if (!fiche.reaction.actif) {
+            refus.push_back(refus_option("--reaction"));
+        } else {
+            sur_enregistrement(doc, place_identifiant(doc, etat.identifiant_a_modifier),
+                               [&](const auto& r) {
+                                   etat.composition_a_former = r.composition_atomique;
+                               });
+            // The list is exactly the one given: the builder's "<- Tout enlever" first.
+            etat_commandes ajout = etat;
+            ajout.mode_ajout = true;
+            constructeur_reaction constructeur(doc, fiche.identifiant.texte, fiche.type.index,
+                                               ajout);
+            constructeur.enleve_tout();
+            std::optional<message_utilisateur> message;
+            for (const std::string& espece : *changements.reaction)
+                if (!message) message = constructeur.ajoute_recherche(espece);
+            if (!message) message = constructeur.equilibre(etat);
+            if (message) {
+                refus.push_back(*message);
+            } else {
+                etat.reaction_modifiee = true;
+                fiche.reaction.texte = constructeur.resultat();
+            }
+        }
+    }
+    const liste_messages invalides = valide_fiche(doc, fiche, etat);
+    refus.insert(refus.end(), invalides.begin(), invalides.end());
+    return refus;
+}
+
+} // namespace kelvarin
