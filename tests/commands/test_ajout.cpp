@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -400,6 +401,201 @@ TEST_F(ajout, organique) {
     EXPECT_EQ(fiche->sous_type_organique, (liste_fiche{8, true}));
     EXPECT_EQ(fiche->sous_type_non_organique, (liste_fiche{0, false}));
     EXPECT_EQ(ui.echanges[8], "reaction: Formiate type 2");
+}
+
+std::string texte_des_lignes(const std::vector<std::string>& lignes) {
+    std::string texte;
+    for (const std::string& l : lignes)
+        texte += l + "\n";
+    return texte;
+}
+
+// The base written and read again: the new species as any species read from a file.
+template <typename Table>
+const typename Table::value_type* dernier(const Table& table, const std::string& identifiant) {
+    if (table.empty() || table.back().identifiant != identifiant) return nullptr;
+    return &table.back();
+}
+
+template <typename Espece> void attend_comme_relu(const Espece& ajoutee, const Espece& relue) {
+    EXPECT_EQ(ajoutee.identifiant, relue.identifiant);
+    EXPECT_EQ(ajoutee.synonyme, relue.synonyme);
+    EXPECT_EQ(ajoutee.formule_brute, relue.formule_brute);
+    EXPECT_EQ(ajoutee.masse_molaire, relue.masse_molaire);
+    EXPECT_EQ(ajoutee.log_k, relue.log_k);
+    EXPECT_EQ(ajoutee.enthalpie_libre, relue.enthalpie_libre);
+    EXPECT_EQ(ajoutee.enthalpie_connue, relue.enthalpie_connue);
+    EXPECT_EQ(ajoutee.calcule, relue.calcule);
+    ASSERT_EQ(ajoutee.composeurs.size(), relue.composeurs.size());
+    for (std::size_t k = 0; k < relue.composeurs.size(); ++k) {
+        EXPECT_EQ(ajoutee.composeurs[k].coefficient, relue.composeurs[k].coefficient);
+        EXPECT_EQ(ajoutee.composeurs[k].identifiant, relue.composeurs[k].identifiant);
+        EXPECT_EQ(ajoutee.composeurs[k].categorie, relue.composeurs[k].categorie);
+        EXPECT_EQ(ajoutee.composeurs[k].indice, relue.composeurs[k].indice);
+    }
+    ASSERT_EQ(ajoutee.composition_atomique.size(), relue.composition_atomique.size());
+    for (std::size_t k = 0; k < relue.composition_atomique.size(); ++k) {
+        EXPECT_EQ(ajoutee.composition_atomique[k].nombre, relue.composition_atomique[k].nombre);
+        EXPECT_EQ(ajoutee.composition_atomique[k].numero_atome,
+                  relue.composition_atomique[k].numero_atome);
+    }
+    if constexpr (requires { relue.charge; }) {
+        EXPECT_EQ(ajoutee.charge, relue.charge);
+        EXPECT_EQ(ajoutee.conductivite, relue.conductivite);
+        EXPECT_EQ(ajoutee.rayon, relue.rayon);
+    }
+    if constexpr (requires { relue.sous_type; }) {
+        EXPECT_EQ(ajoutee.sous_type, relue.sous_type);
+    }
+    if constexpr (requires { relue.genre; }) {
+        EXPECT_EQ(ajoutee.genre, relue.genre);
+    }
+}
+
+// An ion with synonym, sub-type "Cation simple" and diameter "9": its block, in the file's order,
+// becomes the last one before "</Base>"; its record and identifier come last too, and the builder
+// offers it at once.
+TEST_F(ajout, ion_ajoute_a_la_fin_de_la_base) {
+    repond({"CaHCO3[+]", "Bicarbonate de calcium", "", "CaHCO3[+]", "40", "9", "1.106"}, {0, 3});
+    ui.reactions = {std::vector<std::string>{"Ca[2+]", "HCO3[-]"}};
+    ui.editions = {ok};
+    const std::vector<std::string> avant = doc.lignes_base;
+
+    ASSERT_TRUE(commande_ajout(doc, etat, ui));
+
+    std::vector<std::string> attendu(avant.begin(), avant.end() - 1);
+    for (const char* l : {"<Element>",
+                          "<Identifiant>",
+                          "CaHCO3[+]",
+                          "</Identifiant>",
+                          "<Typegenerique>",
+                          "aqueux",
+                          "</Typegenerique>",
+                          "<Synonyme>",
+                          "Bicarbonate de calcium",
+                          "</Synonyme>",
+                          "<Soustype>",
+                          "cation_simple",
+                          "</Soustype>",
+                          "<Charge>",
+                          "1",
+                          "</Charge>",
+                          "<Conductivite>",
+                          "40",
+                          "</Conductivite>",
+                          "<Rayon>",
+                          "9",
+                          "</Rayon>",
+                          "<Composition>",
+                          "1",
+                          "Ca[2+]",
+                          "1",
+                          "HCO3[-]",
+                          "</Composition>",
+                          "<Thermo>",
+                          "<Log K>",
+                          "1.106",
+                          "25",
+                          "</Log K>",
+                          "</Thermo>",
+                          "</Element>",
+                          "</Base>"})
+        attendu.emplace_back(l);
+    EXPECT_EQ(doc.lignes_base, attendu);
+    EXPECT_EQ(doc.liste_identifiants.back(), "CaHCO3[+]");
+    const element_aqueux* e = dernier(doc.table_aqueux, "CaHCO3[+]");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->sous_type, 2);
+    EXPECT_EQ(e->charge, 1);
+    EXPECT_EQ(e->conductivite, 40);
+    EXPECT_EQ(e->rayon, 9);
+    EXPECT_EQ(e->masse_molaire,
+              doc.table_base[4].masse_molaire + doc.table_aqueux[0].masse_molaire);
+    const constructeur_reaction constructeur(doc, "Y", 0, etat);
+    EXPECT_EQ(constructeur.disponibles().back(), "CaHCO3[+]");
+
+    const document relu = test::document_depuis(texte_des_lignes(doc.lignes_base));
+    const element_aqueux* r = dernier(relu.table_aqueux, "CaHCO3[+]");
+    ASSERT_NE(r, nullptr);
+    attend_comme_relu(*e, *r);
+}
+
+// A neutral species writes no charge, conductivity or diameter; nor does a charged one whose
+// diameter was left at "0". Each is stored as a reload reads it.
+TEST_F(ajout, groupes_ecrits_selon_la_charge_et_le_diametre) {
+    const struct {
+        const char* nom;
+        reponses textes;
+        std::vector<int> choix;
+        std::vector<std::string> reaction;
+        std::vector<std::string> absents, presents;
+    } cas[] = {
+        {"solide neutre",
+         {"Aragonite", "", "CaCO3", "CaCO3", "-8.3"},
+         {2},
+         {"Ca[2+]", "CO3[2-]"},
+         {"<Charge>", "<Conductivite>", "<Rayon>", "<Synonyme>", "<Soustype>"},
+         {"mineral", "<Formulebrute>"}},
+        {"ion au diamètre 0",
+         {"NaCO3[-]", "", "", "NaCO3[-]", "44", "0", "1.27"},
+         {0, 0},
+         {"Na[+]", "CO3[2-]"},
+         {"<Rayon>", "<Soustype>", "<Formulebrute>"},
+         {"<Charge>", "-1", "<Conductivite>"}},
+        {"organique neutre",
+         {"Acide formique", "HCOOH", "", "H2CO2", "3.75"},
+         {1, 1},
+         {"CO3[2-]", "H[+]", "O2(aq)", "H2O"},
+         {"<Charge>", "<Conductivite>", "<Rayon>"},
+         {"organique", "<Genre>", "acide", "<Synonyme>"}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        document d = test::document_depuis(base_carbonates());
+        script_ajout script;
+        script.doc_reaction = &d;
+        script.reponses_texte.assign(c.textes.begin(), c.textes.end());
+        script.reponses_choix.assign(c.choix.begin(), c.choix.end());
+        script.reponses_confirmation = {true, false}; // same formula: go on; no "(s)"
+        script.reactions = {c.reaction};
+        script.editions = {ok};
+        etat_commandes e;
+        const std::size_t avant = d.lignes_base.size();
+        ASSERT_TRUE(commande_ajout(d, e, script));
+        const std::vector<std::string> bloc(d.lignes_base.begin() + static_cast<long>(avant) - 1,
+                                            d.lignes_base.end() - 1);
+        for (const std::string& l : c.absents)
+            EXPECT_EQ(std::count(bloc.begin(), bloc.end(), l), 0) << l;
+        for (const std::string& l : c.presents)
+            EXPECT_EQ(std::count(bloc.begin(), bloc.end(), l), 1) << l;
+        EXPECT_EQ(d.lignes_base.back(), "</Base>");
+        EXPECT_EQ(d.liste_identifiants.back(), c.textes[0].value());
+
+        const document relu = test::document_depuis(texte_des_lignes(d.lignes_base));
+        const std::string& id = d.liste_identifiants.back();
+        if (auto* m = dernier(d.table_mineraux, id))
+            attend_comme_relu(*m, *dernier(relu.table_mineraux, id));
+        else if (auto* a = dernier(d.table_aqueux, id))
+            attend_comme_relu(*a, *dernier(relu.table_aqueux, id));
+        else if (auto* o = dernier(d.table_organiques, id))
+            attend_comme_relu(*o, *dernier(relu.table_organiques, id));
+        else
+            ADD_FAILURE() << "no record for " << id;
+    }
+}
+
+// A base that lost its closing line gets no block after its end: the refusal is shown and
+// nothing changes.
+TEST_F(ajout, base_sans_fin_refusee) {
+    doc.lignes_base.pop_back();
+    const etat_base avant = etat_de(doc);
+    repond({"NaCO3[-]", "", "", "NaCO3[-]", annule, annule, "1.27"}, {0, 0});
+    ui.reactions = {std::vector<std::string>{"Na[+]", "CO3[2-]"}};
+    ui.editions = {ok};
+    EXPECT_FALSE(commande_ajout(doc, etat, ui));
+    EXPECT_EQ(etat_de(doc), avant);
+    ASSERT_FALSE(ui.messages_affiches.empty());
+    EXPECT_EQ(ui.echanges.back().rfind("boite: ", 0), 0U) << "the refusal is the last thing shown";
 }
 
 // The dialog's lists are not in the order of the record codes: each index gives its own file word
