@@ -9,7 +9,7 @@
 
 #include "model/atomes.hpp"
 #include "model/decodage.hpp"
-#include "model/lecture_base.hpp"
+#include "model/chargement.hpp"
 
 #include <benchmark/benchmark.h>
 

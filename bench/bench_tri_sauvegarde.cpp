@@ -15,7 +15,7 @@
 #include "commands/tri.hpp"
 #include "model/atomes.hpp"
 #include "model/decodage.hpp"
-#include "model/lecture_base.hpp"
+#include "model/chargement.hpp"
 
 #include <benchmark/benchmark.h>
 

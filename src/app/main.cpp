@@ -1,6 +1,6 @@
 #include "commands/demarrage.hpp"
 #include "model/atomes.hpp"
-#include "model/lecture_base.hpp"
+#include "model/chargement.hpp"
 #include "ui/boites.hpp"
 #include "ui/fenetre_principale.hpp"
 

@@ -3,6 +3,7 @@
 #include "chem/formule_brute.hpp"
 #include "model/composition.hpp"
 #include "model/nombres.hpp"
+#include "model/tables.hpp"
 
 #include <cmath>
 
@@ -17,7 +18,6 @@ std::string symbole_de(const document& doc, entier numero_atome) {
               : std::string();
     return symbole.empty() ? "?" : symbole;
 }
-
 
 // The record that a name of the builder's list stands for. The same first-found order as the
 // base reader's resolution of terms, so that a stored term names, after saving and reading
@@ -36,18 +36,8 @@ template <typename Table> espece_trouvee dans(const Table& table, entier categor
 
 espece_trouvee trouve(const document& doc, const std::string& nom) {
     entier i = 0;
-    switch (doc.cherche_espece(nom, i)) {
-    case table_de_base:
-        return dans(doc.table_base, table_de_base, i);
-    case table_aqueuse:
-        return dans(doc.table_aqueux, table_aqueuse, i);
-    case table_minerale:
-        return dans(doc.table_mineraux, table_minerale, i);
-    case table_organique:
-        return dans(doc.table_organiques, table_organique, i);
-    default:
-        return {};
-    }
+    const entier code = resout_terme(doc, nom, i);
+    return avec_table(doc, code, [&](const auto& table, entier c) { return dans(table, c, i); });
 }
 
 // A composition summed from formation-reaction terms keeps the residues of that arithmetic: the
@@ -87,8 +77,7 @@ std::string texte_formule_brute(const document& doc,
     return atomes + charge;
 }
 
-std::string texte_composition(const document& doc,
-                              const array_composeurs_atomiques& composition) {
+std::string texte_composition(const document& doc, const array_composeurs_atomiques& composition) {
     std::string atomes, charge;
     for (std::size_t i = 0; i < composition.size(); ++i) {
         const composeur_atomique& terme = composition[i];

@@ -6,7 +6,7 @@
 #include "commands/sauvegarde.hpp"
 #include "commands/suppression.hpp"
 #include "commands/tri.hpp"
-#include "model/lecture_base.hpp"
+#include "model/chargement.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -120,11 +120,7 @@ void ajoute_commande_supprime(CLI::App& application) {
             for (const auto& identifiant : liste)
                 std::cout << identifiant << "\n";
         if (p->ecriture.sortie.empty()) return;
-        const liste_messages refus = supprime_especes(doc, liste);
-        for (const auto& m : refus)
-            signale(m);
-        // A refused deletion writes nothing: the file asked for would not be the one written.
-        if (!refus.empty()) throw CLI::RuntimeError(code_echec);
+        supprime_especes(doc, liste);
         enregistre(doc, p->ecriture);
     });
 }

@@ -5,7 +5,7 @@
 #include "cli/commun.hpp"
 #include "cli/json_document.hpp"
 #include "model/atomes.hpp"
-#include "model/lecture_base.hpp"
+#include "model/chargement.hpp"
 #include "model/nombres.hpp"
 
 #include <iostream>

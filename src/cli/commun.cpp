@@ -1,7 +1,7 @@
 #include "cli/commun.hpp"
 
 #include "model/atomes.hpp"
-#include "model/lecture_base.hpp"
+#include "model/chargement.hpp"
 
 #include <filesystem>
 #include <iostream>

@@ -1,8 +1,8 @@
 #pragma once
 // The document as JSON, for scripts: field names are the records' own.
 
+#include "model/chargement.hpp"
 #include "model/edition.hpp"
-#include "model/lecture_base.hpp"
 #include "model/modif_1.hpp"
 
 #include <nlohmann/json.hpp>

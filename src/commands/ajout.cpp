@@ -5,7 +5,7 @@
 #include "chem/recherche_formule.hpp"
 #include "commands/modification.hpp"
 #include "model/composition.hpp"
-#include "model/lecture_base.hpp"
+#include "model/resolution.hpp"
 #include "model/nombres.hpp"
 #include "model/texte.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The start-up sequence: pick a base, load it, say what went wrong.
 
-#include "model/lecture_base.hpp"
+#include "model/chargement.hpp"
 #include "model/messages.hpp"
 #include "model/modif_1.hpp"
 

@@ -46,7 +46,8 @@ class interlocuteur {
     /// The prompt dialog's text question: the text on OK, nullopt on Cancel.
     virtual std::optional<std::string> demande_texte(const question_texte& question) = 0;
     /// The prompt dialog's choice question: the index chosen (asked until the user says OK).
-    virtual int demande_choix(const std::string& question, const std::vector<std::string>& choix) = 0;
+    virtual int demande_choix(const std::string& question,
+                              const std::vector<std::string>& choix) = 0;
     /// Shows `fiche` in the edit dialog standing disabled in the background (adding a species),
     /// or updates it when it is already shown.
     virtual void montre_fiche(const fiche_espece& fiche) = 0;

@@ -1,5 +1,7 @@
 #include "commands/sauvegarde.hpp"
 
+#include "model/coherence.hpp"
+
 #include <filesystem>
 
 namespace kelvarin {
@@ -21,6 +23,12 @@ issue_sauvegarde sauvegarde_base(document& doc, interlocuteur& qui, const horlog
     if (std::filesystem::exists(*chemin, ec) &&
         !qui.confirme(question_ecrasement(), boutons::ok_annuler))
         return issue_sauvegarde::abandonnee;
+    // Nothing is written that would not read back as the base in memory: the file on disk may
+    // be the user's only good copy.
+    if (const auto ecart = verifie_coherence(doc)) {
+        qui.affiche(message_echec_sauvegarde(*chemin, ecart->texte + " " + ecart->detail));
+        return issue_sauvegarde::echouee;
+    }
     // The version is raised before writing and stays raised if the write fails.
     estampille_version_date(doc, h);
     const resultat_ecriture ecriture = ecrit_lignes(doc.lignes_base, *chemin);
@@ -28,6 +36,7 @@ issue_sauvegarde sauvegarde_base(document& doc, interlocuteur& qui, const horlog
         qui.affiche(message_echec_sauvegarde(*chemin, ecriture.raison));
         return issue_sauvegarde::echouee;
     }
+    doc.revision_enregistree = doc.revision;
     return issue_sauvegarde::ecrite;
 }
 

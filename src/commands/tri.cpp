@@ -1,5 +1,7 @@
 #include "commands/tri.hpp"
 
+#include "model/edition.hpp"
+
 #include <QString>
 
 #include <algorithm>
@@ -186,12 +188,13 @@ std::vector<entree_ignoree> trie_base(document& doc, interlocuteur& qui, const h
     std::vector<entree_ignoree> ignorees;
     {
         const curseur_occupe_pendant occupe(qui);
-        trie_table(doc.table_base, 0, doc.nombre_base() - 1);
-        trie_table(doc.table_aqueux, 0, doc.nombre_aqueux() - 1);
-        trie_table(doc.table_mineraux, 0, doc.nombre_mineraux() - 1);
-        trie_table(doc.table_organiques, 0, doc.nombre_organiques() - 1);
-        ignorees = reconstruit_lignes(doc, h);
-        doc.construit_liste_identifiants();
+        document triee = copie_des_tables(doc);
+        trie_table(triee.table_base, 0, triee.nombre_base() - 1);
+        trie_table(triee.table_aqueux, 0, triee.nombre_aqueux() - 1);
+        trie_table(triee.table_mineraux, 0, triee.nombre_mineraux() - 1);
+        trie_table(triee.table_organiques, 0, triee.nombre_organiques() - 1);
+        // One edit for the whole sort: the tables, the lines and the identifier list at once.
+        remplace_base(doc, base_reconstruite(std::move(triee), doc.lignes_base, ignorees, h));
     }
     if (!ignorees.empty()) qui.affiche(message_entrees_ignorees(ignorees));
     return ignorees;

@@ -63,24 +63,26 @@ std::string_view mot_type(entier table);
 /// The table code of a kind word, compared exactly ("aqueux" gives 2); 0 for any other text.
 entier code_de_mot_type(std::string_view mot);
 
-/// A line of the block `bloc` (its "<Element>" line excluded) that holds `balise` as the reader
-/// recognises a tag (anywhere in the line), searched from `depuis` (0-based, default: the line
-/// after the identifier) up to the block's last line, excluded; nullopt when none.
-std::optional<std::size_t> cherche_balise(const liste_lignes& lignes, const bloc_lignes& bloc,
-                                          std::string_view balise);
-
-/// Where the value paired with the temperature "25" lies in the block's "<Log K>" list: the
-/// index of that value line; nullopt when the block has no "<Log K>" list or no "25" pair.
-std::optional<std::size_t> ligne_log_k_25(const liste_lignes& lignes, const bloc_lignes& bloc);
-
-/// The lines of the "<Composition>" item of the block: the index of its opening line and of its
-/// closing line; nullopt when the block has none (or it is not closed inside the block).
-struct plage_composition {
-    std::size_t ouverture = 0;
-    std::size_t fermeture = 0;
+/// One item of a block, found as the reader walks the block: its canonical opening tag (the
+/// base species' atom list is `balises::atomes` whichever of its two tags it has), the line of
+/// its tag and its last line (0-based). The "<Log K>" list and the "<Enthalpie>" item come
+/// before the "<Thermo>" item that holds them.
+struct item_bloc {
+    std::string_view balise;
+    std::size_t ligne = 0;
+    std::size_t derniere = 0;
 };
-std::optional<plage_composition> cherche_composition(const liste_lignes& lignes,
-                                                     const bloc_lignes& bloc);
+
+/// The items of the block, in file order, walked exactly as the reader reads them.
+std::vector<item_bloc> items_du_bloc(const liste_lignes& lignes, const bloc_lignes& bloc);
+
+/// The item of the block opened by `balise`; nullopt when the block has none.
+std::optional<item_bloc> cherche_item(const liste_lignes& lignes, const bloc_lignes& bloc,
+                                      std::string_view balise);
+
+/// The value line paired with the temperature "25" in the block's "<Log K>" list (the last such
+/// pair, the one the reader keeps); nullopt when there is none.
+std::optional<std::size_t> ligne_log_k_25(const liste_lignes& lignes, const bloc_lignes& bloc);
 
 /// The element block of a new aqueous, mineral or organic species, as the program writes it:
 /// common part, optional synonym, sub-type or family, charge and conductivity, formula, diameter,

@@ -2,14 +2,24 @@
 
 #include "model/nombres.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kelvarin {
 
 void ajoute_atome(array_composeurs_atomiques& composition, const composeur_atomique& terme,
                   reel multiplicateur) {
     for (std::size_t i = 0; i < composition.size(); ++i) {
         if (composition[i].numero_atome != terme.numero_atome) continue;
-        composition[i].nombre += multiplicateur * terme.nombre;
-        if (composition[i].nombre == 0) {
+        const reel ajout = multiplicateur * terme.nombre;
+        const reel ancien = composition[i].nombre;
+        composition[i].nombre = ancien + ajout;
+        // Two terms that cancel rarely give an exact 0 once their coefficients went through
+        // 15-digit decimals and extended arithmetic: 0.165 x 2 + 2.33 x (-1) + 2 leaves 1e-19
+        // of charge on a neutral clay. A sum that small next to the terms summed is that noise
+        // and means 0; a genuine count is never a millionth of a millionth of its terms.
+        if (std::fabs(composition[i].nombre) <=
+            tolerance_annulation * std::max(std::fabs(ancien), std::fabs(ajout))) {
             // Moving the last entry into the hole loses the order on purpose: the base reader
             // sums compositions this way and the order is restored by ordonne_composition.
             composition[i] = composition.back();

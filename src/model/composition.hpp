@@ -5,8 +5,12 @@
 
 namespace kelvarin {
 
-/// Adds `multiplicateur` x `terme` to `composition`; an entry whose count becomes exactly 0 is
-/// removed (the last entry moves into its place), a new entry is appended even when it is 0.
+/// A sum within this fraction of the larger of its two terms is rounding noise: the entry is 0.
+inline constexpr reel tolerance_annulation = 1e-12L;
+
+/// Adds `multiplicateur` x `terme` to `composition`; an entry whose count becomes 0, or within
+/// `tolerance_annulation` of the terms summed, is removed (the last entry moves into its place);
+/// a new entry is appended even when it is 0.
 void ajoute_atome(array_composeurs_atomiques& composition, const composeur_atomique& terme,
                   reel multiplicateur);
 

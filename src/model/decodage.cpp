@@ -178,10 +178,10 @@ std::optional<std::string> lit_fichier(const std::string& chemin) {
     }
 }
 
-std::optional<std::vector<std::string>> decode_texte(const std::string& chemin) {
+std::optional<liste_lignes> decode_texte(const std::string& chemin) {
     auto octets = lit_fichier(chemin);
     if (!octets) return std::nullopt;
-    return decoupe_lignes(decode_octets(*octets));
+    return liste_lignes::decoupe(decode_octets(*octets));
 }
 
 } // namespace kelvarin

@@ -1,6 +1,8 @@
 #pragma once
 // Turns the bytes of a base file into UTF-8 lines, whatever encoding the file was saved in.
 
+#include "model/lignes.hpp"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +30,6 @@ std::vector<std::string> decoupe_lignes(std::string_view texte);
 std::optional<std::string> lit_fichier(const std::string& chemin);
 
 /// The file's text as UTF-8 lines; nullopt when it cannot be opened or read.
-std::optional<std::vector<std::string>> decode_texte(const std::string& chemin);
+std::optional<liste_lignes> decode_texte(const std::string& chemin);
 
 } // namespace kelvarin

@@ -1,5 +1,7 @@
 #include "model/ecriture_base.hpp"
 
+#include "model/blocs.hpp"
+#include "model/edition.hpp"
 #include "model/texte.hpp"
 
 #include <QSaveFile>
@@ -9,17 +11,11 @@
 #include <cstdint>
 #include <ctime>
 #include <limits>
-#include <optional>
 #include <string_view>
-#include <unordered_map>
 
 namespace kelvarin {
 
 namespace {
-
-constexpr std::string_view balise_identifiant = "<Identifiant>";
-constexpr std::string_view fin_element = "</Element>";
-constexpr std::string_view fin_base = "</Base>";
 
 void ajoute_deux_chiffres(std::string& texte, int n) {
     texte += static_cast<char>('0' + n / 10 % 10);
@@ -32,125 +28,19 @@ entier version_suivante(entier version) {
     return version < std::numeric_limits<entier>::max() ? version + 1 : version;
 }
 
-bool egal_sans_casse(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t k = 0; k < a.size(); ++k) {
-        if (minuscule_ascii(a[k]) != minuscule_ascii(b[k])) return false;
-    }
-    return true;
-}
-
-// The line that holds the header tag `balise`: the first line equal to it, letter case
-// ignored. The reader also accepts a tag line with extra characters ("  <Version>"): it takes
-// the first line from `depuis` that contains the tag. That same line is used when no line is
-// exactly the tag, so that the file reads back with the new version and date; the first line
-// of the list, which the save would otherwise overwrite, is never touched.
-std::optional<std::size_t> ligne_de_balise(const std::vector<std::string>& lignes,
-                                           std::string_view balise, std::size_t depuis) {
-    for (std::size_t k = 0; k < lignes.size(); ++k)
-        if (egal_sans_casse(lignes[k], balise)) return k;
-    for (std::size_t k = depuis; k < lignes.size(); ++k)
-        if (contient(lignes[k], balise)) return k;
-    return std::nullopt;
-}
-
-void remplace_ligne_suivante(std::vector<std::string>& lignes, std::optional<std::size_t> balise,
-                             std::string texte) {
-    if (balise && *balise + 1 < lignes.size()) lignes[*balise + 1] = std::move(texte);
-}
-
-// Every block of the old lines, found in one pass: a block begins two lines before a line that
-// follows "<Identifiant>" and ends at the first "</Element>" after it. A block whose closing
-// line does not come before the next block or the line "</Base>" has no end: taking it whole
-// would swallow the next block, or carry "</Base>" into the middle of the base.
-class index_blocs {
-  public:
-    explicit index_blocs(const std::vector<std::string>& lignes) : lignes_(lignes) {
-        std::vector<std::size_t> fermetures, fins_de_base;
-        for (std::size_t k = 0; k < lignes.size(); ++k) {
-            if (lignes[k] == fin_element)
-                fermetures.push_back(k);
-            else if (lignes[k] == fin_base)
-                fins_de_base.push_back(k);
-            else if (k >= 2 && lignes[k - 1] == balise_identifiant)
-                blocs_.push_back({k - 2, sans_fin, aucun, false});
-        }
-        std::size_t f = 0, b_fin = 0;
-        for (std::size_t b = 0; b < blocs_.size(); ++b) {
-            const std::size_t ligne_identifiant = blocs_[b].debut + 2;
-            while (f < fermetures.size() && fermetures[f] < ligne_identifiant)
-                ++f;
-            while (b_fin < fins_de_base.size() && fins_de_base[b_fin] < ligne_identifiant)
-                ++b_fin;
-            std::size_t barriere = b + 1 < blocs_.size() ? blocs_[b + 1].debut : lignes.size();
-            if (b_fin < fins_de_base.size()) barriere = std::min(barriere, fins_de_base[b_fin]);
-            if (f < fermetures.size() && fermetures[f] < barriere) blocs_[b].fin = fermetures[f];
-        }
-        // Walking backwards chains the blocks of one identifier in file order.
-        premier_.reserve(blocs_.size());
-        for (std::size_t b = blocs_.size(); b-- > 0;) {
-            const auto [place, nouveau] =
-                premier_.try_emplace(lignes_[blocs_[b].debut + 2], static_cast<std::uint32_t>(b));
-            if (!nouveau) {
-                blocs_[b].suivant = place->second;
-                place->second = static_cast<std::uint32_t>(b);
-            }
-        }
-    }
-
-    struct etendue {
-        std::size_t debut, fin; // inclusive
-    };
-
-    /// The first block not yet taken that carries `identifiant`, one of kind `mot` if any: two
-    /// species of one name (an aqueous species and a gas, say) each keep their own block.
-    /// nullopt when none is left or when the block taken has no end.
-    std::optional<etendue> prend(const std::string& identifiant, std::string_view mot) {
-        const auto place = premier_.find(identifiant);
-        if (place == premier_.end()) return std::nullopt;
-        std::uint32_t choix = aucun;
-        for (std::uint32_t b = place->second; b != aucun; b = blocs_[b].suivant) {
-            if (blocs_[b].pris) continue;
-            if (choix == aucun) choix = b;
-            const std::size_t ligne_type = blocs_[b].debut + 5;
-            if (ligne_type < lignes_.size() && lignes_[ligne_type] == mot) {
-                choix = b;
-                break;
-            }
-        }
-        if (choix == aucun) return std::nullopt;
-        blocs_[choix].pris = true;
-        if (blocs_[choix].fin == sans_fin) return std::nullopt;
-        return etendue{blocs_[choix].debut, blocs_[choix].fin};
-    }
-
-  private:
-    static constexpr std::uint32_t aucun = std::numeric_limits<std::uint32_t>::max();
-    static constexpr std::size_t sans_fin = std::numeric_limits<std::size_t>::max();
-    struct bloc {
-        std::size_t debut;
-        std::size_t fin;
-        std::uint32_t suivant; // next block of the same identifier
-        bool pris;
-    };
-    const std::vector<std::string>& lignes_;
-    std::vector<bloc> blocs_;
-    std::unordered_map<std::string_view, std::uint32_t> premier_;
-};
-
+// Each record's own block, where the reader found it and the edits kept it: never searched for
+// again by name, so a copy of a block elsewhere in the file, or a tag line the reader accepts
+// but a search would not, cannot put another block's lines in its place.
 template <typename Table>
-void recopie_blocs(const Table& table, entier code, index_blocs& index,
-                   const std::vector<std::string>& anciennes, std::vector<std::string>& nouvelles,
-                   std::vector<entree_ignoree>& ignorees) {
+void recopie_blocs(const Table& table, entier code, const liste_lignes& anciennes,
+                   liste_lignes& nouvelles, std::vector<entree_ignoree>& ignorees) {
     for (const auto& e : table) {
-        const auto bloc = index.prend(e.identifiant, mot_type(code));
-        if (!bloc) {
+        if (e.bloc.fin >= anciennes.size() || e.bloc.debut > e.bloc.fin) {
             ignorees.push_back({code, e.identifiant});
             continue;
         }
-        nouvelles.insert(nouvelles.end(),
-                         anciennes.begin() + static_cast<std::ptrdiff_t>(bloc->debut),
-                         anciennes.begin() + static_cast<std::ptrdiff_t>(bloc->fin + 1));
+        for (std::size_t k = e.bloc.debut; k <= e.bloc.fin; ++k)
+            nouvelles.push_back(anciennes[k]);
     }
 }
 
@@ -180,61 +70,74 @@ std::string texte_date_heure(const instant& t) {
     return texte;
 }
 
-std::string_view mot_type(entier table) {
-    switch (table) {
-    case table_de_base:
-        return "de_base";
-    case table_aqueuse:
-        return "aqueux";
-    case table_gazeuse:
-        return "gazeux";
-    case table_minerale:
-        return "mineral";
-    case table_organique:
-        return "organique";
-    default:
-        return "";
-    }
+document copie_des_tables(const document& doc) {
+    document d;
+    d.table_base = doc.table_base;
+    d.table_aqueux = doc.table_aqueux;
+    d.table_mineraux = doc.table_mineraux;
+    d.table_gazeux = doc.table_gazeux;
+    d.table_organiques = doc.table_organiques;
+    d.version_base = doc.version_base;
+    return d;
+}
+
+document base_reconstruite(document d, const liste_lignes& anciennes,
+                           std::vector<entree_ignoree>& ignorees, const horloge& h) {
+    liste_lignes& nouvelles = d.lignes_base;
+    nouvelles.clear();
+    nouvelles.reserve(anciennes.size());
+    d.version_base = version_suivante(d.version_base);
+    const std::string version = std::to_string(d.version_base), date = texte_date_heure(h());
+    for (std::string_view ligne :
+         {balises::version, std::string_view(version), balises::fin_version, balises::date,
+          std::string_view(date), balises::fin_date, balises::base})
+        nouvelles.push_back(ligne);
+    d.ligne_version = 1;
+    d.ligne_date = 4;
+    recopie_blocs(d.table_base, table_de_base, anciennes, nouvelles, ignorees);
+    recopie_blocs(d.table_aqueux, table_aqueuse, anciennes, nouvelles, ignorees);
+    recopie_blocs(d.table_mineraux, table_minerale, anciennes, nouvelles, ignorees);
+    recopie_blocs(d.table_organiques, table_organique, anciennes, nouvelles, ignorees);
+    // The gases are not sorted; their blocks follow the organic ones, in table order.
+    recopie_blocs(d.table_gazeux, table_gazeuse, anciennes, nouvelles, ignorees);
+    nouvelles.push_back(balises::fin_base);
+    // New positions: the blocks now follow one another in table order.
+    std::size_t k = 7;
+    auto place = [&](auto& table) {
+        for (auto& e : table) {
+            if (e.bloc.fin >= anciennes.size() || e.bloc.debut > e.bloc.fin) continue;
+            const std::size_t n = e.bloc.fin - e.bloc.debut;
+            e.bloc = {k, k + n};
+            k += n + 1;
+        }
+    };
+    place(d.table_base);
+    place(d.table_aqueux);
+    place(d.table_mineraux);
+    place(d.table_organiques);
+    place(d.table_gazeux);
+    d.construit_liste_identifiants();
+    return d;
 }
 
 std::vector<entree_ignoree> reconstruit_lignes(document& doc, const horloge& h) {
-    // Built aside and swapped in at the end: whatever happens on the way, `lignes_base` is
-    // either the old list or the complete new one.
-    const std::vector<std::string>& anciennes = doc.lignes_base;
-    std::vector<std::string> nouvelles;
-    nouvelles.reserve(anciennes.size());
-    const entier version = version_suivante(doc.version_base);
-    for (std::string ligne : {std::string("<Version>"), std::to_string(version),
-                              std::string("</Version>"), std::string("<Date>"),
-                              texte_date_heure(h()), std::string("</Date>"), std::string("<Base>")})
-        nouvelles.push_back(std::move(ligne));
-
     std::vector<entree_ignoree> ignorees;
-    index_blocs index(anciennes);
-    recopie_blocs(doc.table_base, table_de_base, index, anciennes, nouvelles, ignorees);
-    recopie_blocs(doc.table_aqueux, table_aqueuse, index, anciennes, nouvelles, ignorees);
-    recopie_blocs(doc.table_mineraux, table_minerale, index, anciennes, nouvelles, ignorees);
-    recopie_blocs(doc.table_organiques, table_organique, index, anciennes, nouvelles, ignorees);
-    // The gases are not sorted; their blocks follow the organic ones, in table order.
-    recopie_blocs(doc.table_gazeux, table_gazeuse, index, anciennes, nouvelles, ignorees);
-    nouvelles.emplace_back(fin_base);
-    doc.lignes_base = std::move(nouvelles);
-    doc.version_base = version;
+    remplace_base(doc, base_reconstruite(copie_des_tables(doc), doc.lignes_base, ignorees, h));
     return ignorees;
 }
 
 void estampille_version_date(document& doc, const horloge& h) {
     doc.version_base = version_suivante(doc.version_base);
     doc.date_base = texte_date_heure(h());
+    // Only the lines the reader took the version and the date from: any other choice could
+    // write the date over the version, or a value where no reader looks.
     auto& lignes = doc.lignes_base;
-    const auto version = ligne_de_balise(lignes, "<Version>", 0);
-    remplace_ligne_suivante(lignes, version, std::to_string(doc.version_base));
-    // The reader looks for the date tag after the version's value line.
-    const auto date = ligne_de_balise(lignes, "<Date>", version ? *version + 2 : 0);
-    remplace_ligne_suivante(lignes, date, doc.date_base);
+    if (doc.ligne_version < lignes.size())
+        lignes.remplace(doc.ligne_version, std::to_string(doc.version_base));
+    if (doc.ligne_date < lignes.size()) lignes.remplace(doc.ligne_date, doc.date_base);
 }
 
-std::string octets_lignes(const std::vector<std::string>& lignes) {
+std::string octets_lignes(const liste_lignes& lignes) {
     std::size_t taille = 0;
     for (const auto& l : lignes)
         taille += l.size() + 1;
@@ -247,7 +150,7 @@ std::string octets_lignes(const std::vector<std::string>& lignes) {
     return octets;
 }
 
-resultat_ecriture ecrit_lignes(const std::vector<std::string>& lignes, const std::string& chemin) {
+resultat_ecriture ecrit_lignes(const liste_lignes& lignes, const std::string& chemin) {
     // QSaveFile writes a temporary file beside the target, syncs it to disk and renames it over
     // the target only on commit; any failure removes the temporary file.
     QSaveFile fichier(QString::fromStdString(chemin));

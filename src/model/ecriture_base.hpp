@@ -2,6 +2,7 @@
 // Writing the base: the date-time stamp, the header, `lignes_base` rebuilt in table order, and
 // the file written so that a failed write never costs the user the copy already on disk.
 
+#include "model/blocs.hpp"
 #include "model/modif_1.hpp"
 
 #include <functional>
@@ -36,21 +37,29 @@ struct entree_ignoree {
     std::string identifiant;
 };
 
-/// Rebuilds `lignes_base` from the tables: a fresh seven-line header with `version_base` raised
-/// by one and the current date (`date_base` is left as it is), the blocks of the base, aqueous,
-/// mineral and organic species in table order, every gas block, then "</Base>". An entry whose
-/// block is missing or has no "</Element>" line before the next block is left out and returned;
-/// the other blocks are all kept.
+/// A document holding only the five tables and the version of `doc`.
+document copie_des_tables(const document& doc);
+
+/// The tables of `d` with lines rebuilt from `anciennes` in table order: a fresh seven-line
+/// header with the version raised by one and the current date, each record's own block (where
+/// its position says, in `anciennes`) for the base, aqueous, mineral and organic species in
+/// table order, every gas block, then "</Base>"; block positions and `liste_identifiants` to
+/// match. A record without a block is left out of the lines (it stays in the tables) and added
+/// to `ignorees`.
+document base_reconstruite(document d, const liste_lignes& anciennes,
+                           std::vector<entree_ignoree>& ignorees, const horloge& h = maintenant);
+
+/// Replaces the document's lines by `base_reconstruite`, as one edit; returns the records left
+/// out of the lines.
 std::vector<entree_ignoree> reconstruit_lignes(document& doc, const horloge& h = maintenant);
 
-/// Raises `version_base` by one, sets `date_base` to the current date-time text and writes each
-/// on the line after the first line equal to "<Version>", "<Date>" (letter case ignored), or,
-/// when there is none, after the line the reader takes as that tag (the first one containing
-/// it). With no such line at all, no line changes: the first line is never overwritten.
+/// Raises `version_base` by one, sets `date_base` to the current date-time text and writes them
+/// on the lines the reader took them from. A document whose lines were not read from a file
+/// (no such lines) gets no line changed.
 void estampille_version_date(document& doc, const horloge& h = maintenant);
 
 /// The bytes of the base file: every line followed by LF, UTF-8 without byte-order mark.
-std::string octets_lignes(const std::vector<std::string>& lignes);
+std::string octets_lignes(const liste_lignes& lignes);
 
 /// Outcome of writing a file; `raison` says why it failed, in the system's words.
 struct resultat_ecriture {
@@ -62,9 +71,6 @@ struct resultat_ecriture {
 /// folder renamed over `chemin` once complete and flushed to disk: on failure the previous file
 /// is left byte for byte as it was and no temporary file remains. An existing file keeps its
 /// permissions.
-resultat_ecriture ecrit_lignes(const std::vector<std::string>& lignes, const std::string& chemin);
-
-/// The kind word of a table code in the base file ("de_base", "aqueux", ...); "" for none.
-std::string_view mot_type(entier table);
+resultat_ecriture ecrit_lignes(const liste_lignes& lignes, const std::string& chemin);
 
 } // namespace kelvarin

@@ -50,8 +50,8 @@ liste_lignes liste_lignes::decoupe(std::string texte) {
         if (lf && lf < p) lf = cherche('\n');
         const char* bout = !cr ? lf : !lf ? cr : std::min(cr, lf);
         const char* fin_ligne = bout ? bout : fin;
-        r.entrees_.push_back({static_cast<std::uint32_t>(p - debut),
-                              static_cast<std::uint32_t>(fin_ligne - p)});
+        r.entrees_.push_back(
+            {static_cast<std::uint32_t>(p - debut), static_cast<std::uint32_t>(fin_ligne - p)});
         if (!bout) break;
         p = bout + ((*bout == '\r' && bout + 1 < fin && bout[1] == '\n') ? 2 : 1);
     }
@@ -134,6 +134,26 @@ void liste_lignes::efface_plages(const std::vector<std::pair<std::size_t, std::s
         entrees_[ecrit++] = entrees_[lu++];
     entrees_.resize(ecrit);
     compacte_si_utile();
+}
+
+void liste_lignes::insere_plages(
+    const std::vector<std::pair<std::size_t, std::vector<std::string>>>& plages) {
+    if (plages.empty()) return;
+    std::size_t total = entrees_.size();
+    for (const auto& [position, lignes] : plages)
+        total += lignes.size();
+    std::vector<entree> neuves;
+    neuves.reserve(total);
+    std::size_t lu = 0;
+    for (const auto& [position, lignes] : plages) {
+        while (lu < position && lu < entrees_.size())
+            neuves.push_back(entrees_[lu++]);
+        for (const auto& l : lignes)
+            neuves.push_back(range(l));
+    }
+    while (lu < entrees_.size())
+        neuves.push_back(entrees_[lu++]);
+    entrees_ = std::move(neuves);
 }
 
 std::vector<std::string> liste_lignes::copie(std::size_t i, std::size_t n) const {

@@ -42,6 +42,9 @@ class liste_lignes {
     void insere(std::size_t i, const std::vector<std::string>& lignes);
     /// Erases `n` lines from line `i`.
     void efface(std::size_t i, std::size_t n);
+    /// Inserts several groups of lines at once, each before the given line of the list as it
+    /// is now; positions ascending.
+    void insere_plages(const std::vector<std::pair<std::size_t, std::vector<std::string>>>& plages);
     /// Erases several ranges at once, given as (first line, count), sorted and disjoint.
     void efface_plages(const std::vector<std::pair<std::size_t, std::size_t>>& plages);
     /// Lines `i` to `i + n - 1` as strings.
@@ -63,10 +66,24 @@ class liste_lignes {
         std::string_view operator[](difference_type d) const {
             return (*l_)[static_cast<std::size_t>(static_cast<difference_type>(i_) + d)];
         }
-        const_iterator& operator++() { ++i_; return *this; }
-        const_iterator operator++(int) { auto c = *this; ++i_; return c; }
-        const_iterator& operator--() { --i_; return *this; }
-        const_iterator operator--(int) { auto c = *this; --i_; return c; }
+        const_iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            auto c = *this;
+            ++i_;
+            return c;
+        }
+        const_iterator& operator--() {
+            --i_;
+            return *this;
+        }
+        const_iterator operator--(int) {
+            auto c = *this;
+            --i_;
+            return c;
+        }
         const_iterator& operator+=(difference_type d) {
             i_ = static_cast<std::size_t>(static_cast<difference_type>(i_) + d);
             return *this;

@@ -1,16 +1,10 @@
 #include "model/modif_1.hpp"
 
+#include "model/tables.hpp"
+
 namespace kelvarin {
 
 namespace {
-
-template <typename Table>
-entier premier_par_identifiant(const Table& table, std::string_view texte) {
-    if (texte.empty()) return 0;
-    for (std::size_t i = 0; i < table.size(); ++i)
-        if (table[i].identifiant == texte) return static_cast<entier>(i + 1);
-    return 0;
-}
 
 // Aqueous, mineral and organic records also answer to their brute formula; each record is
 // tested on both before the next one, so the first record matching either wins.
@@ -26,7 +20,7 @@ entier premier_par_identifiant_ou_formule(const Table& table, std::string_view t
 } // namespace
 
 entier document::indice_base(std::string_view texte) const {
-    return premier_par_identifiant(table_base, texte);
+    return indice_exact(table_base, texte);
 }
 
 entier document::indice_aqueux(std::string_view texte) const {
@@ -67,6 +61,24 @@ void document::construit_liste_identifiants() {
         liste_identifiants.push_back(e.identifiant);
     for (const auto& e : table_organiques)
         liste_identifiants.push_back(e.identifiant);
+}
+
+entier resout_terme(const document& doc, std::string_view texte, entier& position) {
+    if (texte.empty()) return position = 0, table_aucune;
+    for (entier code : {table_de_base, table_aqueuse, table_minerale, table_organique}) {
+        position =
+            avec_table(doc, code, [&](const auto& t, entier) { return indice_exact(t, texte); });
+        if (position != 0) return code;
+    }
+    auto par_formule = [&](const auto& table) -> entier {
+        for (std::size_t i = 0; i < table.size(); ++i)
+            if (table[i].formule_brute == texte) return static_cast<entier>(i + 1);
+        return 0;
+    };
+    if ((position = par_formule(doc.table_aqueux)) != 0) return table_aqueuse;
+    if ((position = par_formule(doc.table_mineraux)) != 0) return table_minerale;
+    if ((position = par_formule(doc.table_organiques)) != 0) return table_organique;
+    return table_aucune;
 }
 
 } // namespace kelvarin

@@ -2,7 +2,10 @@
 // The in-memory species database: records, the five tables, the periodic table,
 // the base file's lines and the identifier list, all owned by one `document`.
 
+#include "model/lignes.hpp"
+
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -51,6 +54,15 @@ struct composeur_atomique {
     entier numero_atome = 0;
 };
 
+/// Where a species' element block lies in `lignes_base`: its "<Element>" line and its last line
+/// (0-based, both included), as the reader found them and as every edit keeps them.
+/// A record made elsewhere than by the reader or the edits has none (npos).
+struct bloc_lignes {
+    std::size_t debut = static_cast<std::size_t>(-1);
+    std::size_t fin = static_cast<std::size_t>(-1);
+    bool operator==(const bloc_lignes&) const = default;
+};
+
 using array_composeurs = std::vector<composeur>;
 using array_composeurs_atomiques = std::vector<composeur_atomique>;
 
@@ -65,6 +77,7 @@ struct element_base {
     reel conductivite = 0;
     array_composeurs_atomiques composition_atomique{};
     entier sous_type = sous_type_aucun;
+    bloc_lignes bloc{};
 
     entier nombre_atomes() const { return static_cast<entier>(composition_atomique.size()); }
 };
@@ -81,6 +94,7 @@ struct element_gazeux {
     std::string formule_brute{};
     array_composeurs composeurs{};
     array_composeurs_atomiques composition_atomique{};
+    bloc_lignes bloc{};
 
     entier nombre_composeurs() const { return static_cast<entier>(composeurs.size()); }
     entier nombre_atomes() const { return static_cast<entier>(composition_atomique.size()); }
@@ -99,6 +113,7 @@ struct element_mineral {
     std::string formule_brute{};
     array_composeurs composeurs{};
     array_composeurs_atomiques composition_atomique{};
+    bloc_lignes bloc{};
 
     entier nombre_composeurs() const { return static_cast<entier>(composeurs.size()); }
     entier nombre_atomes() const { return static_cast<entier>(composition_atomique.size()); }
@@ -120,6 +135,7 @@ struct element_aqueux {
     array_composeurs composeurs{};
     array_composeurs_atomiques composition_atomique{};
     entier sous_type = sous_type_aucun;
+    bloc_lignes bloc{};
 
     entier nombre_composeurs() const { return static_cast<entier>(composeurs.size()); }
     entier nombre_atomes() const { return static_cast<entier>(composition_atomique.size()); }
@@ -141,6 +157,7 @@ struct element_organique {
     entier charge = 0;
     array_composeurs composeurs{};
     array_composeurs_atomiques composition_atomique{};
+    bloc_lignes bloc{};
 
     entier nombre_composeurs() const { return static_cast<entier>(composeurs.size()); }
     entier nombre_atomes() const { return static_cast<entier>(composition_atomique.size()); }
@@ -161,11 +178,24 @@ struct document {
     array_gazeux table_gazeux;
     array_organiques table_organiques;
     array_periodique table_periodique{}; // element p-1 holds atomic number p
-    std::vector<std::string> lignes_base;
+    liste_lignes lignes_base;
     std::vector<std::string> liste_identifiants;
     entier version_base = 0;
     std::string date_base{};
     std::string nom_fichier_base{};
+    /// The lines that hold the version and the date, as the reader took them (0-based); a save
+    /// stamps those and no other. npos when the lines were not read from a file.
+    std::size_t ligne_version = npos;
+    std::size_t ligne_date = npos;
+    /// Counts the edits made; a save notes the count it wrote, so the window knows whether the
+    /// base differs from the file.
+    std::uint64_t revision = 0;
+    std::uint64_t revision_enregistree = 0;
+    /// Where the edits are recorded for undoing, while a command runs (see model/edition).
+    class journal_edition* journal = nullptr;
+
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    bool modifie() const { return revision != revision_enregistree; }
 
     entier nombre_base() const { return static_cast<entier>(table_base.size()); }
     entier nombre_aqueux() const { return static_cast<entier>(table_aqueux.size()); }

@@ -266,11 +266,11 @@ TEST(textes_espece, composition_et_reaction_comme_le_dialogue_les_montre) {
         std::string_view formule, composition;
     };
     for (const cas& c : std::vector<cas>{{"H2O", "H2 , O"},
-                                        {"HCO3[-]", "H , C , O3 et 1[-]"},
-                                        {"Na[+]", "Na et 1[+]"},
-                                        {"CO3[2-]", "C , O3 et 2[-]"},
-                                        {"H2.5O", "H2.5 , O"},
-                                        {"[]", ""}}) {
+                                         {"HCO3[-]", "H , C , O3 et 1[-]"},
+                                         {"Na[+]", "Na et 1[+]"},
+                                         {"CO3[2-]", "C , O3 et 2[-]"},
+                                         {"H2.5O", "H2.5 , O"},
+                                         {"[]", ""}}) {
         array_composeurs_atomiques comp;
         ASSERT_TRUE(analyse_formule_brute(doc, c.formule, comp)) << c.formule;
         EXPECT_EQ(texte_composition(doc, comp), c.composition) << c.formule;

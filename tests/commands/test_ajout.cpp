@@ -2,6 +2,7 @@
 #include "commands/modification.hpp"
 #include "commun/fixtures.hpp"
 #include "commun/interlocuteur_script.hpp"
+#include "model/coherence.hpp"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ struct etat_base {
 };
 
 etat_base etat_de(const document& doc) {
-    return {doc.lignes_base, doc.liste_identifiants, doc.table_aqueux.size(),
+    return {doc.lignes_base.vers_vecteur(), doc.liste_identifiants, doc.table_aqueux.size(),
             doc.table_mineraux.size(), doc.table_organiques.size()};
 }
 
@@ -403,10 +404,10 @@ TEST_F(ajout, organique) {
     EXPECT_EQ(ui.echanges[8], "reaction: Formiate type 2");
 }
 
-std::string texte_des_lignes(const std::vector<std::string>& lignes) {
+std::string texte_des_lignes(const liste_lignes& lignes) {
     std::string texte;
-    for (const std::string& l : lignes)
-        texte += l + "\n";
+    for (std::string_view l : lignes)
+        texte += std::string(l) + "\n";
     return texte;
 }
 
@@ -459,9 +460,10 @@ TEST_F(ajout, ion_ajoute_a_la_fin_de_la_base) {
     repond({"CaHCO3[+]", "Bicarbonate de calcium", "", "CaHCO3[+]", "40", "9", "1.106"}, {0, 3});
     ui.reactions = {std::vector<std::string>{"Ca[2+]", "HCO3[-]"}};
     ui.editions = {ok};
-    const std::vector<std::string> avant = doc.lignes_base;
+    const std::vector<std::string> avant = doc.lignes_base.vers_vecteur();
 
     ASSERT_TRUE(commande_ajout(doc, etat, ui));
+    EXPECT_EQ(verifie_coherence(doc), std::nullopt);
 
     std::vector<std::string> attendu(avant.begin(), avant.end() - 1);
     for (const char* l : {"<Element>",
@@ -562,6 +564,7 @@ TEST_F(ajout, groupes_ecrits_selon_la_charge_et_le_diametre) {
         etat_commandes e;
         const std::size_t avant = d.lignes_base.size();
         ASSERT_TRUE(commande_ajout(d, e, script));
+        EXPECT_EQ(verifie_coherence(d), std::nullopt);
         const std::vector<std::string> bloc(d.lignes_base.begin() + static_cast<long>(avant) - 1,
                                             d.lignes_base.end() - 1);
         for (const std::string& l : c.absents)
@@ -587,15 +590,15 @@ TEST_F(ajout, groupes_ecrits_selon_la_charge_et_le_diametre) {
 // A base that lost its closing line gets no block after its end: the refusal is shown and
 // nothing changes.
 TEST_F(ajout, base_sans_fin_refusee) {
-    doc.lignes_base.pop_back();
+    doc.lignes_base.efface(doc.lignes_base.size() - 1, 1);
     const etat_base avant = etat_de(doc);
     repond({"NaCO3[-]", "", "", "NaCO3[-]", annule, annule, "1.27"}, {0, 0});
     ui.reactions = {std::vector<std::string>{"Na[+]", "CO3[2-]"}};
     ui.editions = {ok};
     EXPECT_FALSE(commande_ajout(doc, etat, ui));
     EXPECT_EQ(etat_de(doc), avant);
-    ASSERT_FALSE(ui.messages_affiches.empty());
-    EXPECT_EQ(ui.echanges.back().rfind("boite: ", 0), 0U) << "the refusal is the last thing shown";
+    EXPECT_EQ(ui.echanges.back(), "boite: Attention ! | L'espèce n'a pas été ajoutée : la base n'a "
+                                  "pas de ligne « </Base> » juste après son dernier bloc.");
 }
 
 // The dialog's lists are not in the order of the record codes: each index gives its own file word

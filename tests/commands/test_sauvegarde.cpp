@@ -178,7 +178,7 @@ TEST_F(sauvegarde, abandon_ne_change_rien) {
     };
     for (const auto& c : cas) {
         document doc = charge(test::chemin_donnees("base.equ"));
-        const std::vector<std::string> lignes = doc.lignes_base;
+        const liste_lignes lignes = doc.lignes_base;
         test::interlocuteur_script script;
         script.fichiers_sauvegarde = {c.fichier};
         script.reponses_confirmation = {c.reponse};

@@ -1,6 +1,7 @@
 #include "commands/suppression.hpp"
 #include "commun/fixtures.hpp"
 #include "commun/interlocuteur_script.hpp"
+#include "model/coherence.hpp"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ template <typename Table> std::vector<std::string> identifiants(const Table& tab
 }
 
 etat_document etat(const document& doc) {
-    return {doc.lignes_base,
+    return {doc.lignes_base.vers_vecteur(),
             doc.liste_identifiants,
             {{table_de_base, identifiants(doc.table_base)},
              {table_aqueuse, identifiants(doc.table_aqueux)},
@@ -129,7 +130,8 @@ TEST(supprime_especes, retire_blocs_enregistrements_et_entrees_sans_toucher_au_r
     for (const auto& c : cas) {
         document doc = test::document_depuis(texte_sans({}));
         const std::vector<std::string> liste = liste_suppression(doc, c.choisi);
-        EXPECT_TRUE(supprime_especes(doc, liste).empty()) << c.choisi;
+        supprime_especes(doc, liste);
+        EXPECT_EQ(verifie_coherence(doc), std::nullopt) << c.choisi;
         // The expected document is the base written without those blocks: every other line,
         // record and identifier-list entry, gases included, stays as it was and in step.
         const document attendu = test::document_depuis(texte_sans(liste));
@@ -158,42 +160,17 @@ TEST(supprime_espece, suppression_garde_l_espece_dont_la_formule_egale_l_identif
     EXPECT_EQ(doc.liste_identifiants, (std::vector<std::string>{"H[+]", "S", "HSg[-]"}));
 }
 
-// A block whose "</Element>" line is missing must never take the lines of the block after it,
-// nor the end of the base.
-TEST(supprime_especes, bloc_sans_fin_refuse_et_rien_n_est_supprime) {
-    const struct {
-        const char* sans_fin; // the species whose "</Element>" is removed from the lines
-        const char* choisi;
-    } cas[] = {
-        {"CaCO3(aq)", "CO3[2-]"}, // inside the cascade, followed by another block
-        {"O2(g)", "O2(g)"},       // the last block, followed by "</Base>"
-        {"CO3[2-]", "CO3[2-]"},   // the chosen species itself
-    };
-    for (const auto& c : cas) {
-        document doc = test::document_depuis(texte_sans({}));
-        const bloc_espece bloc = localise_bloc(doc.lignes_base, c.sans_fin);
-        ASSERT_EQ(bloc.issue, bloc_espece::etat::trouve);
-        doc.lignes_base.erase(doc.lignes_base.begin() + static_cast<std::ptrdiff_t>(bloc.fin));
-        const etat_document avant = etat(doc);
-
-        EXPECT_EQ(localise_bloc(doc.lignes_base, c.sans_fin).issue, bloc_espece::etat::sans_fin);
-        EXPECT_FALSE(supprime_espece(doc, c.sans_fin)) << c.sans_fin;
-        const liste_messages refus = supprime_especes(doc, liste_suppression(doc, c.choisi));
-        ASSERT_EQ(refus.size(), 1u) << c.sans_fin;
-        EXPECT_EQ(refus[0].texte,
-                  "Suppression refusée : la ligne \"</Element>\" manque au bloc de « " +
-                      std::string(c.sans_fin) + " » dans la base.");
-        EXPECT_EQ(refus[0].titre, "Attention !");
-        EXPECT_EQ(etat(doc), avant) << c.sans_fin;
-    }
-}
-
-TEST(localise_bloc, ligne_element_absente_devant_l_identifiant) {
-    const std::vector<std::string> lignes = {"<Base>",         "</Element>", "<Identifiant>", "X",
-                                             "</Identifiant>", "</Element>", "</Base>"};
-    EXPECT_EQ(localise_bloc(lignes, "X").issue, bloc_espece::etat::sans_fin);
-    EXPECT_EQ(localise_bloc({"<Identifiant>", "X", "</Element>"}, "X").issue,
-              bloc_espece::etat::sans_fin);
+// The deletion takes the block where the reader found it: a copy of a block's lines before the
+// header, or a line equal to the identifier right after a "<Identifiant>" value elsewhere, must
+// neither be taken for it nor keep the species alive.
+TEST(supprime_espece, prend_le_bloc_lu_et_non_une_copie_de_ses_lignes) {
+    const std::string copie = bloc_forme("Calcite", "mineral", {{"1", "CaCO3(aq)"}});
+    document doc = test::document_depuis(copie + texte_sans({}) + copie);
+    ASSERT_TRUE(supprime_espece(doc, "Calcite"));
+    EXPECT_EQ(doc.table_mineraux.size(), 2u);
+    EXPECT_EQ(verifie_coherence(doc), std::nullopt);
+    const document attendu = test::document_depuis(copie + texte_sans({"Calcite"}) + copie);
+    EXPECT_EQ(etat(doc), etat(attendu));
 }
 
 TEST(commande_suppression, questions_curseur_et_annulations) {
@@ -231,23 +208,6 @@ TEST(commande_suppression, questions_curseur_et_annulations) {
         EXPECT_EQ(ui.curseur_occupe_actif, 0) << c.nom;
         EXPECT_EQ(ui.curseur_occupe_poses, !c.montree.empty() && c.confirme ? 1 : 0) << c.nom;
     }
-}
-
-TEST(commande_suppression, refus_montre_a_l_utilisateur) {
-    document doc = test::document_depuis(texte_sans({}));
-    doc.lignes_base.erase(
-        doc.lignes_base.begin() +
-        static_cast<std::ptrdiff_t>(localise_bloc(doc.lignes_base, "Calcite").fin));
-    const etat_document avant = etat(doc);
-    test::interlocuteur_script ui;
-    ui.especes_choisies.push_back("Calcite");
-    ui.reponses_suppression.push_back(true);
-    commande_suppression(doc, ui);
-    ASSERT_EQ(ui.messages_affiches.size(), 1u);
-    EXPECT_EQ(ui.messages_affiches[0].detail,
-              "Aucune espèce n'a été supprimée : corrigez d'abord le fichier de la base.");
-    EXPECT_EQ(ui.curseur_occupe_actif, 0);
-    EXPECT_EQ(etat(doc), avant);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 #include "commun/fixtures.hpp"
 #include "model/blocs_ecrits.hpp"
+#include "model/chargement.hpp"
+#include "model/coherence.hpp"
 #include "model/decodage.hpp"
 #include "model/ecriture_base.hpp"
-#include "model/lecture_base.hpp"
 
 #include <QTemporaryDir>
 
@@ -44,20 +45,14 @@ TEST(octets_lignes, utf8_sans_marque_et_lf_apres_chaque_ligne) {
 }
 
 TEST(reconstruit_lignes, tables_dans_l_ordre_gaz_a_la_fin_entete_neuf) {
-    document doc;
-    doc.table_base = {{.identifiant = "Na[+]"}, {.identifiant = "H[+]"}};
-    doc.table_aqueux = {{.identifiant = "OH[-]"}};
-    doc.table_mineraux = {{.identifiant = "Calcite"}};
-    doc.table_organiques = {{.identifiant = "Acetate[-]"}};
-    doc.table_gazeux = {{.identifiant = "O2(g)"}, {.identifiant = "CO2(g)"}};
-    doc.version_base = 4;
-    doc.date_base = "1-1-26 10:00:00";
     // Lines outside the header and the blocks are not carried over.
-    doc.lignes_base = decoupe_lignes(
+    document doc = test::document_depuis(
         "avant l'en-tête\n" + test::entete(4) + bloc("CO2(g)", "gazeux") + bloc("H[+]", "de_base") +
-        bloc("Acetate[-]", "organique") + "entre deux blocs\n" + bloc("Calcite", "mineral") +
-        bloc("OH[-]", "aqueux") + bloc("O2(g)", "gazeux") + bloc("Na[+]", "de_base") +
-        "</Base>\naprès la base\n");
+        bloc("Acetate[-]", "organique") + bloc("Calcite", "mineral") + bloc("OH[-]", "aqueux") +
+        bloc("O2(g)", "gazeux") + bloc("Na[+]", "de_base") + "</Base>\naprès la base\n");
+    // Records moved as the sort moves them: whole, their block position with them.
+    std::swap(doc.table_base[0], doc.table_base[1]);
+    std::swap(doc.table_gazeux[0], doc.table_gazeux[1]);
 
     EXPECT_TRUE(reconstruit_lignes(doc, fixe(aout_2023)).empty());
 
@@ -68,71 +63,43 @@ TEST(reconstruit_lignes, tables_dans_l_ordre_gaz_a_la_fin_entete_neuf) {
                   bloc("CO2(g)", "gazeux") + "</Base>\n");
     EXPECT_EQ(doc.version_base, 5);
     EXPECT_EQ(doc.date_base, "1-1-26 10:00:00") << "only a save changes the date of the base";
+    EXPECT_EQ(verifie_coherence(doc), std::nullopt);
 }
 
 // The rebuild once stopped at the first entry without a whole block and left the lines cut
-// short, so that a save wrote half a base.
-TEST(reconstruit_lignes, bloc_absent_ou_sans_fin_est_ignore_sans_couper_les_lignes) {
-    const std::string a = bloc("A", "aqueux"), b = bloc("B", "aqueux"), c = bloc("C", "aqueux");
-    const std::string b_sans_fin = b.substr(0, b.rfind("</Element>"));
-    const struct {
-        const char* nom;
-        std::string base;
-        std::vector<std::string> ignorees;
-        std::string attendu;
-    } cas[] = {
-        {"entry with no block", a + c + "</Base>\n", {"B"}, a + c},
-        {"closing line with a leading blank",
-         a + b_sans_fin + " </Element>\n" + c + "</Base>\n",
-         {"B"},
-         a + c},
-        {"last block without closing line", a + c + b_sans_fin + "</Base>\n", {"B"}, a + c},
-        {"closing line only after </Base>",
-         a + c + b_sans_fin + "</Base>\n</Element>\n",
-         {"B"},
-         a + c},
-        {"no block at all", "</Base>\n", {"A", "B", "C"}, ""},
-    };
-    for (const auto& k : cas) {
-        document doc;
-        doc.table_aqueux = {{.identifiant = "A"}, {.identifiant = "B"}, {.identifiant = "C"}};
-        doc.version_base = 4;
-        doc.lignes_base = decoupe_lignes(test::entete(4) + k.base);
+// short, so that a save wrote half a base. A record that has no block (one made in memory
+// only) is left out of the lines and named; the others are all written.
+TEST(reconstruit_lignes, enregistrement_sans_bloc_ignore_sans_couper_les_lignes) {
+    const std::string a = bloc("A", "aqueux"), c = bloc("C", "aqueux");
+    document doc = test::document_depuis(test::entete(4) + a + c + "</Base>\n");
+    doc.table_aqueux.insert(doc.table_aqueux.begin() + 1, element_aqueux{.identifiant = "B"});
 
-        const std::vector<entree_ignoree> ignorees = reconstruit_lignes(doc, fixe(aout_2023));
+    const std::vector<entree_ignoree> ignorees = reconstruit_lignes(doc, fixe(aout_2023));
 
-        std::vector<std::string> identifiants;
-        for (const auto& e : ignorees) {
-            EXPECT_EQ(e.table, table_aqueuse) << k.nom;
-            identifiants.push_back(e.identifiant);
-        }
-        EXPECT_EQ(identifiants, k.ignorees) << k.nom;
-        EXPECT_EQ(octets_lignes(doc.lignes_base), nouvel_entete() + k.attendu + "</Base>\n")
-            << k.nom;
-    }
+    ASSERT_EQ(ignorees.size(), 1u);
+    EXPECT_EQ(ignorees[0].table, table_aqueuse);
+    EXPECT_EQ(ignorees[0].identifiant, "B");
+    EXPECT_EQ(octets_lignes(doc.lignes_base), nouvel_entete() + a + c + "</Base>\n");
 }
 
 TEST(reconstruit_lignes, especes_de_meme_nom_gardent_chacune_leur_bloc) {
     // An aqueous species and a gas of one name, and two solids of one name whose blocks
-    // differ: each record takes a block of its own kind, and no block is written twice.
+    // differ: each record takes its own block, and no block is written twice.
     const std::string gaz = bloc("CO2", "gazeux"), aqueux = bloc("CO2", "aqueux");
     const std::string solide_1 = bloc("Calcite", "mineral");
     std::string solide_2 = solide_1;
     solide_2.replace(solide_2.find("\n1\n25\n"), 6, "\n2\n25\n");
-    document doc;
-    doc.table_aqueux = {{.identifiant = "CO2"}};
-    doc.table_mineraux = {{.identifiant = "Calcite"}, {.identifiant = "Calcite"}};
-    doc.table_gazeux = {{.identifiant = "CO2"}};
-    doc.version_base = 4;
-    doc.lignes_base =
-        decoupe_lignes(test::entete(4) + gaz + solide_1 + aqueux + solide_2 + "</Base>\n");
+    document doc =
+        test::document_depuis(test::entete(4) + gaz + solide_1 + aqueux + solide_2 + "</Base>\n");
 
     EXPECT_TRUE(reconstruit_lignes(doc, fixe(aout_2023)).empty());
     EXPECT_EQ(octets_lignes(doc.lignes_base),
               nouvel_entete() + aqueux + solide_1 + solide_2 + gaz + "</Base>\n");
 }
 
-TEST(estampille_version_date, lignes_d_entete_trouvees_sans_jamais_ecraser_la_premiere) {
+// The save writes the version and the date on the lines the reader took them from, and no
+// other: a "<Date>" item standing before "<Version>" once received the version.
+TEST(estampille_version_date, lignes_lues_par_le_lecteur_et_elles_seules) {
     const struct {
         const char* nom;
         std::string avant;
@@ -140,24 +107,29 @@ TEST(estampille_version_date, lignes_d_entete_trouvees_sans_jamais_ecraser_la_pr
     } cas[] = {
         {"exact header", "<Version>\n7\n</Version>\n<Date>\nvieux\n</Date>\n<Base>\n",
          "<Version>\n8\n</Version>\n<Date>\n5-8-23 14:03:07\n</Date>\n<Base>\n"},
-        {"letter case ignored", "<VERSION>\n7\n</VERSION>\n<date>\nvieux\n</date>\n<Base>\n",
-         "<VERSION>\n8\n</VERSION>\n<date>\n5-8-23 14:03:07\n</date>\n<Base>\n"},
-        // The reader takes these tag lines; the save stamps the lines it reads back.
         {"tag lines with extra characters",
          "titre\n  <Version>\n7\n</Version>\n<Date> du jour\nvieux\n</Date>\n<Base>\n",
          "titre\n  <Version>\n8\n</Version>\n<Date> du jour\n5-8-23 14:03:07\n</Date>\n<Base>\n"},
-        {"no tags at all", "titre\n7\nvieux\n", "titre\n7\nvieux\n"},
+        {"date before version",
+         "<Date>\nancienne\n</Date>\n<Version>\n7\n</Version>\n<Date>\nvieux\n</Date>\n<Base>\n",
+         "<Date>\nancienne\n</Date>\n<Version>\n8\n</Version>\n<Date>\n5-8-23 14:03:07\n</Date>\n"
+         "<Base>\n"},
     };
     for (const auto& c : cas) {
-        document doc;
-        doc.version_base = 7;
-        doc.date_base = "vieux";
-        doc.lignes_base = decoupe_lignes(c.avant);
+        document doc = test::document_depuis(c.avant + "</Base>\n");
         estampille_version_date(doc, fixe(aout_2023));
-        EXPECT_EQ(octets_lignes(doc.lignes_base), c.apres) << c.nom;
+        EXPECT_EQ(octets_lignes(doc.lignes_base), c.apres + "</Base>\n") << c.nom;
         EXPECT_EQ(doc.version_base, 8) << c.nom;
         EXPECT_EQ(doc.date_base, "5-8-23 14:03:07") << c.nom;
+        const document relu = test::document_depuis(octets_lignes(doc.lignes_base));
+        EXPECT_EQ(relu.version_base, 8) << c.nom;
+        EXPECT_EQ(relu.date_base, "5-8-23 14:03:07") << c.nom;
     }
+    // Lines that no reader took: nothing is stamped, the first line least of all.
+    document doc;
+    doc.lignes_base = decoupe_lignes("titre\n7\nvieux\n");
+    estampille_version_date(doc, fixe(aout_2023));
+    EXPECT_EQ(octets_lignes(doc.lignes_base), "titre\n7\nvieux\n");
 }
 
 TEST(estampille_version_date, entete_decore_relu_avec_la_nouvelle_version) {

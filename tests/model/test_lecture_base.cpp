@@ -1,9 +1,10 @@
 #include "commun/fixtures.hpp"
 #include "model/atomes.hpp"
+#include "model/chargement.hpp"
 #include "model/composition.hpp"
 #include "model/decodage.hpp"
-#include "model/lecture_base.hpp"
 #include "model/nombres.hpp"
+#include "model/tables.hpp"
 
 #include <QString>
 #include <QStringEncoder>
@@ -350,7 +351,10 @@ TEST(resout_composeurs, terme_inconnu_signale_une_fois_par_terme) {
     EXPECT_EQ(doc.table_aqueux[0].masse_molaire, 2);
 }
 
-TEST(resout_composeurs, identifiant_puis_formule_premier_trouve) {
+// A term names the species whose identifier it is before any whose formula it is, wherever
+// they stand: otherwise sorting the base (which moves A1 before or after X) would change what
+// the reaction of Y means on the next load.
+TEST(resout_composeurs, identifiant_avant_formule_quel_que_soit_l_ordre) {
     // The term "X" is the formula of the first aqueous record and the identifier of the second.
     const document doc = document_depuis(
         entete() + base_h +
@@ -360,12 +364,12 @@ TEST(resout_composeurs, identifiant_puis_formule_premier_trouve) {
         bloc_aqueux("X") + bloc_aqueux("Y", "mineral", "1\nX\n") + "</Base>\n");
     ASSERT_EQ(doc.nombre_mineraux(), 1);
     EXPECT_EQ(doc.table_mineraux[0].composeurs[0].categorie, table_aqueuse);
-    EXPECT_EQ(doc.table_mineraux[0].composeurs[0].indice, 1);
+    EXPECT_EQ(doc.table_mineraux[0].composeurs[0].indice, 2);
 }
 
-// Terms are resolved through a hash index; the answer must be the one of the four linear
-// lookups tried in turn, whatever identifiers and formulas the tables share.
-TEST(resout_composeurs, meme_resultat_que_cherche_espece) {
+// Terms are resolved through a hash index; the answer must be the one of the linear rule,
+// whatever identifiers and formulas the tables share.
+TEST(resout_composeurs, meme_resultat_que_la_recherche_lineaire) {
     std::mt19937 alea(3);
     document doc;
     auto nom = [&] { return "N" + std::to_string(alea() % 40); };
@@ -386,7 +390,7 @@ TEST(resout_composeurs, meme_resultat_que_cherche_espece) {
     resout_composeurs(doc);
     for (const auto& g : doc.table_gazeux) {
         entier position = 0;
-        const entier categorie = doc.cherche_espece(g.composeurs[0].identifiant, position);
+        const entier categorie = resout_terme(doc, g.composeurs[0].identifiant, position);
         EXPECT_EQ(g.composeurs[0].categorie, categorie) << g.composeurs[0].identifiant;
         EXPECT_EQ(g.composeurs[0].indice, position) << g.composeurs[0].identifiant;
     }

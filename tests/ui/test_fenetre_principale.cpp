@@ -1,7 +1,7 @@
 #include "utilisateur_simule.hpp"
 
 #include "commun/fixtures.hpp"
-#include "model/lecture_base.hpp"
+#include "model/chargement.hpp"
 #include "ui/a_propos.hpp"
 #include "ui/centrage.hpp"
 #include "ui/fenetre_principale.hpp"

@@ -1,0 +1,120 @@
+#include "model/chargement.hpp"
+
+#include "model/atomes.hpp"
+#include "model/decodage.hpp"
+
+#include <filesystem>
+
+namespace kelvarin {
+
+namespace {
+
+std::string guillemets(std::string_view texte) {
+    return "« " + std::string(texte) + " »";
+}
+
+} // namespace
+
+namespace {
+
+void vide_base(document& doc) {
+    doc.table_base.clear();
+    doc.table_aqueux.clear();
+    doc.table_mineraux.clear();
+    doc.table_gazeux.clear();
+    doc.table_organiques.clear();
+    doc.lignes_base.clear();
+    doc.liste_identifiants.clear();
+    doc.version_base = 0;
+    doc.date_base.clear();
+    doc.ligne_version = doc.ligne_date = document::npos;
+    doc.revision = doc.revision_enregistree = 0;
+}
+
+message_utilisateur impossible_de_charger(const std::string& nom, std::string detail = {}) {
+    return {"Impossible de charger " + nom, "Hélas...", std::move(detail)};
+}
+
+void charge_lignes(document& doc, liste_lignes lignes, resultat_chargement& r) {
+    r.erreurs = lit_blocs(doc, lignes);
+    if (!r.erreurs.empty()) {
+        vide_base(doc);
+        r.issue = resultat_chargement::etat::base_illisible;
+        std::string detail;
+        for (const auto& e : r.erreurs) {
+            if (!detail.empty()) detail += "\n";
+            detail += e.ligne == 0 ? "Le fichier n'est pas une base : " + e.message
+                                   : "Ligne " + std::to_string(e.ligne) + " : " + e.message;
+        }
+        r.messages.push_back(impossible_de_charger(doc.nom_fichier_base, detail));
+        return;
+    }
+    r.termes_non_trouves = resout_composeurs(doc);
+    for (const auto& t : r.termes_non_trouves)
+        r.messages.push_back({"element non trouve", "attention",
+                              guillemets(t.identifiant) + " dans la réaction de formation de " +
+                                  guillemets(t.espece)});
+    r.especes_non_calculees = calcule_grandeurs(doc);
+    if (!r.especes_non_calculees.empty()) {
+        std::string liste;
+        for (const auto& id : r.especes_non_calculees)
+            liste += "\n" + id;
+        r.messages.push_back(
+            {"Masse molaire, enthalpie libre et composition n'ont pas pu être calculées pour " +
+                 std::to_string(r.especes_non_calculees.size()) +
+                 " espèce(s) : un terme de leur réaction de formation est inconnu ou leurs "
+                 "réactions forment une boucle.",
+             "attention", "Espèces non calculées :" + liste});
+    }
+    doc.lignes_base = std::move(lignes);
+    doc.construit_liste_identifiants();
+}
+
+} // namespace
+
+resultat_chargement charge_document(document& doc, const std::string& chemin_atomes,
+                                    const std::string& nom_fichier_base) {
+    resultat_chargement r;
+    vide_base(doc);
+    doc.nom_fichier_base = nom_fichier_base;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::exists(chemin_atomes, ec) || !lit_atomes(doc, chemin_atomes)) {
+        r.issue = resultat_chargement::etat::atomes_absents;
+        r.messages.push_back(message_atomes_absents());
+        return r;
+    }
+    if (!fs::exists(nom_fichier_base, ec)) {
+        r.issue = resultat_chargement::etat::base_absente;
+        r.messages.push_back({"Fichier de la base non trouvé...", "Hélas !", {}});
+        return r;
+    }
+    auto lignes = decode_texte(nom_fichier_base);
+    if (!lignes) {
+        r.issue = resultat_chargement::etat::base_illisible;
+        r.messages.push_back(impossible_de_charger(nom_fichier_base));
+        return r;
+    }
+    charge_lignes(doc, std::move(*lignes), r);
+    return r;
+}
+
+resultat_chargement charge_document_texte(document& doc, std::string_view texte_atomes,
+                                          std::string_view octets_base) {
+    resultat_chargement r;
+    vide_base(doc);
+    lit_atomes_texte(doc, texte_atomes);
+    charge_lignes(doc, liste_lignes::decoupe(decode_octets(octets_base)), r);
+    return r;
+}
+
+std::string repertoire_programme() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return "./";
+    std::string rep = exe.parent_path().string();
+    if (rep.empty() || rep.back() != '/') rep += '/';
+    return rep;
+}
+
+} // namespace kelvarin

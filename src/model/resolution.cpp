@@ -1,0 +1,303 @@
+#include "model/resolution.hpp"
+
+#include "model/composition.hpp"
+
+#include <cstdint>
+#include <deque>
+#include <tuple>
+#include <utility>
+
+namespace kelvarin {
+
+namespace {
+
+// Where each text leads a term: the species whose identifier it is exactly (base, aqueous,
+// mineral, organic: the first in that order), and only when no identifier matches, the first
+// aqueous, mineral or organic species whose brute formula it is. Looking at formulas only
+// second keeps a term's meaning stable when a sort moves a species whose formula happens to be
+// another's identifier (an aqueous HSg[-] of formula HS[-] sorted before HS[-]). Keeping the
+// first insertion, identifiers inserted before formulas, gives exactly that; one hash look-up
+// per term instead of up to four matters once the tables outgrow the processor's caches.
+class index_especes {
+  public:
+    explicit index_especes(const document& doc) {
+        // Sized by the texts actually indexed (most species have no formula): a table twice
+        // too large is twice the cache misses on a large base.
+        std::size_t n = doc.table_base.size();
+        auto compte = [&n](const auto& table) {
+            for (const auto& e : table)
+                n += e.formule_brute.empty() ? 1 : 2;
+        };
+        compte(doc.table_aqueux);
+        compte(doc.table_mineraux);
+        compte(doc.table_organiques);
+        std::size_t capacite = 16;
+        while (capacite < 2 * n)
+            capacite *= 2;
+        cases_.assign(capacite, {});
+        masque_ = capacite - 1;
+        for (std::size_t k = 0; k < doc.table_base.size(); ++k)
+            ajoute(doc.table_base[k].identifiant, table_de_base, k);
+        ajoute_table(doc.table_aqueux, table_aqueuse, &element_aqueux::identifiant);
+        ajoute_table(doc.table_mineraux, table_minerale, &element_mineral::identifiant);
+        ajoute_table(doc.table_organiques, table_organique, &element_organique::identifiant);
+        ajoute_table(doc.table_aqueux, table_aqueuse, &element_aqueux::formule_brute);
+        ajoute_table(doc.table_mineraux, table_minerale, &element_mineral::formule_brute);
+        ajoute_table(doc.table_organiques, table_organique, &element_organique::formule_brute);
+    }
+
+    // Table code and 1-based position of the species named `texte`; (0, 0) when none.
+    std::pair<entier, entier> trouve(std::string_view texte) const {
+        if (texte.empty()) return {table_aucune, 0};
+        const std::size_t h = std::hash<std::string_view>{}(texte);
+        for (std::size_t i = h & masque_;; i = (i + 1) & masque_) {
+            const case_index& c = cases_[i];
+            if (c.donnees == nullptr) return {table_aucune, 0};
+            if (c.empreinte == static_cast<std::uint32_t>(h) && c.longueur == texte.size() &&
+                std::string_view(c.donnees, c.longueur) == texte)
+                return {c.categorie, c.position};
+        }
+    }
+
+  private:
+    // Open addressing in one flat array: a look-up touches its slot and the text it names,
+    // where a node-based map also chases a node; at a few hundred thousand species each of
+    // those is a cache miss.
+    struct case_index {
+        const char* donnees = nullptr;
+        std::uint32_t longueur = 0;
+        std::uint32_t empreinte = 0;
+        entier categorie = table_aucune;
+        entier position = 0;
+    };
+
+    void ajoute(std::string_view texte, entier categorie, std::size_t k) {
+        if (texte.empty()) return;
+        const std::size_t h = std::hash<std::string_view>{}(texte);
+        for (std::size_t i = h & masque_;; i = (i + 1) & masque_) {
+            case_index& c = cases_[i];
+            if (c.donnees == nullptr) {
+                c = {texte.data(), static_cast<std::uint32_t>(texte.size()),
+                     static_cast<std::uint32_t>(h), categorie, static_cast<entier>(k + 1)};
+                return;
+            }
+            if (c.empreinte == static_cast<std::uint32_t>(h) &&
+                std::string_view(c.donnees, c.longueur) == texte)
+                return; // the first species that answers to a text keeps it
+        }
+    }
+    template <typename Table, typename Champ>
+    void ajoute_table(const Table& table, entier categorie, Champ champ) {
+        for (std::size_t k = 0; k < table.size(); ++k)
+            ajoute(table[k].*champ, categorie, k);
+    }
+
+    std::vector<case_index> cases_;
+    std::size_t masque_ = 0;
+};
+
+// What a formed species borrows from one of its terms.
+struct grandeurs_terme {
+    reel masse_molaire = 0;
+    reel enthalpie_libre = 0;
+    const array_composeurs_atomiques* composition = nullptr;
+    bool utilisable = false;
+};
+
+template <typename Table> grandeurs_terme grandeurs_de(const Table& table, entier indice) {
+    if (indice < 1 || indice > static_cast<entier>(table.size())) return {};
+    const auto& s = table[indice - 1];
+    bool pret = true;
+    if constexpr (requires { s.calcule; }) pret = s.calcule;
+    return {s.masse_molaire, s.enthalpie_libre, &s.composition_atomique, pret};
+}
+
+grandeurs_terme grandeurs_du_terme(const document& doc, const composeur& t) {
+    switch (t.categorie) {
+    case table_de_base:
+        return grandeurs_de(doc.table_base, t.indice);
+    case table_aqueuse:
+        return grandeurs_de(doc.table_aqueux, t.indice);
+    case table_gazeuse:
+        return grandeurs_de(doc.table_gazeux, t.indice);
+    case table_minerale:
+        return grandeurs_de(doc.table_mineraux, t.indice);
+    case table_organique:
+        return grandeurs_de(doc.table_organiques, t.indice);
+    default:
+        return {};
+    }
+}
+
+// One pass of the fixed-point iteration for one species: sums what its terms bring; true when
+// every term was usable.
+template <typename Espece> bool somme_des_termes(const document& doc, Espece& x) {
+    bool complet = true;
+    x.masse_molaire = 0;
+    x.enthalpie_libre = x.log_k * facteur_enthalpie_libre;
+    x.composition_atomique.clear();
+    x.composition_atomique.reserve(8); // one allocation instead of one per doubling
+    for (const auto& t : x.composeurs) {
+        const grandeurs_terme s = grandeurs_du_terme(doc, t);
+        if (!s.utilisable) {
+            complet = false;
+            continue;
+        }
+        x.masse_molaire += t.coefficient * s.masse_molaire;
+        x.enthalpie_libre += t.coefficient * s.enthalpie_libre;
+        ajoute_composition(x.composition_atomique, *s.composition, t.coefficient);
+    }
+    x.calcule = complet;
+    return complet;
+}
+
+} // namespace
+
+std::vector<terme_non_trouve> resout_composeurs(document& doc) {
+    const index_especes index(doc);
+    std::vector<terme_non_trouve> non_trouves;
+    auto resout = [&](auto& table) {
+        for (auto& espece : table) {
+            for (auto& t : espece.composeurs) {
+                std::tie(t.categorie, t.indice) = index.trouve(t.identifiant);
+                if (t.categorie == table_aucune)
+                    non_trouves.push_back({espece.identifiant, t.identifiant});
+            }
+        }
+    };
+    resout(doc.table_gazeux);
+    resout(doc.table_aqueux);
+    resout(doc.table_mineraux);
+    resout(doc.table_organiques);
+    return non_trouves;
+}
+
+std::vector<std::string> calcule_grandeurs(document& doc) {
+    // The result is that of repeating passes over the tables until nothing changes, but each
+    // species is computed once, as soon as the last of its terms is: a chain of species that
+    // each use a later one costs one step per link instead of one pass over the base per link.
+    // Unknown terms and cycles simply never become ready, which is what ends the iteration.
+    const std::size_t n_gaz = doc.table_gazeux.size(), n_aq = doc.table_aqueux.size(),
+                      n_min = doc.table_mineraux.size(), n_org = doc.table_organiques.size();
+    const std::size_t total = n_gaz + n_aq + n_min + n_org;
+    auto numero = [&](entier categorie, entier indice) -> std::size_t {
+        const std::size_t k = static_cast<std::size_t>(indice - 1);
+        switch (categorie) {
+        case table_gazeuse:
+            return k;
+        case table_aqueuse:
+            return n_gaz + k;
+        case table_minerale:
+            return n_gaz + n_aq + k;
+        default:
+            return n_gaz + n_aq + n_min + k;
+        }
+    };
+    auto taille_table = [&](entier categorie) -> std::size_t {
+        switch (categorie) {
+        case table_gazeuse:
+            return n_gaz;
+        case table_aqueuse:
+            return n_aq;
+        case table_minerale:
+            return n_min;
+        case table_organique:
+            return n_org;
+        default:
+            return 0;
+        }
+    };
+    auto composeurs_de = [&](std::size_t x) -> const array_composeurs& {
+        if (x < n_gaz) return doc.table_gazeux[x].composeurs;
+        x -= n_gaz;
+        if (x < n_aq) return doc.table_aqueux[x].composeurs;
+        x -= n_aq;
+        if (x < n_min) return doc.table_mineraux[x].composeurs;
+        return doc.table_organiques[x - n_min].composeurs;
+    };
+    auto calcule = [&](std::size_t x) {
+        if (x < n_gaz) return somme_des_termes(doc, doc.table_gazeux[x]);
+        x -= n_gaz;
+        if (x < n_aq) return somme_des_termes(doc, doc.table_aqueux[x]);
+        x -= n_aq;
+        if (x < n_min) return somme_des_termes(doc, doc.table_mineraux[x]);
+        return somme_des_termes(doc, doc.table_organiques[x - n_min]);
+    };
+
+    // Dependants of each species in compressed rows, and the count of terms still waiting.
+    std::vector<std::uint32_t> attente(total, 0);
+    std::vector<bool> bloque(total, false);
+    std::vector<std::size_t> debut(total + 1, 0);
+    for (std::size_t x = 0; x < total; ++x) {
+        for (const auto& t : composeurs_de(x)) {
+            if (t.categorie == table_de_base && t.indice >= 1 &&
+                t.indice <= static_cast<entier>(doc.table_base.size()))
+                continue;
+            if (t.categorie >= table_aqueuse && t.indice >= 1 &&
+                static_cast<std::size_t>(t.indice) <= taille_table(t.categorie)) {
+                ++attente[x];
+                ++debut[numero(t.categorie, t.indice) + 1];
+            } else {
+                bloque[x] = true;
+            }
+        }
+    }
+    for (std::size_t y = 0; y < total; ++y)
+        debut[y + 1] += debut[y];
+    std::vector<std::size_t> dependants(debut[total]);
+    {
+        std::vector<std::size_t> place(debut.begin(), debut.end() - 1);
+        for (std::size_t x = 0; x < total; ++x)
+            for (const auto& t : composeurs_de(x))
+                if (t.categorie >= table_aqueuse && t.indice >= 1 &&
+                    static_cast<std::size_t>(t.indice) <= taille_table(t.categorie))
+                    dependants[place[numero(t.categorie, t.indice)]++] = x;
+    }
+
+    std::vector<bool> fait(total, false);
+    std::deque<std::size_t> prets;
+    for (std::size_t x = 0; x < total; ++x)
+        if (attente[x] == 0 && !bloque[x]) prets.push_back(x);
+    while (!prets.empty()) {
+        const std::size_t x = prets.front();
+        prets.pop_front();
+        calcule(x);
+        fait[x] = true;
+        for (std::size_t k = debut[x]; k < debut[x + 1]; ++k) {
+            const std::size_t z = dependants[k];
+            if (--attente[z] == 0 && !bloque[z]) prets.push_back(z);
+        }
+    }
+
+    // The species left over hold what the last pass would leave them: the sum of the terms
+    // that were usable, with `calcule` false.
+    std::vector<std::string> non_calculees;
+    for (std::size_t x = 0; x < total; ++x) {
+        if (fait[x]) continue;
+        calcule(x);
+        std::size_t y = x;
+        const std::string* nom = nullptr;
+        if (y < n_gaz)
+            nom = &doc.table_gazeux[y].identifiant;
+        else if ((y -= n_gaz) < n_aq)
+            nom = &doc.table_aqueux[y].identifiant;
+        else if ((y -= n_aq) < n_min)
+            nom = &doc.table_mineraux[y].identifiant;
+        else
+            nom = &doc.table_organiques[y - n_min].identifiant;
+        non_calculees.push_back(*nom);
+    }
+
+    auto normalise = [](auto& table) {
+        for (auto& e : table)
+            ordonne_composition(e.composition_atomique);
+    };
+    normalise(doc.table_base);
+    normalise(doc.table_gazeux);
+    normalise(doc.table_aqueux);
+    normalise(doc.table_mineraux);
+    normalise(doc.table_organiques);
+    return non_calculees;
+}
+
+} // namespace kelvarin
