@@ -10,8 +10,8 @@ void ajoute_commande_dump(CLI::App& application);
 /// formule TEXT, cherche BASE FORMULA, equilibre BASE FORMULA SPECIES...: the chemistry core.
 void ajoute_commandes_chimie(CLI::App& application);
 
-/// trie BASE -o OUT, supprime BASE IDENTIFIANT [-o OUT] and ajoute BASE --identifiant ... [-o
-/// OUT]: the commands that write a base.
+/// trie BASE -o OUT, supprime BASE IDENTIFIANT [-o OUT], modifie BASE IDENTIFIANT [options]
+/// [-o OUT] and ajoute BASE --identifiant ... [-o OUT]: the commands that write a base.
 void ajoute_commandes_base(CLI::App& application);
 
 } // namespace kelvarin::cli

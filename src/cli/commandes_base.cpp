@@ -7,6 +7,7 @@
 #include "commands/suppression.hpp"
 #include "commands/tri.hpp"
 #include "model/chargement.hpp"
+#include "model/tables.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +15,8 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string_view>
+#include <vector>
 
 namespace kelvarin::cli {
 
@@ -315,15 +318,151 @@ void ajoute_commande_ajoute(CLI::App& application) {
             signale(*refus);
             throw CLI::RuntimeError(code_echec);
         }
-        if (p->options.json)
+        if (p->options.json) {
+            const auto nombre = avec_table(doc, bloc.table, [](const auto& t, entier) {
+                return static_cast<entier>(t.size());
+            });
             std::cout << nlohmann::ordered_json{{"bloc", lignes_nouveau_bloc(bloc)},
-                                                {"espece", json_enregistrement(record)}}
+                                                {"espece", json_espece(doc, bloc.table, nombre)}}
                              .dump(2)
                       << "\n";
-        else if (p->ecriture.sortie.empty())
+        } else if (p->ecriture.sortie.empty())
             for (const std::string& ligne : lignes_nouveau_bloc(bloc))
                 std::cout << ligne << "\n";
         if (!p->ecriture.sortie.empty()) enregistre(doc, p->ecriture);
+    });
+}
+
+// A run of changed lines: from line `ligne` (1-based, in the base before the change) the
+// lines `avant` became `apres`.
+struct lignes_changees {
+    std::size_t ligne = 0;
+    std::vector<std::string> avant, apres;
+};
+
+// Lines compared one to one, and after a difference the nearest point where both lists
+// agree again for a few lines: the modify command replaces lines anywhere but inserts and
+// deletes only a few, inside one block, so the resynchronisation stays short.
+template <typename Lignes>
+std::vector<lignes_changees> compare_lignes(const Lignes& a, const Lignes& b) {
+    constexpr std::size_t portee = 400, accord = 3;
+    const std::size_t n = a.size(), m = b.size();
+    const auto d_accord = [&](std::size_t i, std::size_t j) {
+        for (std::size_t k = 0; k < accord; ++k) {
+            if (i + k >= n || j + k >= m) return i + k >= n && j + k >= m;
+            if (std::string_view(a[i + k]) != std::string_view(b[j + k])) return false;
+        }
+        return true;
+    };
+    std::vector<lignes_changees> changements;
+    std::size_t i = 0, j = 0;
+    while (i < n || j < m) {
+        if (i < n && j < m && std::string_view(a[i]) == std::string_view(b[j])) {
+            ++i, ++j;
+            continue;
+        }
+        std::size_t x = n - i, y = m - j; // no agreement within reach: the rest differs
+        bool trouve = false;
+        for (std::size_t d = 1; d <= 2 * portee && !trouve; ++d)
+            for (std::size_t dx = 0; dx <= d && !trouve; ++dx)
+                if (i + dx <= n && j + d - dx <= m && d_accord(i + dx, j + d - dx)) {
+                    x = dx, y = d - dx, trouve = true;
+                }
+        lignes_changees c{i + 1, {}, {}};
+        for (std::size_t k = 0; k < x; ++k)
+            c.avant.emplace_back(a[i + k]);
+        for (std::size_t k = 0; k < y; ++k)
+            c.apres.emplace_back(b[j + k]);
+        changements.push_back(std::move(c));
+        i += x, j += y;
+    }
+    return changements;
+}
+
+void ajoute_commande_modifie(CLI::App& application) {
+    struct parametres {
+        options_communes options;
+        options_ecriture ecriture;
+        std::string base, identifiant;
+        changements_fiche changements;
+        std::vector<std::string> reaction;
+    };
+    auto p = std::make_shared<parametres>();
+    CLI::App* commande = application.add_subcommand(
+        "modifie", "Affiche ce que la modification d'une espèce change ; avec -o, la fait et "
+                   "écrit la base");
+    commande->add_option("BASE", p->base, "Fichier de la base (.equ)")->required();
+    commande->add_option("IDENTIFIANT", p->identifiant, "Espèce à modifier")->required();
+    auto& c = p->changements;
+    commande->add_option("--identifiant", c.identifiant, "Nouvel identifiant");
+    commande->add_option("--synonyme", c.synonyme, "Synonyme");
+    commande->add_option("--formule", c.formule, "Formule brute");
+    commande->add_option("--conductivite", c.conductivite, "Conductivité molaire");
+    commande->add_option("--rayon", c.rayon, "Diamètre effectif de l'ion solvaté");
+    commande->add_option("--logk", c.log_k, "log K à 25 °C");
+    commande->add_option("--soustype", c.sous_type,
+                         "Sous-type non organique : complexe, acide, cation_simple, "
+                         "anion_simple, molecule, ion ou aucun");
+    commande->add_option("--genre", c.genre,
+                         "Sous-type organique : acide, aminoacide, amid_amin, alcool, benzene, "
+                         "aldehyd_cetone, alc, complexe ou aucun");
+    commande
+        ->add_option("--reaction", p->reaction,
+                     "Espèces qui forment l'espèce (équilibrées comme dans le constructeur)")
+        ->expected(1, -1);
+    ajoute_options_communes(*commande, p->options);
+    ajoute_options_ecriture(*commande, p->ecriture);
+    commande->callback([p, commande] {
+        document doc;
+        if (!charge(doc, p->base, p->options)) throw CLI::RuntimeError(code_echec);
+        const place_espece place = place_identifiant(doc, p->identifiant);
+        if (place.table == table_aucune) {
+            signale(message_espece_inconnue(p->identifiant));
+            throw CLI::RuntimeError(code_echec);
+        }
+        if (commande->count("--reaction") > 0) p->changements.reaction = p->reaction;
+        etat_commandes etat;
+        etat.identifiant_a_modifier = p->identifiant;
+        fiche_espece fiche = remplit_fiche(doc, place);
+        const liste_messages refus = applique_changements(doc, etat, fiche, p->changements);
+        for (const auto& m : refus)
+            signale(m);
+        if (!refus.empty()) throw CLI::RuntimeError(code_echec);
+
+        const auto avant = json_espece(doc, place.table, place.position);
+        const auto lignes_avant = doc.lignes_base;
+        for (const auto& m : stocke_modification(doc, etat, fiche))
+            signale(m);
+        // A rename that did not happen is a refusal: the base asked for is not the one
+        // written.
+        if (p->changements.identifiant &&
+            etat.identifiant_a_modifier != *p->changements.identifiant)
+            throw CLI::RuntimeError(code_echec);
+
+        if (p->ecriture.sortie.empty()) {
+            const auto changements = compare_lignes(lignes_avant, doc.lignes_base);
+            if (p->options.json) {
+                nlohmann::ordered_json lignes = nlohmann::ordered_json::array();
+                for (const auto& l : changements)
+                    lignes.push_back({{"ligne", l.ligne}, {"avant", l.avant}, {"apres", l.apres}});
+                std::cout << nlohmann::ordered_json{{"avant", avant},
+                                                    {"apres",
+                                                     json_espece(doc, place.table, place.position)},
+                                                    {"lignes", lignes}}
+                                 .dump(2)
+                          << "\n";
+            } else {
+                for (const auto& l : changements) {
+                    std::cout << "Ligne " << l.ligne << " :\n";
+                    for (const auto& t : l.avant)
+                        std::cout << "- " << t << "\n";
+                    for (const auto& t : l.apres)
+                        std::cout << "+ " << t << "\n";
+                }
+            }
+            return;
+        }
+        enregistre(doc, p->ecriture);
     });
 }
 
@@ -333,6 +472,7 @@ void ajoute_commandes_base(CLI::App& application) {
     ajoute_commande_trie(application);
     ajoute_commande_supprime(application);
     ajoute_commande_ajoute(application);
+    ajoute_commande_modifie(application);
 }
 
 } // namespace kelvarin::cli

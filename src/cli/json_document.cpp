@@ -61,8 +61,22 @@ template <typename Table> json json_table(const Table& table) {
 
 } // namespace
 
-json json_enregistrement(const enregistrement& record) {
-    return std::visit([](const auto& e) { return champs_communs(e); }, record);
+json json_espece(const document& doc, entier table, entier position) {
+    const auto i = static_cast<std::size_t>(position - 1);
+    switch (table) {
+    case table_de_base:
+        return champs_communs(doc.table_base.at(i));
+    case table_aqueuse:
+        return champs_communs(doc.table_aqueux.at(i));
+    case table_gazeuse:
+        return champs_communs(doc.table_gazeux.at(i));
+    case table_minerale:
+        return champs_communs(doc.table_mineraux.at(i));
+    case table_organique:
+        return champs_communs(doc.table_organiques.at(i));
+    default:
+        return nullptr;
+    }
 }
 
 json json_document(const document& doc) {

@@ -14,11 +14,20 @@ namespace {
 template <typename F> void sur_enregistrement(const document& doc, place_espece place, F&& f) {
     const auto i = static_cast<std::size_t>(place.position - 1);
     switch (place.table) {
-    case table_de_base: f(doc.table_base[i]); break;
-    case table_aqueuse: f(doc.table_aqueux[i]); break;
-    case table_minerale: f(doc.table_mineraux[i]); break;
-    case table_organique: f(doc.table_organiques[i]); break;
-    default: break;
+    case table_de_base:
+        f(doc.table_base[i]);
+        break;
+    case table_aqueuse:
+        f(doc.table_aqueux[i]);
+        break;
+    case table_minerale:
+        f(doc.table_mineraux[i]);
+        break;
+    case table_organique:
+        f(doc.table_organiques[i]);
+        break;
+    default:
+        break;
     }
 }
 
@@ -28,7 +37,9 @@ template <typename Table> entier position_exacte(const Table& table, std::string
     return 0;
 }
 
-champ_fiche champ_nombre(reel x, bool actif) { return {decimal(x), actif}; }
+champ_fiche champ_nombre(reel x, bool actif) {
+    return {decimal(x), actif};
+}
 
 // Charged species show their diameter and conductivity; neutral ones have neither.
 template <typename Record> void remplit_ion(fiche_espece& fiche, const Record& r) {
@@ -216,8 +227,8 @@ message_utilisateur refus_option(const char* option) {
             {}};
 }
 
-void change_champ(champ_fiche& champ, const std::optional<std::string>& valeur,
-                  const char* option, liste_messages& refus) {
+void change_champ(champ_fiche& champ, const std::optional<std::string>& valeur, const char* option,
+                  liste_messages& refus) {
     if (!valeur) return;
     if (!champ.actif)
         refus.push_back(refus_option(option));
@@ -247,8 +258,8 @@ void change_liste(liste_fiche& liste, std::span<const article_liste> articles,
 
 } // namespace
 
-liste_messages applique_changements(const document& doc, etat_commandes& etat,
-                                    fiche_espece& fiche, const changements_fiche& changements) {
+liste_messages applique_changements(const document& doc, etat_commandes& etat, fiche_espece& fiche,
+                                    const changements_fiche& changements) {
     liste_messages refus;
     change_champ(fiche.identifiant, changements.identifiant, "--identifiant", refus);
     change_champ(fiche.synonyme, changements.synonyme, "--synonyme", refus);
@@ -263,10 +274,9 @@ liste_messages applique_changements(const document& doc, etat_commandes& etat,
         if (!fiche.reaction.actif) {
             refus.push_back(refus_option("--reaction"));
         } else {
-            sur_enregistrement(doc, place_identifiant(doc, etat.identifiant_a_modifier),
-                               [&](const auto& r) {
-                                   etat.composition_a_former = r.composition_atomique;
-                               });
+            sur_enregistrement(
+                doc, place_identifiant(doc, etat.identifiant_a_modifier),
+                [&](const auto& r) { etat.composition_a_former = r.composition_atomique; });
             // The list is exactly the one given: the builder's "<- Tout enlever" first.
             etat_commandes ajout = etat;
             ajout.mode_ajout = true;

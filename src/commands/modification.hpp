@@ -25,8 +25,8 @@ struct article_liste {
     entier code;
 };
 
-inline constexpr std::array<std::string_view, 4> articles_type = {
-    "Aqueux (non organique)", "Solide", "Organique", "De base"};
+inline constexpr std::array<std::string_view, 4> articles_type = {"Aqueux (non organique)",
+                                                                  "Solide", "Organique", "De base"};
 inline constexpr int type_aqueux = 0, type_solide = 1, type_organique = 2, type_de_base = 3;
 
 inline constexpr std::array<article_liste, 7> articles_sous_type = {{
@@ -156,8 +156,8 @@ struct changements_fiche {
 /// `etat.identifiant_a_modifier`: a field the dialog keeps disabled refuses its change, the
 /// reaction is balanced as the builder does (into `etat`), then the OK checks run. The
 /// refusals, in order; empty when the storing may go ahead.
-liste_messages applique_changements(const document& doc, etat_commandes& etat,
-                                    fiche_espece& fiche, const changements_fiche& changements);
+liste_messages applique_changements(const document& doc, etat_commandes& etat, fiche_espece& fiche,
+                                    const changements_fiche& changements);
 
 /// The chooser's text names no species that may be modified.
 message_utilisateur message_espece_inconnue(const std::string& identifiant);

@@ -1,5 +1,7 @@
 #include "ui/fenetre_principale.hpp"
 
+#include "commands/ajout.hpp"
+#include "commands/modification.hpp"
 #include "commands/sauvegarde.hpp"
 #include "commands/suppression.hpp"
 #include "commands/tri.hpp"
@@ -51,8 +53,11 @@ TForm1::TForm1(document doc, QWidget* parent)
     pile->addStretch(1);
 
     // Commands not written yet stay visible but disabled.
-    for (const char* nom : {"SpeedButtonModifElement", "SpeedButtonAjoutElement", "SpeedButton1"})
-        bouton(nom)->setEnabled(false);
+    bouton("SpeedButton1")->setEnabled(false);
+    connect(bouton("SpeedButtonModifElement"), &QPushButton::clicked, this,
+            &TForm1::SpeedButtonModifElementClick);
+    connect(bouton("SpeedButtonAjoutElement"), &QPushButton::clicked, this,
+            &TForm1::SpeedButtonAjoutElementClick);
     connect(bouton("SpeedButton2"), &QPushButton::clicked, this, &TForm1::SpeedButton2Click);
     connect(bouton("SpeedButton3"), &QPushButton::clicked, this, &TForm1::SpeedButton3Click);
     connect(bouton("SpeedButtonSauveBase"), &QPushButton::clicked, this,
@@ -102,6 +107,14 @@ void TForm1::SpeedButton3Click() {
 
 void TForm1::SpeedButtonSauveBaseClick() {
     sauvegarde_base(doc_, interlocuteur_);
+}
+
+void TForm1::SpeedButtonModifElementClick() {
+    commande_modification(doc_, etat_, interlocuteur_);
+}
+
+void TForm1::SpeedButtonAjoutElementClick() {
+    commande_ajout(doc_, etat_, interlocuteur_);
 }
 
 void TForm1::SpeedButton2Click() {

@@ -1,6 +1,7 @@
 #pragma once
 // The main window: six command buttons and a two-item menu over one loaded base.
 
+#include "commands/fiche_espece.hpp"
 #include "model/modif_1.hpp"
 #include "ui/interlocuteur_qt.hpp"
 
@@ -22,6 +23,8 @@ class TForm1 : public QMainWindow {
   public slots:
     void MenuItem1Click();
     void MenuItem2Click();
+    void SpeedButtonModifElementClick();
+    void SpeedButtonAjoutElementClick();
     void SpeedButton2Click();
     void SpeedButton3Click();
     void SpeedButtonSauveBaseClick();
@@ -30,6 +33,7 @@ class TForm1 : public QMainWindow {
     QPushButton* ajoute_bouton(const char* nom, const QString& legende, const QColor* couleur);
 
     document doc_;
+    etat_commandes etat_;
     interlocuteur_qt interlocuteur_;
 };
 

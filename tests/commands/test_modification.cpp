@@ -55,9 +55,9 @@ TEST_F(Modification, place_identifiant_ne_prend_que_les_identifiants_exacts) {
         {"CO2(aq)", {table_aqueuse, 2}},
         {"Trona(s)", {table_minerale, 2}},
         {"CH4(aq)", {table_organique, 2}},
-        {"CO2", {}},      // a formula only
-        {"co2(aq)", {}},  // letter case counts
-        {"CO2(g)", {}},   // gases cannot be modified
+        {"CO2", {}},     // a formula only
+        {"co2(aq)", {}}, // letter case counts
+        {"CO2(g)", {}},  // gases cannot be modified
         {"", {}},
     };
     for (const auto& c : cas)
@@ -153,19 +153,20 @@ TEST_F(Modification, remplissage_selon_le_genre_d_espece) {
     alcane.reaction = champ("CO3[2-] + 2H[+] + H2O = CH4(aq) + 2O2(aq)");
     alcane.log_k = champ("-131.049");
 
-    const cas_fiche cas[] = {{"H[+]", ion_base},   {"O2(aq)", neutre_base}, {"HCO3[-]", aqueux},
-                             {"CO2(aq)", neutre},  {"Trona(s)", solide},    {"Acetate[-]", organique},
-                             {"CH4(aq)", alcane}};
+    const cas_fiche cas[] = {
+        {"H[+]", ion_base},   {"O2(aq)", neutre_base},   {"HCO3[-]", aqueux}, {"CO2(aq)", neutre},
+        {"Trona(s)", solide}, {"Acetate[-]", organique}, {"CH4(aq)", alcane}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.identifiant);
         // The reader computes the molar mass from the reaction: the dialog shows that value.
         fiche_espece attendue = c.attendue;
         entier position = 0;
         const entier table = doc.cherche_espece(c.identifiant, position);
-        const reel masse = table == table_de_base    ? doc.table_base[position - 1].masse_molaire
-                           : table == table_aqueuse  ? doc.table_aqueux[position - 1].masse_molaire
-                           : table == table_minerale ? doc.table_mineraux[position - 1].masse_molaire
-                                                     : doc.table_organiques[position - 1].masse_molaire;
+        const reel masse = table == table_de_base   ? doc.table_base[position - 1].masse_molaire
+                           : table == table_aqueuse ? doc.table_aqueux[position - 1].masse_molaire
+                           : table == table_minerale
+                               ? doc.table_mineraux[position - 1].masse_molaire
+                               : doc.table_organiques[position - 1].masse_molaire;
         attendue.masse_molaire = {decimal(masse), false};
         EXPECT_EQ(fiche_de(c.identifiant), attendue);
     }
@@ -253,8 +254,8 @@ TEST_F(Modification, constructeur_ajouter_et_regle_du_solide) {
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
         constructeur_reaction constructeur(doc, "X", c.type, etat);
-        const auto message = c.recherche ? constructeur.ajoute_recherche(c.ajoute)
-                                         : constructeur.ajoute(c.ajoute);
+        const auto message =
+            c.recherche ? constructeur.ajoute_recherche(c.ajoute) : constructeur.ajoute(c.ajoute);
         EXPECT_EQ(message, c.message);
         EXPECT_EQ(constructeur.especes(), c.attendue);
     }
@@ -267,8 +268,7 @@ TEST_F(Modification, constructeur_elements_de_base_enlever) {
     c.ajoute_elements_de_base(fer);
     EXPECT_EQ(c.especes(), (liste{"Fe[3+]", "H2O", "H[+]", "O2(aq)", "Fe[2+]"}));
     c.ajoute_elements_de_base(fer);
-    EXPECT_EQ(c.especes(),
-              (liste{"Fe[3+]", "H2O", "H[+]", "O2(aq)", "Fe[2+]", "H[+]", "O2(aq)"}));
+    EXPECT_EQ(c.especes(), (liste{"Fe[3+]", "H2O", "H[+]", "O2(aq)", "Fe[2+]", "H[+]", "O2(aq)"}));
 
     c.enleve(0); // the species to form stays
     c.enleve(99);
@@ -286,8 +286,7 @@ TEST_F(Modification, constructeur_elements_de_base_enlever) {
     const array_composeurs_atomiques na_o{{1, 8}, {1, 11}};
     sodium.ajoute_elements_de_base(na_o);
     sodium.ajoute_elements_de_base(na_o);
-    EXPECT_EQ(sodium.especes(),
-              (liste{"NaO", "H2O", "H[+]", "O2(aq)", "", "H[+]", "O2(aq)"}));
+    EXPECT_EQ(sodium.especes(), (liste{"NaO", "H2O", "H[+]", "O2(aq)", "", "H[+]", "O2(aq)"}));
 }
 
 TEST_F(Modification, constructeur_equilibre_garde_la_derniere_reaction_acceptee) {

@@ -1,0 +1,131 @@
+// kelvarin-cli modifie, run as a user would run it on the demo base.
+
+#include "outils_cli.hpp"
+
+#include "commun/fixtures.hpp"
+#include "model/decodage.hpp"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <map>
+
+namespace kelvarin {
+namespace {
+
+using execution = test::sortie_cli;
+
+class modifie : public ::testing::Test {
+  protected:
+    QTemporaryDir dossier;
+    const std::string demo = test::chemin_donnees("base.equ");
+    std::string chemin(const char* nom) const { return dossier.filePath(nom).toStdString(); }
+
+    execution lance(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"modifie", demo});
+        return test::lance_cli(arguments);
+    }
+};
+
+TEST_F(modifie, sans_sortie_montre_les_lignes_changees) {
+    const execution e = lance({"Calcite(s)", "--logk", "8.30", "--synonyme", "Calcaire", "--json"});
+    ASSERT_EQ(e.code, 0) << e.erreurs;
+    const auto j = nlohmann::json::parse(e.sortie);
+    EXPECT_EQ(j["avant"]["log_k"], 8.45);
+    EXPECT_EQ(j["apres"]["log_k"], 8.3);
+    EXPECT_EQ(j["avant"]["synonyme"], "");
+    EXPECT_EQ(j["apres"]["synonyme"], "Calcaire");
+    // The synonym lands right after "</Typegenerique>", the value as typed beside "25".
+    const auto lignes = j["lignes"];
+    ASSERT_EQ(lignes.size(), 2u) << lignes.dump();
+    EXPECT_EQ(lignes[0]["avant"], nlohmann::json::array());
+    EXPECT_EQ(lignes[0]["apres"], nlohmann::json({"<Synonyme>", "Calcaire", "</Synonyme>"}));
+    EXPECT_EQ(lignes[1]["avant"], nlohmann::json({"8.45"}));
+    EXPECT_EQ(lignes[1]["apres"], nlohmann::json({"8.30"}));
+
+    const execution texte = lance({"Calcite(s)", "--logk", "8.30"});
+    ASSERT_EQ(texte.code, 0) << texte.erreurs;
+    EXPECT_NE(texte.sortie.find("- 8.45\n+ 8.30\n"), std::string::npos) << texte.sortie;
+}
+
+TEST_F(modifie, reaction_equilibree_comme_dans_le_constructeur) {
+    const execution e = lance({"HCO3[-]", "--reaction", "CO3[2-]", "H2O", "H[+]", "--json"});
+    ASSERT_EQ(e.code, 0) << e.erreurs;
+    const auto j = nlohmann::json::parse(e.sortie);
+    // H2O takes no part: two terms, and four lines between the composition tags.
+    ASSERT_EQ(j["apres"]["composeurs"].size(), 2u);
+    EXPECT_EQ(j["apres"]["composeurs"][0]["identifiant"], "CO3[2-]");
+    EXPECT_EQ(j["apres"]["composeurs"][1]["identifiant"], "H[+]");
+    EXPECT_EQ(j["apres"]["log_k"], j["avant"]["log_k"]);
+}
+
+TEST_F(modifie, refus_sans_rien_ecrire) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* message;
+    } cas[] = {
+        {{"CO2(aq)", "--identifiant", "CO2"},
+         "Ce nouvel identifiant est déjà utilisé dans la base..."},
+        {{"CO2(aq)", "--identifiant", "h2o"}, ""}, // differs from H2O only in case
+        {{"Calcite(s)", "--conductivite", "1"}, "L'option --conductivite ne s'applique pas"},
+        {{"H[+]", "--logk", "2"}, "L'option --logk ne s'applique pas"},
+        {{"H[+]", "--reaction", "H2O"}, "L'option --reaction ne s'applique pas"},
+        {{"HCO3[-]", "--logk", "1,5"}, "Erreur de syntaxe pour la valeur de log K !"},
+        {{"HCO3[-]", "--conductivite", ""},
+         "Erreur de syntaxe pour la valeur de la conductivité !"},
+        {{"HCO3[-]", "--reaction", "H[+]"}, "Impossible d'équilibrer avec ces espèces !"},
+        {{"HCO3[-]", "--soustype", "bidule"}, "Mot inconnu pour --soustype"},
+        {{"Calcite(s)", "--reaction", "Aragonite(s)"}, "Il est interdit d'utiliser un solide"},
+        {{"Inconnu(aq)", "--logk", "1"}, "Aucune espèce modifiable"},
+        {{"HCO3[-]", "--identifiant", ""}, "identifiant vide"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.arguments.front() + " " + c.arguments.at(1));
+        auto arguments = c.arguments;
+        arguments.insert(arguments.end(), {"-o", chemin("sortie.equ")});
+        const execution e = lance(arguments);
+        EXPECT_NE(e.code, 0);
+        EXPECT_NE(e.erreurs.find(c.message), std::string::npos) << e.erreurs;
+        EXPECT_FALSE(lit_fichier(chemin("sortie.equ")).has_value());
+    }
+}
+
+// Renaming a base species used by many reactions, written and read back: every reaction names
+// the new identifier and every species keeps its molar mass and free enthalpy.
+TEST_F(modifie, renommer_ecrit_une_base_relisible) {
+    const execution e =
+        lance({"CO3[2-]", "--identifiant", "Carbonate[2-]", "-o", chemin("renommee.equ")});
+    ASSERT_EQ(e.code, 0) << e.erreurs;
+    const execution avant = test::lance_cli({"dump", demo});
+    const execution apres = test::lance_cli({"dump", chemin("renommee.equ")});
+    ASSERT_EQ(apres.code, 0) << apres.erreurs;
+    const auto a = nlohmann::json::parse(avant.sortie), b = nlohmann::json::parse(apres.sortie);
+    int renommes = 0;
+    for (const char* table :
+         {"table_base", "table_aqueux", "table_mineraux", "table_gazeux", "table_organiques"}) {
+        ASSERT_EQ(a[table].size(), b[table].size()) << table;
+        for (std::size_t i = 0; i < a[table].size(); ++i) {
+            const auto &x = a[table][i], &y = b[table][i];
+            EXPECT_EQ(x["masse_molaire"], y["masse_molaire"]) << x["identifiant"];
+            EXPECT_EQ(x["enthalpie_libre"], y["enthalpie_libre"]) << x["identifiant"];
+            EXPECT_EQ(x["composition_atomique"], y["composition_atomique"]);
+            if (!x.contains("composeurs")) continue;
+            for (std::size_t k = 0; k < x["composeurs"].size(); ++k) {
+                const auto ancien = x["composeurs"][k]["identifiant"];
+                const auto nouveau = y["composeurs"][k]["identifiant"];
+                EXPECT_NE(nouveau, "CO3[2-]");
+                if (ancien == "CO3[2-]") {
+                    EXPECT_EQ(nouveau, "Carbonate[2-]");
+                    ++renommes;
+                }
+            }
+        }
+    }
+    EXPECT_GT(renommes, 10);
+    EXPECT_EQ(b["liste_identifiants"].size(), a["liste_identifiants"].size());
+}
+
+} // namespace
+} // namespace kelvarin

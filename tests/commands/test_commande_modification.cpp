@@ -1,0 +1,398 @@
+// The modify command from the chooser to the storing, with a scripted user.
+
+#include "commands/modification.hpp"
+
+#include "commun/base_modification.hpp"
+#include "commun/fixtures.hpp"
+#include "commun/interlocuteur_script.hpp"
+#include "model/coherence.hpp"
+#include "model/decodage.hpp"
+#include "model/ecriture_base.hpp"
+#include "model/edition.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace kelvarin {
+namespace {
+
+using liste = std::vector<std::string>;
+
+#define ATTEND_COHERENCE(doc)                                                                      \
+    do {                                                                                           \
+        const auto ecart = verifie_coherence(doc);                                                 \
+        EXPECT_FALSE(ecart) << ecart->texte << "\n" << ecart->detail;                              \
+    } while (false)
+
+class CommandeModification : public ::testing::Test {
+  protected:
+    document doc = test::document_depuis(test::texte_base_modification());
+    etat_commandes etat;
+
+    fiche_espece fiche_de(const std::string& identifiant) {
+        return remplit_fiche(doc, place_identifiant(doc, identifiant));
+    }
+
+    // Runs the command on `identifiant` with a user who makes `change` and presses OK; the
+    // messages shown.
+    liste_messages modifie(const std::string& identifiant,
+                           std::function<void(fiche_espece&, etat_commandes&)> change) {
+        test::interlocuteur_script ui;
+        ui.especes_choisies = {identifiant};
+        ui.editions.push_back([change](fiche_espece& f, etat_commandes& e) {
+            change(f, e);
+            return true;
+        });
+        commande_modification(doc, etat, ui);
+        EXPECT_EQ(ui.fiches_montrees.size(), 1u);
+        return ui.messages_affiches;
+    }
+
+    // The lines of the block of `identifiant`, from its identifier line to its "</Element>".
+    liste bloc(const std::string& identifiant) const {
+        const liste l = lignes();
+        for (std::size_t k = 1; k < l.size(); ++k)
+            if (l[k] == identifiant && l[k - 1] == "<Identifiant>") {
+                const auto fin =
+                    std::find(l.begin() + static_cast<std::ptrdiff_t>(k), l.end(), "</Element>");
+                return liste(l.begin() + static_cast<std::ptrdiff_t>(k), fin);
+            }
+        return {};
+    }
+
+    liste lignes() const {
+        liste l;
+        for (std::size_t i = 0; i < doc.lignes_base.size(); ++i)
+            l.emplace_back(doc.lignes_base[i]);
+        return l;
+    }
+};
+
+TEST_F(CommandeModification, commande_sans_espece_n_ouvre_pas_la_fiche) {
+    const struct {
+        const char* nom;
+        std::optional<std::string> choix;
+        liste_messages attendus;
+    } cas[] = {
+        {"annulé", std::nullopt, {}},
+        {"vide", std::string(), {}},
+        {"inconnue", std::string("Inconnu(aq)"), {message_espece_inconnue("Inconnu(aq)")}},
+        {"une formule seule", std::string("CO2"), {message_espece_inconnue("CO2")}},
+        {"un gaz", std::string("CO2(g)"), {message_espece_inconnue("CO2(g)")}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        test::interlocuteur_script ui;
+        ui.especes_choisies = {c.choix};
+        etat.reaction_modifiee = true;
+        etat.mode_ajout = true;
+        commande_modification(doc, etat, ui);
+        EXPECT_EQ(ui.titres_choix, (liste{"Choix de l'élément à modifier"}));
+        EXPECT_TRUE(ui.fiches_montrees.empty());
+        EXPECT_EQ(ui.messages_affiches, c.attendus);
+        EXPECT_FALSE(etat.mode_ajout);
+        EXPECT_FALSE(etat.reaction_modifiee);
+    }
+}
+
+TEST_F(CommandeModification, annuler_la_fiche_ne_stocke_rien) {
+    const auto lignes_avant = doc.lignes_base;
+    const auto liste_avant = doc.liste_identifiants;
+    test::interlocuteur_script ui;
+    ui.especes_choisies = {"Fe[3+]"};
+    ui.editions.push_back([](fiche_espece& f, etat_commandes& e) {
+        f.identifiant.texte = "Fe3";
+        f.synonyme.texte = "autre";
+        e.reaction_modifiee = true;
+        e.composeurs_reaction = {{1, "H2O", table_de_base, 1}};
+        return false;
+    });
+    commande_modification(doc, etat, ui);
+    ASSERT_EQ(ui.fiches_montrees.size(), 1u);
+    EXPECT_EQ(ui.fiches_montrees[0], fiche_de("Fe[3+]"));
+    EXPECT_EQ(doc.lignes_base, lignes_avant);
+    EXPECT_EQ(doc.liste_identifiants, liste_avant);
+    EXPECT_EQ(doc.table_aqueux[2].synonyme, "Ion ferrique");
+    EXPECT_EQ(doc.table_aqueux[2].composeurs.size(), 4u);
+    EXPECT_TRUE(ui.messages_affiches.empty());
+}
+
+TEST_F(CommandeModification, ok_sans_changement_ne_touche_aucune_ligne) {
+    for (const char* id :
+         {"H2O", "H[+]", "HCO3[-]", "CO2(aq)", "Fe[3+]", "Calcite(s)", "CH4(aq)"}) {
+        SCOPED_TRACE(id);
+        const liste avant = lignes();
+        EXPECT_TRUE(modifie(id, [](fiche_espece&, etat_commandes&) {}).empty());
+        EXPECT_EQ(lignes(), avant);
+        ATTEND_COHERENCE(doc);
+    }
+}
+
+TEST_F(CommandeModification, renommer_une_espece_de_base_atteint_chaque_reaction) {
+    const liste trona_avant = bloc("Trona(s)");
+    EXPECT_TRUE(modifie("CO3[2-]", [](fiche_espece& f, etat_commandes&) {
+                    f.identifiant.texte = "Carbonate[2-]";
+                }).empty());
+    EXPECT_EQ(etat.identifiant_a_modifier, "Carbonate[2-]");
+    EXPECT_EQ(doc.table_base[3].identifiant, "Carbonate[2-]");
+    const liste l = lignes();
+    EXPECT_EQ(std::count(l.begin(), l.end(), "Carbonate[2-]"), 8); // identifier + 7 terms
+    // The synonym line equal to the old identifier stays.
+    EXPECT_EQ(std::count(l.begin(), l.end(), "CO3[2-]"), 1);
+    EXPECT_EQ(bloc("Trona(s)")[6], "CO3[2-]");
+    EXPECT_EQ(bloc("Trona(s)").size(), trona_avant.size());
+    for (const auto& e : doc.table_aqueux)
+        for (const auto& t : e.composeurs)
+            EXPECT_NE(t.identifiant, "CO3[2-]");
+    EXPECT_EQ(doc.table_gazeux[0].composeurs[0].identifiant, "Carbonate[2-]");
+    EXPECT_EQ(doc.table_organiques[1].composeurs[0].identifiant, "Carbonate[2-]");
+    EXPECT_NE(
+        std::find(doc.liste_identifiants.begin(), doc.liste_identifiants.end(), "Carbonate[2-]"),
+        doc.liste_identifiants.end());
+    EXPECT_EQ(std::find(doc.liste_identifiants.begin(), doc.liste_identifiants.end(), "CO3[2-]"),
+              doc.liste_identifiants.end());
+    ATTEND_COHERENCE(doc);
+}
+
+TEST_F(CommandeModification, renommages_refuses_le_reste_est_stocke) {
+    const message_utilisateur utilise{message_identifiant_utilise, "Hélas !", {}};
+    const struct {
+        const char* nom;
+        const char* espece;
+        const char* nouveau;
+        std::optional<message_utilisateur> attendu; // nullopt: any message
+    } cas[] = {
+        {"sa propre formule", "CO2(aq)", "CO2", utilise},
+        {"identifiant d'une autre", "CO2(aq)", "H2O", utilise},
+        {"formule d'un solide", "HCO3[-]", "CaCO3", utilise},
+        {"même nom à la casse près", "CO2(aq)", "h2o", std::nullopt},
+        {"vide", "CO2(aq)", "", message_identifiant_vide("CO2(aq)")},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        document propre = test::document_depuis(test::texte_base_modification());
+        doc = propre;
+        const liste identifiants = doc.liste_identifiants;
+        const liste_messages m = modifie(c.espece, [&](fiche_espece& f, etat_commandes&) {
+            f.identifiant.texte = c.nouveau;
+            f.synonyme.texte = "Autre nom";
+        });
+        ASSERT_EQ(m.size(), 1u);
+        if (c.attendu) {
+            EXPECT_EQ(m[0], *c.attendu);
+        }
+        EXPECT_EQ(etat.identifiant_a_modifier, c.espece);
+        EXPECT_EQ(doc.liste_identifiants, identifiants);
+        EXPECT_EQ(bloc(c.espece).at(6), "Autre nom"); // the synonym went in all the same
+        ATTEND_COHERENCE(doc);
+    }
+}
+
+TEST_F(CommandeModification, items_inseres_a_leur_place_ou_retires) {
+    const struct {
+        const char* nom;
+        const char* espece;
+        std::function<void(fiche_espece&)> change;
+        liste debut_attendu; // the block from its identifier line
+    } cas[] = {
+        {"synonyme après le type",
+         "Calcite(s)",
+         [](fiche_espece& f) { f.synonyme.texte = "Calcaire"; },
+         {"Calcite(s)", "</Identifiant>", "<Typegenerique>", "mineral", "</Typegenerique>",
+          "<Synonyme>", "Calcaire", "</Synonyme>", "<Formulebrute>"}},
+        {"synonyme vidé: rien ne change",
+         "Fe[3+]",
+         [](fiche_espece& f) { f.synonyme.texte = ""; },
+         {"Fe[3+]", "</Identifiant>", "<Typegenerique>", "aqueux", "</Typegenerique>", "<Synonyme>",
+          "Ion ferrique", "</Synonyme>", "<Soustype>"}},
+        {"(Aucun) retire le sous-type",
+         "HCO3[-]",
+         [](fiche_espece& f) { f.sous_type_non_organique.index = 0; },
+         {"HCO3[-]", "</Identifiant>", "<Typegenerique>", "aqueux", "</Typegenerique>",
+          "<Charge>"}},
+        {"Ion sans synonyme: après le type",
+         "CO2(aq)",
+         [](fiche_espece& f) { f.sous_type_non_organique.index = 6; },
+         {"CO2(aq)", "</Identifiant>", "<Typegenerique>", "aqueux", "</Typegenerique>",
+          "<Soustype>", "ion", "</Soustype>", "<Charge>"}},
+        {"Ion et synonyme: après le synonyme",
+         "CO2(aq)",
+         [](fiche_espece& f) {
+             f.synonyme.texte = "Gaz carbonique";
+             f.sous_type_non_organique.index = 6;
+         },
+         {"CO2(aq)", "</Identifiant>", "<Typegenerique>", "aqueux", "</Typegenerique>",
+          "<Synonyme>", "Gaz carbonique", "</Synonyme>", "<Soustype>", "ion", "</Soustype>",
+          "<Charge>"}},
+        {"sous-type remplacé",
+         "Fe[3+]",
+         [](fiche_espece& f) { f.sous_type_non_organique.index = 1; },
+         {"Fe[3+]", "</Identifiant>", "<Typegenerique>", "aqueux", "</Typegenerique>", "<Synonyme>",
+          "Ion ferrique", "</Synonyme>", "<Soustype>", "complexe", "</Soustype>"}},
+        {"base: sous-type inséré",
+         "O2(aq)",
+         [](fiche_espece& f) { f.sous_type_non_organique.index = 5; },
+         {"O2(aq)", "</Identifiant>", "<Typegenerique>", "de_base", "</Typegenerique>",
+          "<Soustype>", "molecule", "</Soustype>", "<Charge>"}},
+        {"genre (Aucun) retiré",
+         "CH4(aq)",
+         [](fiche_espece& f) { f.sous_type_organique.index = 0; },
+         {"CH4(aq)", "</Identifiant>", "<Typegenerique>", "organique", "</Typegenerique>",
+          "<Charge>"}},
+        {"genre inséré",
+         "Acetate[-]",
+         [](fiche_espece& f) { f.sous_type_organique.index = 4; },
+         {"Acetate[-]", "</Identifiant>", "<Typegenerique>", "organique", "</Typegenerique>",
+          "<Genre>", "alcool", "</Genre>", "<Charge>"}},
+        {"conductivité et formule",
+         "HCO3[-]",
+         [](fiche_espece& f) {
+             f.conductivite.texte = "44.50";
+             f.formule.texte = "CHO3[-]";
+         },
+         {"HCO3[-]", "</Identifiant>", "<Typegenerique>", "aqueux", "</Typegenerique>",
+          "<Soustype>", "acide", "</Soustype>", "<Charge>", "-1", "</Charge>", "<Conductivite>",
+          "44.50", "</Conductivite>", "<Formulebrute>", "CHO3[-]", "</Formulebrute>"}},
+        {"rayon inséré après la formule",
+         "Acetate[-]",
+         [](fiche_espece& f) { f.rayon.texte = "4.5"; },
+         {"Acetate[-]", "</Identifiant>", "<Typegenerique>", "organique", "</Typegenerique>",
+          "<Charge>", "-1", "</Charge>", "<Conductivite>", "40.9", "</Conductivite>",
+          "<Formulebrute>", "C2H3O2[-]", "</Formulebrute>", "<Rayon>", "4.5", "</Rayon>",
+          "<Composition>"}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        doc = test::document_depuis(test::texte_base_modification());
+        const liste avant = lignes();
+        EXPECT_TRUE(
+            modifie(c.espece, [&](fiche_espece& f, etat_commandes&) { c.change(f); }).empty());
+        const liste b = bloc(c.espece);
+        ASSERT_GE(b.size(), c.debut_attendu.size());
+        EXPECT_EQ(liste(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(c.debut_attendu.size())),
+                  c.debut_attendu);
+        // Nothing outside the block moves.
+        const liste apres = lignes();
+        const auto premier = std::mismatch(avant.begin(), avant.end(), apres.begin(), apres.end());
+        const auto dernier =
+            std::mismatch(avant.rbegin(), avant.rend(), apres.rbegin(), apres.rend());
+        const auto ligne_bloc = static_cast<std::size_t>(
+            std::find(apres.begin(), apres.end(), c.espece) - apres.begin());
+        if (premier.first != avant.end()) {
+            EXPECT_GT(static_cast<std::size_t>(premier.second - apres.begin()), ligne_bloc);
+        }
+        EXPECT_LE(static_cast<std::size_t>(apres.rend() - dernier.second),
+                  ligne_bloc + b.size() + 1);
+        ATTEND_COHERENCE(doc);
+    }
+    EXPECT_EQ(doc.table_organiques[0].rayon, 4.5L);
+}
+
+TEST_F(CommandeModification, log_k_tel_que_tape) {
+    EXPECT_TRUE(modifie("Calcite(s)", [](fiche_espece& f, etat_commandes&) {
+                    f.log_k.texte = "8.30";
+                }).empty());
+    EXPECT_EQ(doc.table_mineraux[0].log_k, 8.3L);
+    const liste b = bloc("Calcite(s)");
+    EXPECT_EQ(*(std::find(b.begin(), b.end(), "<Log K>") + 1), "8.30");
+    // The value paired with 25 need not be the first of the list.
+    EXPECT_TRUE(modifie("Trona(s)", [](fiche_espece& f, etat_commandes&) {
+                    f.log_k.texte = "3.25";
+                }).empty());
+    const liste t = bloc("Trona(s)");
+    const auto l = std::find(t.begin(), t.end(), "<Log K>");
+    EXPECT_EQ(liste(l, l + 6), (liste{"<Log K>", "40", "50", "3.25", "25", "</Log K>"}));
+    EXPECT_EQ(doc.table_mineraux[1].log_k, 3.25L);
+    ATTEND_COHERENCE(doc);
+}
+
+TEST_F(CommandeModification, reaction_de_trois_termes_six_lignes) {
+    const reel log_k = doc.table_aqueux[0].log_k, masse = doc.table_aqueux[0].masse_molaire;
+    EXPECT_TRUE(modifie("HCO3[-]", [this](fiche_espece& f, etat_commandes& e) {
+                    test::interlocuteur_script constructeur;
+                    constructeur.reactions_construites = {"texte"};
+                    clic_reaction(doc, e, f, constructeur);
+                    e.composeurs_reaction = {{1, "CO2(aq)", table_aqueuse, 2},
+                                             {1, "H2O", table_de_base, 1},
+                                             {-1, "H[+]", table_de_base, 2}};
+                }).empty());
+    const liste b = bloc("HCO3[-]");
+    const auto c = std::find(b.begin(), b.end(), "<Composition>");
+    EXPECT_EQ(liste(c, c + 8),
+              (liste{"<Composition>", "1", "CO2(aq)", "1", "H2O", "-1", "H[+]", "</Composition>"}));
+    ASSERT_EQ(doc.table_aqueux[0].composeurs.size(), 3u);
+    EXPECT_EQ(doc.table_aqueux[0].composeurs[2].coefficient, -1);
+    EXPECT_EQ(doc.table_aqueux[0].log_k, log_k);
+    EXPECT_EQ(doc.table_aqueux[0].masse_molaire, masse);
+    ATTEND_COHERENCE(doc);
+}
+
+// Built, then the builder opened again and cancelled: the reaction is not stored.
+TEST_F(CommandeModification, reaction_annulee_au_second_passage_non_stockee) {
+    const liste avant = lignes();
+    EXPECT_TRUE(modifie("HCO3[-]", [this](fiche_espece& f, etat_commandes& e) {
+                    test::interlocuteur_script constructeur;
+                    constructeur.reactions_construites = {"texte", std::nullopt};
+                    e.composeurs_reaction = {{1, "CO2(aq)", table_aqueuse, 2}};
+                    clic_reaction(doc, e, f, constructeur);
+                    clic_reaction(doc, e, f, constructeur);
+                }).empty());
+    EXPECT_EQ(lignes(), avant);
+    EXPECT_EQ(doc.table_aqueux[0].composeurs.size(), 2u);
+}
+
+// On the demo base: a base species renamed, the base written as a save writes it and read back.
+// Every species keeps its molar mass, composition and free enthalpy; no term names the old
+// identifier any more.
+TEST(RenommageBaseDemo, aller_retour_par_l_ecriture) {
+    document doc =
+        test::document_depuis(lit_fichier(test::chemin_donnees("base.equ")).value_or(""));
+    const document avant = doc;
+    etat_commandes etat;
+    test::interlocuteur_script ui;
+    ui.especes_choisies = {"CO3[2-]"};
+    ui.editions.push_back([](fiche_espece& f, etat_commandes&) {
+        f.identifiant.texte = "Carbonate[2-]";
+        return true;
+    });
+    commande_modification(doc, etat, ui);
+    EXPECT_TRUE(ui.messages_affiches.empty());
+    ATTEND_COHERENCE(doc);
+
+    const document relu = test::document_depuis(octets_lignes(doc.lignes_base));
+    int renommes = 0;
+    const auto compare = [&](const auto& a, const auto& b) {
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            SCOPED_TRACE(a[i].identifiant);
+            EXPECT_EQ(a[i].masse_molaire, b[i].masse_molaire);
+            EXPECT_EQ(a[i].enthalpie_libre, b[i].enthalpie_libre);
+            ASSERT_EQ(a[i].composition_atomique.size(), b[i].composition_atomique.size());
+            for (std::size_t k = 0; k < a[i].composition_atomique.size(); ++k) {
+                EXPECT_EQ(a[i].composition_atomique[k].nombre, b[i].composition_atomique[k].nombre);
+                EXPECT_EQ(a[i].composition_atomique[k].numero_atome,
+                          b[i].composition_atomique[k].numero_atome);
+            }
+            if constexpr (requires { a[i].composeurs; })
+                for (std::size_t k = 0; k < a[i].composeurs.size(); ++k) {
+                    EXPECT_NE(b[i].composeurs[k].identifiant, "CO3[2-]");
+                    if (a[i].composeurs[k].identifiant == "CO3[2-]") {
+                        EXPECT_EQ(b[i].composeurs[k].identifiant, "Carbonate[2-]");
+                        ++renommes;
+                    }
+                }
+        }
+    };
+    compare(avant.table_base, relu.table_base);
+    compare(avant.table_aqueux, relu.table_aqueux);
+    compare(avant.table_mineraux, relu.table_mineraux);
+    compare(avant.table_gazeux, relu.table_gazeux);
+    compare(avant.table_organiques, relu.table_organiques);
+    EXPECT_GT(renommes, 10);
+    EXPECT_EQ(relu.liste_identifiants, doc.liste_identifiants);
+}
+
+} // namespace
+} // namespace kelvarin

@@ -1,0 +1,373 @@
+#include "utilisateur_simule.hpp"
+
+#include "commands/modification.hpp"
+#include "commun/base_modification.hpp"
+#include "ui/interlocuteur_qt.hpp"
+#include "ui/modif_element.hpp"
+#include "ui/reaction_formation.hpp"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace kelvarin;
+using test::clique;
+
+namespace {
+
+QString texte(QWidget& f, const char* nom) {
+    return f.findChild<QLineEdit*>(QLatin1String(nom))->text();
+}
+
+void tape(QWidget& f, const char* nom, const QString& t) {
+    f.findChild<QLineEdit*>(QLatin1String(nom))->setText(t);
+}
+
+void selectionne(QWidget& f, const char* liste, const QString& entree) {
+    auto* l = f.findChild<QListWidget*>(QLatin1String(liste));
+    const auto trouves = l->findItems(entree, Qt::MatchExactly);
+    QVERIFY(!trouves.isEmpty());
+    l->setCurrentItem(trouves.first());
+}
+
+void clique_reaction(QWidget& f) {
+    auto* champ = f.findChild<QLineEdit*>("Edit_reactionformation");
+    QTest::mouseClick(champ, Qt::LeftButton);
+}
+
+std::function<void(QWidget&)> ferme_avec(const char* bouton) {
+    return [bouton](QWidget& fenetre) { clique(fenetre, bouton); };
+}
+
+QStringList boites(const test::utilisateur_simule& u) {
+    QStringList l;
+    for (const auto& b : u.boites)
+        l << b.titre + " " + b.texte;
+    return l;
+}
+
+} // namespace
+
+class test_modif_element : public QObject {
+    Q_OBJECT
+    document doc = test::document_depuis(test::texte_base_modification());
+
+    // The dialog as the modify command shows it for `identifiant`.
+    struct session {
+        etat_commandes etat;
+        ui::interlocuteur_qt interlocuteur;
+        ui::Tmodif_element dialogue;
+        session(document& d, const std::string& identifiant)
+            : interlocuteur(nullptr, d), dialogue(nullptr, d, etat, interlocuteur) {
+            etat.identifiant_a_modifier = identifiant;
+            dialogue.montre(remplit_fiche(d, place_identifiant(d, identifiant)));
+        }
+    };
+
+  private slots:
+    void creation() {
+        session s(doc, "HCO3[-]");
+        auto& f = s.dialogue;
+        QCOMPARE(f.windowTitle(), QString("Modification d'une espèce"));
+        QCOMPARE(f.size(), QSize(853, 619));
+        const QStringList etiquettes = {"Identifiant de l'espéce:",
+                                        "Synonyme:",
+                                        "Composition :",
+                                        "Formule:",
+                                        "Type:",
+                                        "Sous-type (non organique):",
+                                        "Sous-type (organique):",
+                                        "Masse molaire:",
+                                        "g/mol",
+                                        "Charge/charge élémentaire:",
+                                        "Conductivité molaire à dilution infinie:",
+                                        "x0,1 mS.m²/mol",
+                                        "Diamètre effectif ion solvaté:",
+                                        "x0,1 nm (pour Debye et Huckel)",
+                                        "Réaction de formation:",
+                                        "A 25°C, log K="};
+        for (int i = 0; i < etiquettes.size(); ++i) {
+            auto* l = f.findChild<QLabel*>(QString("Label%1").arg(i + 1));
+            QVERIFY(l);
+            QCOMPARE(l->text(), etiquettes[i]);
+            QVERIFY(l->font().bold());
+        }
+        QCOMPARE(f.findChild<QLabel*>("Label2")->palette().color(QPalette::WindowText),
+                 QColor(0xFF, 0, 0));
+        // The tab order is the order of the fields.
+        const char* ordre[] = {"Edit_identifiant",
+                               "Edit_synonyme",
+                               "Edit_centesimale",
+                               "Edit_formule",
+                               "ListBox_type",
+                               "ListBox_soustypenonorganique",
+                               "ListBox_soustypeorganique",
+                               "Edit_massemolaire",
+                               "SpinEdit1",
+                               "Edit_conductivite",
+                               "Edit_rayon",
+                               "Edit_reactionformation",
+                               "Edit_logk"};
+        f.layout()->activate();
+        for (std::size_t i = 0; i + 1 < std::size(ordre); ++i) {
+            QWidget* a = f.findChild<QWidget*>(QLatin1String(ordre[i]));
+            QWidget* b = f.findChild<QWidget*>(QLatin1String(ordre[i + 1]));
+            QVERIFY(a && b);
+            QVERIFY2(a->geometry().top() < b->geometry().top(), ordre[i]);
+        }
+        auto* type = f.findChild<QComboBox*>("ListBox_type");
+        QCOMPARE(type->count(), 4);
+        QCOMPARE(type->itemText(3), QString("De base"));
+        QCOMPARE(f.findChild<QComboBox*>("ListBox_soustypenonorganique")->itemText(6),
+                 QString("Ion"));
+        QCOMPARE(f.findChild<QComboBox*>("ListBox_soustypeorganique")->itemText(7),
+                 QString("Alcane, alcéne, alcyne"));
+        QCOMPARE(f.findChild<QSpinBox*>("SpinEdit1")->minimum(), -100);
+        QCOMPARE(f.findChild<QPushButton*>("BitBtn1")->text(), QString("&OK"));
+        QVERIFY(f.findChild<QPushButton*>("BitBtn1")->isDefault());
+        QCOMPARE(f.findChild<QPushButton*>("BitBtn2")->text(), QString("Annuler"));
+    }
+
+    // What the command puts in comes back out unchanged, enabled states included.
+    void fiche_aller_retour_data() {
+        QTest::addColumn<QString>("identifiant");
+        for (const char* id : {"H[+]", "CO2(aq)", "Trona(s)", "Acetate[-]", "CH4(aq)"})
+            QTest::newRow(id) << id;
+    }
+    void fiche_aller_retour() {
+        QFETCH(QString, identifiant);
+        session s(doc, identifiant.toStdString());
+        const fiche_espece attendue =
+            remplit_fiche(doc, place_identifiant(doc, identifiant.toStdString()));
+        QVERIFY(s.dialogue.fiche() == attendue);
+    }
+
+    void validation_ok_data() {
+        QTest::addColumn<QString>("espece");
+        QTest::addColumn<QString>("logk");
+        QTest::addColumn<QString>("conductivite");
+        QTest::addColumn<QString>("rayon");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("ferme");
+        const QString log_k = "Attention ! Erreur de syntaxe pour la valeur de log K !",
+                      cond = "Attention ! Erreur de syntaxe pour la valeur de la conductivité !",
+                      rayon = "Attention ! Erreur de syntaxe pour la valeur du rayon !";
+        QTest::newRow("justes") << "HCO3[-]"
+                                << "8.30"
+                                << "1.5"
+                                << "-0.2" << QStringList() << true;
+        QTest::newRow("log K vide") << "HCO3[-]"
+                                    << ""
+                                    << "1"
+                                    << "1" << QStringList{log_k} << false;
+        QTest::newRow("virgule") << "HCO3[-]"
+                                 << "1"
+                                 << "1,5"
+                                 << "1" << QStringList{cond} << false;
+        QTest::newRow("trois fautes") << "HCO3[-]"
+                                      << "x"
+                                      << ""
+                                      << "a" << QStringList{log_k, cond, rayon} << false;
+        QTest::newRow("neutre: champs ignorés") << "CO2(aq)"
+                                                << "1"
+                                                << "n"
+                                                << "n" << QStringList() << true;
+        QTest::newRow("base: Idem") << "H[+]"
+                                    << "Idem"
+                                    << "1"
+                                    << "2" << QStringList() << true;
+    }
+    void validation_ok() {
+        QFETCH(QString, espece);
+        QFETCH(QString, logk);
+        QFETCH(QString, conductivite);
+        QFETCH(QString, rayon);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, ferme);
+        session s(doc, espece.toStdString());
+        test::utilisateur_simule utilisateur;
+        utilisateur.puis("Tmodif_element", [&](QWidget& f) {
+            tape(f, "Edit_logk", logk);
+            tape(f, "Edit_conductivite", conductivite);
+            tape(f, "Edit_rayon", rayon);
+            clique(f, "BitBtn1");
+            // Still open after a refusal, with the texts as typed.
+            if (f.isVisible()) {
+                QCOMPARE(texte(f, "Edit_logk"), logk);
+                clique(f, "BitBtn2");
+            }
+        });
+        const int resultat = s.dialogue.exec();
+        QVERIFY(utilisateur.termine());
+        QCOMPARE(resultat, int(ferme ? QDialog::Accepted : QDialog::Rejected));
+        QCOMPARE(boites(utilisateur), messages);
+        QVERIFY(utilisateur.inattendues.empty());
+    }
+
+    // Built and validated, then built again and cancelled: the field keeps the first reaction
+    // and nothing is to be stored.
+    void clic_reaction_ouvre_le_constructeur() {
+        session s(doc, "Fe[3+]");
+        test::utilisateur_simule utilisateur;
+        utilisateur.puis("Tmodif_element", clique_reaction);
+        utilisateur.puis("TForm6", [](QWidget& f) {
+            QCOMPARE(test::textes_liste(*f.findChild<QListWidget*>("ListBox2")),
+                     QStringList({"Fe[3+]", "H2O", "Fe[2+]", "H[+]", "O2(aq)"}));
+            clique(f, "SpeedButton3");
+            clique(f, "BitBtn1");
+        });
+        utilisateur.puis("Tmodif_element", [&](QWidget& f) {
+            QCOMPARE(texte(f, "Edit_reactionformation"),
+                     QString("Fe[2+] + H[+] + 0.25 O2(aq) = Fe[3+] + 0.5 H2O"));
+            QVERIFY(s.etat.reaction_modifiee);
+            QCOMPARE(s.etat.composeurs_reaction.size(), std::size_t(4));
+            clique_reaction(f);
+        });
+        utilisateur.puis("TForm6", ferme_avec("BitBtn2"));
+        utilisateur.puis("Tmodif_element", ferme_avec("BitBtn1"));
+        QCOMPARE(s.dialogue.exec(), int(QDialog::Accepted));
+        QVERIFY(utilisateur.termine());
+        QVERIFY(!s.etat.reaction_modifiee);
+        QCOMPARE(QString::fromStdString(s.dialogue.fiche().reaction.texte),
+                 QString("Fe[2+] + H[+] + 0.25 O2(aq) = Fe[3+] + 0.5 H2O"));
+        QVERIFY(utilisateur.boites.empty());
+        QVERIFY(utilisateur.inattendues.empty());
+    }
+
+    void clic_reaction_sans_effet_pour_une_espece_de_base_ou_un_ajout() {
+        for (bool ajout : {false, true}) {
+            session s(doc, ajout ? "HCO3[-]" : "H[+]");
+            s.etat.mode_ajout = ajout;
+            test::utilisateur_simule utilisateur;
+            utilisateur.puis("Tmodif_element", [](QWidget& f) {
+                f.findChild<QLineEdit*>("Edit_reactionformation")->setEnabled(true);
+                clique_reaction(f);
+                QTest::qWait(50);
+                clique(f, "BitBtn2");
+            });
+            s.dialogue.exec();
+            QVERIFY(utilisateur.termine());
+            QVERIFY(utilisateur.inattendues.empty());
+            QVERIFY(!s.etat.reaction_modifiee);
+        }
+    }
+
+    void constructeur_creation() {
+        etat_commandes etat;
+        etat.mode_ajout = true;
+        ui::TForm6 f(nullptr, doc, "Nouveau", type_aqueux, etat);
+        QCOMPARE(f.windowTitle(), QString("Réaction de formation"));
+        QCOMPARE(f.size(), QSize(890, 650));
+        QCOMPARE(test::textes_liste(*f.findChild<QListWidget*>("ListBox2")),
+                 QStringList({"Nouveau", "H2O"}));
+        QStringList tous;
+        for (const auto& id : doc.liste_identifiants)
+            tous << QString::fromStdString(id);
+        QCOMPARE(test::textes_liste(*f.findChild<QListWidget*>("ListBox1")), tous);
+        QVERIFY(!tous.contains("CO2(g)"));
+        QVERIFY(f.findChild<QLineEdit*>("Edit1")->isReadOnly());
+        const std::pair<const char*, const char*> legendes[] = {
+            {"SpeedButton1", "Ajouter ->"},
+            {"SpeedButton5", "Ajouter éléments de base->"},
+            {"SpeedButton2", "<- Enlever"},
+            {"SpeedButton6", "<- Tout enlever"},
+            {"SpeedButton4", "Recherche par formule brute"},
+            {"SpeedButton7", "Recherche par identifiant ou synonyme"},
+            {"SpeedButton3", "Déterminer les coefficients stoechiométriques"},
+            {"BitBtn2", "Annuler"},
+            {"BitBtn1", "Valider"}};
+        for (const auto& [nom, legende] : legendes)
+            QCOMPARE(f.findChild<QPushButton*>(nom)->text(), QString::fromUtf8(legende));
+    }
+
+    // Forming a solid: a mineral is refused by "Ajouter ->" and by a search, an aqueous
+    // species is added; already present or nothing selected: nothing happens.
+    void constructeur_regle_du_solide() {
+        etat_commandes etat;
+        etat.mode_ajout = true;
+        ui::TForm6 f(nullptr, doc, "Nouveau(s)", type_solide, etat);
+        auto* droite = f.findChild<QListWidget*>("ListBox2");
+        test::utilisateur_simule utilisateur;
+        utilisateur.puis("TForm6", [&](QWidget& w) {
+            clique(w, "SpeedButton1"); // nothing selected
+            selectionne(w, "ListBox1", "Calcite(s)");
+            clique(w, "SpeedButton1");
+            selectionne(w, "ListBox1", "HCO3[-]");
+            clique(w, "SpeedButton1");
+            clique(w, "SpeedButton1"); // already there
+            clique(w, "SpeedButton7");
+        });
+        utilisateur.puis("TForm9", [](QWidget& w) {
+            w.findChild<QLineEdit*>("Editformulebrute")->setText("Trona");
+            clique(w, "BitBtn1");
+            auto* grille = w.findChild<QTableWidget*>("sgreactifs");
+            QTest::mouseClick(grille->viewport(), Qt::LeftButton, {},
+                              grille->visualRect(grille->model()->index(1, 0)).center());
+        });
+        utilisateur.puis("TForm6", ferme_avec("SpeedButton4"));
+        utilisateur.puis("TForm4", [](QWidget& w) { w.close(); }); // no pick: nothing added
+        utilisateur.puis("TForm6", ferme_avec("BitBtn2"));
+        QCOMPARE(f.exec(), int(QDialog::Rejected));
+        QVERIFY(utilisateur.termine());
+        const QString interdit =
+            "Hélas ! Il est interdit d'utiliser un solide pour en former un autre...";
+        QCOMPARE(boites(utilisateur), QStringList({interdit, interdit}));
+        QCOMPARE(test::textes_liste(*droite), QStringList({"Nouveau(s)", "H2O", "HCO3[-]"}));
+        QVERIFY(utilisateur.inattendues.empty());
+    }
+
+    void constructeur_elements_de_base_et_enlever() {
+        etat_commandes etat;
+        etat.mode_ajout = true;
+        etat.composition_a_former = doc.table_aqueux[2].composition_atomique; // Fe[3+]
+        ui::TForm6 f(nullptr, doc, "Fe[3+]", type_aqueux, etat);
+        auto* droite = f.findChild<QListWidget*>("ListBox2");
+        clique(f, "SpeedButton5");
+        QCOMPARE(test::textes_liste(*droite),
+                 QStringList({"Fe[3+]", "H2O", "H[+]", "O2(aq)", "Fe[2+]"}));
+        clique(f, "SpeedButton5");
+        QCOMPARE(test::textes_liste(*droite),
+                 QStringList({"Fe[3+]", "H2O", "H[+]", "O2(aq)", "Fe[2+]", "H[+]", "O2(aq)"}));
+        droite->setCurrentRow(0);
+        clique(f, "SpeedButton2");
+        QCOMPARE(droite->count(), 7);
+        droite->setCurrentRow(6);
+        clique(f, "SpeedButton2");
+        droite->setCurrentRow(5);
+        clique(f, "SpeedButton2");
+        clique(f, "SpeedButton3");
+        QCOMPARE(f.resultat(), QString("H[+] + 0.25 O2(aq) + Fe[2+] = Fe[3+] + 0.5 H2O"));
+        clique(f, "SpeedButton6");
+        QCOMPARE(test::textes_liste(*droite), QStringList({"Fe[3+]"}));
+    }
+
+    // "Valider" with an empty result shows the builder again, lists as they were.
+    void valider_sans_reaction_remontre_le_constructeur() {
+        etat_commandes etat;
+        etat.mode_ajout = true;
+        ui::TForm6 f(nullptr, doc, "Nouveau", type_aqueux, etat);
+        test::utilisateur_simule utilisateur;
+        utilisateur.puis("TForm6", [](QWidget& w) {
+            selectionne(w, "ListBox1", "HCO3[-]");
+            clique(w, "SpeedButton1");
+            clique(w, "BitBtn1");
+        });
+        utilisateur.puis("TForm6", [](QWidget& w) {
+            QCOMPARE(test::textes_liste(*w.findChild<QListWidget*>("ListBox2")),
+                     QStringList({"Nouveau", "H2O", "HCO3[-]"}));
+            clique(w, "BitBtn2");
+        });
+        QCOMPARE(ui::execute_constructeur(f), std::optional<std::string>());
+        QVERIFY(utilisateur.termine());
+        QVERIFY(utilisateur.inattendues.empty());
+    }
+};
+
+QTEST_MAIN(test_modif_element)
+#include "test_modif_element.moc"
