@@ -40,7 +40,10 @@ TForm5::TForm5(QWidget* proprietaire) : QDialog(proprietaire) {
     grille->addWidget(annuler, 4, 2, Qt::AlignRight);
     grille->setColumnStretch(1, 1);
     Edit1->setFocus();
-    resize(427, 235);
+}
+
+QSize TForm5::sizeHint() const {
+    return QDialog::sizeHint().expandedTo(QSize(427, 235));
 }
 
 void TForm5::prepare_texte(const question_texte& question) {

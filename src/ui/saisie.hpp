@@ -31,6 +31,8 @@ class TForm5 : public QDialog {
     QString texte() const;
     /// The index of the selected item; -1 when none.
     int choix() const;
+    /// The designed 427 x 235, or more when a long question needs it.
+    QSize sizeHint() const override;
 
   private:
     QLabel* Label1;

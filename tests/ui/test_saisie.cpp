@@ -51,6 +51,9 @@ class test_saisie : public QObject {
         QVERIFY(f.findChild<QLabel*>("Label1")->font().bold());
         QVERIFY(f.findChild<QListWidget*>("ListBox1")->isHidden());
         QCOMPARE(f.findChild<QListWidget*>("ListBox1")->width(), 270);
+        // Centring sizes a dialog to its hint: the prompt keeps its designed size.
+        f.adjustSize();
+        QCOMPARE(f.size(), QSize(427, 235));
     }
 
     void question_texte_data() {
