@@ -11,8 +11,8 @@
 
 #include "commands/modification.hpp"
 #include "model/atomes.hpp"
-#include "model/decodage.hpp"
 #include "model/chargement.hpp"
+#include "model/decodage.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -20,7 +20,6 @@
 #include <map>
 #include <memory>
 #include <ostream>
-#include <unordered_map>
 
 namespace {
 
@@ -35,8 +34,8 @@ const std::string& texte_atomes() {
 struct base_chargee {
     std::string octets;
     document doc;
-    std::string cible; ///< the base species named by the most reactions
-    std::size_t utilisateurs = 0;
+    std::string cible;            ///< the base species renamed
+    std::size_t utilisateurs = 0; ///< reactions naming it
 };
 
 const base_chargee& base(std::size_t nombre_especes) {
@@ -46,18 +45,30 @@ const base_chargee& base(std::size_t nombre_especes) {
         b = std::make_unique<base_chargee>();
         b->octets = genere_base(nombre_especes, 1);
         charge_document_texte(b->doc, texte_atomes(), b->octets);
-        std::unordered_map<std::string, std::size_t> usages;
-        const auto compte = [&](const auto& table) {
-            for (const auto& e : table)
-                for (const composeur& t : e.composeurs)
-                    if (t.categorie == table_de_base) ++usages[t.identifiant];
-        };
-        compte(b->doc.table_aqueux);
-        compte(b->doc.table_mineraux);
-        compte(b->doc.table_organiques);
-        compte(b->doc.table_gazeux);
-        for (const auto& [id, n] : usages)
-            if (n > b->utilisateurs) b->cible = id, b->utilisateurs = n;
+        // The generator spreads its terms thinly: one reaction in ten is made to use one base
+        // species, by its first term, so that the rename reaches about a tenth of the base.
+        b->cible = b->doc.table_base.back().identifiant;
+        std::string texte;
+        std::size_t compositions = 0, debut = 0;
+        int a_remplacer = -1; // lines before the term identifier to replace
+        while (debut < b->octets.size()) {
+            std::size_t fin = b->octets.find('\n', debut);
+            if (fin == std::string::npos) fin = b->octets.size();
+            const std::string_view ligne(b->octets.data() + debut, fin - debut);
+            if (a_remplacer == 0) {
+                texte += b->cible;
+                ++b->utilisateurs;
+            } else {
+                texte += ligne;
+            }
+            texte += '\n';
+            if (a_remplacer >= 0) --a_remplacer;
+            if (ligne == "<Composition>" && ++compositions % 10 == 0) a_remplacer = 1;
+            debut = fin + 1;
+        }
+        b->octets = std::move(texte);
+        b->doc = document{};
+        charge_document_texte(b->doc, texte_atomes(), b->octets);
     }
     return *b;
 }

@@ -1,10 +1,12 @@
 #include "commands/modification.hpp"
 
+#include "commands/suppression.hpp"
 #include "model/nombres.hpp"
 #include "model/texte.hpp"
 
 #include <algorithm>
 #include <type_traits>
+#include <unordered_set>
 
 namespace kelvarin {
 
@@ -142,7 +144,8 @@ liste_messages valide_fiche(const document& doc, const fiche_espece& fiche,
 
 constructeur_reaction::constructeur_reaction(const document& doc, std::string espece_a_former,
                                              int type, const etat_commandes& etat)
-    : doc_(doc), type_(type), especes_{std::move(espece_a_former), "H2O"} {
+    : doc_(doc), identifiant_modifie_(etat.mode_ajout ? "" : etat.identifiant_a_modifier),
+      type_(type), especes_{std::move(espece_a_former), "H2O"} {
     if (etat.mode_ajout) return;
     const place_espece place = place_identifiant(doc, etat.identifiant_a_modifier);
     sur_enregistrement(doc, place, [&](const auto& r) {
@@ -201,8 +204,25 @@ void constructeur_reaction::enleve_tout() {
     if (especes_.size() >= 2) especes_.resize(1);
 }
 
+message_utilisateur message_reaction_circulaire(const std::string& identifiant) {
+    return {"Réaction refusée : elle utilise « " + identifiant +
+                " » ou une espèce formée à partir de « " + identifiant + " ».",
+            titre_attention,
+            "Une espèce ne peut pas être formée à partir d'elle-même : les masses molaires et "
+            "les compositions de la base ne pourraient plus être calculées."};
+}
+
 std::optional<message_utilisateur> constructeur_reaction::equilibre(etat_commandes& etat) {
     const resultat_equilibrage r = equilibre_reaction(doc_, especes_, etat.composition_a_former);
+    if (const auto* reaction = std::get_if<reaction_equilibree>(&r);
+        reaction && !identifiant_modifie_.empty()) {
+        // The species that depend on the one modified are those its deletion would take along.
+        const std::vector<std::string> dependants = liste_suppression(doc_, identifiant_modifie_);
+        const std::unordered_set<std::string> interdits(dependants.begin(), dependants.end());
+        for (const composeur& terme : reaction->composeurs)
+            if (interdits.contains(terme.identifiant))
+                return message_reaction_circulaire(identifiant_modifie_);
+    }
     if (retient_reaction(r, resultat_, etat.composeurs_reaction, etat.masse_molaire_reaction))
         return std::nullopt;
     return std::get<message_utilisateur>(r);
@@ -278,10 +298,8 @@ liste_messages applique_changements(const document& doc, etat_commandes& etat, f
                 doc, place_identifiant(doc, etat.identifiant_a_modifier),
                 [&](const auto& r) { etat.composition_a_former = r.composition_atomique; });
             // The list is exactly the one given: the builder's "<- Tout enlever" first.
-            etat_commandes ajout = etat;
-            ajout.mode_ajout = true;
             constructeur_reaction constructeur(doc, fiche.identifiant.texte, fiche.type.index,
-                                               ajout);
+                                               etat);
             constructeur.enleve_tout();
             std::optional<message_utilisateur> message;
             for (const std::string& espece : *changements.reaction)

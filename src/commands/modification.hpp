@@ -67,6 +67,8 @@ inline constexpr const char* message_identifiant_utilise =
     "Ce nouvel identifiant est déjà utilisé dans la base...";
 inline constexpr const char* message_solide_interdit =
     "Il est interdit d'utiliser un solide pour en former un autre...";
+/// A reaction that would form the species from itself, directly or through another species.
+message_utilisateur message_reaction_circulaire(const std::string& identifiant);
 inline constexpr const char* texte_reaction_base =
     "Non pertinent: brique constitutive du socle de la base.";
 
@@ -124,6 +126,8 @@ class constructeur_reaction {
     void enleve_tout();
     /// "Déterminer les coefficients stoechiométriques": on success the result, the terms and
     /// the molar mass go to `resultat()` and `etat`; a refusal changes nothing and is returned.
+    /// During a modification a reaction using the species itself, or a species formed from it,
+    /// is refused: the base could no longer be computed.
     std::optional<message_utilisateur> equilibre(etat_commandes& etat);
     /// "Valider" may close the builder: there is a reaction to hand over.
     bool validable() const { return !resultat_.empty(); }
@@ -132,6 +136,7 @@ class constructeur_reaction {
     bool refuse_solide(const std::string& texte) const;
 
     const document& doc_;
+    std::string identifiant_modifie_; ///< "" when adding
     int type_;
     std::vector<std::string> especes_;
     std::string resultat_;

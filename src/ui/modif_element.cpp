@@ -46,6 +46,8 @@ template <typename Articles> QComboBox* liste(QWidget* parent, const char* nom, 
 
 void montre_champ(QLineEdit& e, const champ_fiche& c) {
     e.setText(QString::fromStdString(c.texte));
+    // Long texts (a reaction) are read from their start.
+    e.setCursorPosition(0);
     e.setEnabled(c.actif);
 }
 

@@ -78,6 +78,7 @@ TEST_F(modifie, refus_sans_rien_ecrire) {
         {{"HCO3[-]", "--reaction", "H[+]"}, "Impossible d'équilibrer avec ces espèces !"},
         {{"HCO3[-]", "--soustype", "bidule"}, "Mot inconnu pour --soustype"},
         {{"Calcite(s)", "--reaction", "Aragonite(s)"}, "Il est interdit d'utiliser un solide"},
+        {{"HCO3[-]", "--reaction", "HCO3[-]"}, "Réaction refusée"},
         {{"Inconnu(aq)", "--logk", "1"}, "Aucune espèce modifiable"},
         {{"HCO3[-]", "--identifiant", ""}, "identifiant vide"},
     };

@@ -329,6 +329,27 @@ TEST_F(CommandeModification, reaction_de_trois_termes_six_lignes) {
     ATTEND_COHERENCE(doc);
 }
 
+// Without a value for 25 °C the pair is added at the end of the list and the user is told; no
+// line outside the block changes.
+TEST_F(CommandeModification, log_k_sans_valeur_pour_25_ajoute_la_paire) {
+    std::string texte = test::texte_base_modification();
+    const std::string paires = "40\n50\n2.5\n25\n</Log K>";
+    texte.replace(texte.find(paires), paires.size(), "40\n50\n</Log K>");
+    doc = test::document_depuis(texte);
+    const liste_messages m =
+        modifie("Trona(s)", [](fiche_espece& f, etat_commandes&) { f.log_k.texte = "3.5"; });
+    ASSERT_EQ(m.size(), 1u);
+    const liste t = bloc("Trona(s)");
+    const auto l = std::find(t.begin(), t.end(), "<Log K>");
+    // Where the pair goes in the list is the document edit's choice; both pairs must stay whole.
+    const liste liste_log_k(l + 1, l + 5);
+    EXPECT_TRUE(liste_log_k == (liste{"40", "50", "3.5", "25"}) ||
+                liste_log_k == (liste{"3.5", "25", "40", "50"}));
+    EXPECT_EQ(*(l + 5), "</Log K>");
+    EXPECT_EQ(doc.table_mineraux[1].log_k, 3.5L);
+    ATTEND_COHERENCE(doc);
+}
+
 // Built, then the builder opened again and cancelled: the reaction is not stored.
 TEST_F(CommandeModification, reaction_annulee_au_second_passage_non_stockee) {
     const liste avant = lignes();

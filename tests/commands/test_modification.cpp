@@ -309,6 +309,50 @@ TEST_F(Modification, constructeur_equilibre_garde_la_derniere_reaction_acceptee)
     EXPECT_EQ(etat.composeurs_reaction.size(), retenus.size());
 }
 
+// A species formed from itself, or from a species formed from it, would leave the base
+// uncomputable once saved and read again: such a reaction is refused, and only then.
+TEST_F(Modification, reaction_circulaire_refusee) {
+    const struct {
+        const char* nom;
+        const char* espece;
+        liste ajouts;
+        bool refusee;
+    } cas[] = {
+        {"elle-même", "HCO3[-]", {"HCO3[-]", "H[+]"}, true},
+        {"une espèce formée d'elle", "CO2(aq)", {"Trona(s)", "Ca[2+]", "CO3[2-]"}, true},
+        {"des briques de base", "CO2(aq)", {"CO3[2-]", "H[+]", "H2O"}, false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        etat = {};
+        etat.identifiant_a_modifier = c.espece;
+        etat.composition_a_former =
+            doc.table_aqueux[doc.indice_aqueux(c.espece) - 1].composition_atomique;
+        constructeur_reaction constructeur(doc, c.espece, type_aqueux, etat);
+        constructeur.enleve_tout();
+        for (const std::string& a : c.ajouts)
+            constructeur.ajoute_recherche(a);
+        const auto refus = constructeur.equilibre(etat);
+        if (c.refusee) {
+            EXPECT_EQ(refus, message_reaction_circulaire(c.espece));
+            EXPECT_EQ(constructeur.resultat(), "");
+            EXPECT_TRUE(etat.composeurs_reaction.empty());
+        } else {
+            EXPECT_EQ(refus, std::nullopt);
+        }
+    }
+    // Adding a species: nothing in the base depends on it yet.
+    etat = {};
+    etat.mode_ajout = true;
+    etat.identifiant_a_modifier = "HCO3[-]";
+    etat.composition_a_former = doc.table_aqueux[0].composition_atomique;
+    constructeur_reaction ajout(doc, "Nouveau", type_aqueux, etat);
+    ajout.enleve_tout();
+    ajout.ajoute_recherche("CO3[2-]");
+    ajout.ajoute_recherche("H[+]");
+    EXPECT_EQ(ajout.equilibre(etat), std::nullopt);
+}
+
 TEST_F(Modification, clic_sur_la_reaction) {
     test::interlocuteur_script ui;
     ui.reactions_construites = {"A = Fe[3+]", std::nullopt};

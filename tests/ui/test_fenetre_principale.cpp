@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -102,6 +103,37 @@ class TestFenetrePrincipale : public QObject {
             QCOMPARE(position,
                      ecran.topLeft() + ui::position_centree(QSize(709, 359), ecran.size()));
         }
+    }
+
+    // "Voir/Modifier une espèce" end to end: chooser, edit dialog filled from the record, OK
+    // stores the change; the command's state lives with the window between runs.
+    void voir_modifier_une_espece() {
+        ui::TForm1 fenetre(demo());
+        fenetre.show();
+        QPushButton* b = fenetre.bouton("SpeedButtonModifElement");
+        QVERIFY(b->isEnabled());
+        test::utilisateur_simule utilisateur;
+        QString titre_choix, logk;
+        utilisateur.puis(QStringLiteral("Tchoix_element"), [&](QWidget& w) {
+            titre_choix = w.windowTitle();
+            w.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("Calcite(s)"));
+            test::clique(w, "BitBtn1");
+        });
+        utilisateur.puis(QStringLiteral("Tmodif_element"), [&](QWidget& w) {
+            logk = w.findChild<QLineEdit*>(QStringLiteral("Edit_logk"))->text();
+            w.findChild<QLineEdit*>(QStringLiteral("Edit_synonyme"))
+                ->setText(QStringLiteral("Calcaire"));
+            test::clique(w, "BitBtn1");
+        });
+        b->click();
+        QVERIFY(utilisateur.termine());
+        QVERIFY(utilisateur.inattendues.empty());
+        QVERIFY(utilisateur.boites.empty());
+        QCOMPARE(titre_choix, QStringLiteral("Choix de l'élément à modifier"));
+        QCOMPARE(logk, QStringLiteral("8.45"));
+        const document& doc = fenetre.doc();
+        QCOMPARE(doc.table_mineraux[doc.indice_mineral("Calcite(s)") - 1].synonyme,
+                 std::string("Calcaire"));
     }
 };
 
