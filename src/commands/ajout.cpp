@@ -5,8 +5,8 @@
 #include "chem/recherche_formule.hpp"
 #include "commands/modification.hpp"
 #include "model/composition.hpp"
-#include "model/resolution.hpp"
 #include "model/nombres.hpp"
+#include "model/resolution.hpp"
 #include "model/texte.hpp"
 
 #include <QString>
