@@ -10,10 +10,9 @@ void ajoute_commande_dump(CLI::App& application);
 /// formule TEXT, cherche BASE FORMULA, equilibre BASE FORMULA SPECIES...: the chemistry core.
 void ajoute_commandes_chimie(CLI::App& application);
 
-/// trie BASE -o OUT, supprime BASE IDENTIFIANT [-o OUT] and reactions BASE IDENTIFIANT
-/// [--logk ID=VALUE... -o OUT]: the commands that write a base.
-/// trie BASE -o OUT, supprime BASE IDENTIFIANT [-o OUT] and modifie BASE IDENTIFIANT [options]
-/// [-o OUT]: the commands that write a base.
+/// trie BASE -o OUT, supprime BASE IDENTIFIANT [-o OUT], reactions BASE IDENTIFIANT
+/// [--logk ID=VALUE... -o OUT], modifie BASE IDENTIFIANT [options] [-o OUT] and
+/// ajoute BASE --identifiant ... [-o OUT]: the commands that write a base.
 void ajoute_commandes_base(CLI::App& application);
 
 /// verifie BASE [--json]: the findings of the check; exit code 1 when one is an "erreur".

@@ -1,6 +1,7 @@
 #include "cli/commandes.hpp"
 #include "cli/commun.hpp"
 #include "cli/json_document.hpp"
+#include "commands/ajout.hpp"
 #include "commands/modification.hpp"
 #include "commands/liste_reactions.hpp"
 #include "commands/sauvegarde.hpp"
@@ -8,11 +9,15 @@
 #include "commands/tri.hpp"
 #include "model/chargement.hpp"
 #include "model/nombres.hpp"
+#include "model/tables.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <iostream>
+#include <map>
 #include <memory>
+#include <set>
+#include <string_view>
 #include <vector>
 #include <string_view>
 
@@ -212,14 +217,221 @@ void ajoute_commande_reactions(CLI::App& application) {
 
 // A run of changed lines: from line `ligne` (1-based, in the base before the change) the lines
 // `avant` became `apres`.
+// The answers of `ajoute`, one per question of the window.
+struct reponses_ajout {
+    std::string identifiant, formule_brute, nature, logk;
+    std::optional<std::string> synonyme, formule, conductivite, rayon, soustype, genre;
+    std::vector<std::string> reaction;
+};
+
+// Thrown when the command would have to ask a question again: the answer given was refused,
+// and the message saying why is out already.
+struct reponse_refusee {};
+
+// The add command's questions answered from the options. A refused answer stops everything
+// (the window would ask again; here nobody can answer), the same-formula information is said
+// and the command goes on, and no "(s)" is added to the identifier given.
+class interlocuteur_ajout : public interlocuteur_muet {
+  public:
+    interlocuteur_ajout(const document& doc, const reponses_ajout& r) : doc_(doc), r_(r) {
+        textes_ = {{question_ajout::identifiant, {"--identifiant", r.identifiant}},
+                   {question_ajout::synonyme, {"--synonyme", r.synonyme}},
+                   {question_ajout::formule, {"--formule", r.formule}},
+                   {question_ajout::formule_brute, {"--formule-brute", r.formule_brute}},
+                   {question_ajout::conductivite, {"--conductivite", r.conductivite}},
+                   {question_ajout::diametre, {"--rayon", r.rayon}},
+                   {question_ajout::log_k, {"--logk", r.logk}}};
+    }
+
+    void affiche(const message_utilisateur& message) override { signale(message); }
+
+    bool confirme(const message_utilisateur& message, boutons choix) override {
+        if (choix == boutons::oui_non) return false;
+        signale(message);
+        return true;
+    }
+
+    std::optional<std::string> demande_texte(const question_texte& question) override {
+        const auto it = textes_.find(question.question);
+        if (it == textes_.end()) throw reponse_refusee{};
+        if (!posees_.insert(it->second.first).second) throw reponse_refusee{};
+        return it->second.second;
+    }
+
+    int demande_choix(const std::string& question, const std::vector<std::string>& choix) override {
+        if (question == question_ajout::nature) {
+            static const std::map<std::string, std::string> items = {
+                {"aqueux", nature_aqueuse},
+                {"organique", nature_organique},
+                {"solide", nature_solide}};
+            for (std::size_t k = 0; k < choix.size(); ++k)
+                if (choix[k] == items.at(r_.nature)) return static_cast<int>(k);
+            signale({"Une espèce chargée ne peut pas être solide : choisissez --nature aqueux ou "
+                     "organique.",
+                     titre_attention,
+                     {}});
+            throw reponse_refusee{};
+        }
+        // The nature says which sub-type list is asked.
+        if (r_.nature == "organique") {
+            posees_.insert("--genre");
+            return r_.genre ? index_mot(articles_genre, *r_.genre) : 0;
+        }
+        posees_.insert("--soustype");
+        return r_.soustype ? index_mot(articles_sous_type, *r_.soustype) : 0;
+    }
+
+    std::optional<std::string> construit_reaction(const std::string& identifiant, int type,
+                                                  etat_commandes& etat) override {
+        std::vector<std::string> especes{identifiant};
+        for (const std::string& nom : r_.reaction) {
+            entier position = 0;
+            if (doc_.cherche_espece(nom, position) == table_aucune) {
+                signale({"« " + nom +
+                             " » n'est pas une espèce de la base (les gaz ne forment "
+                             "pas d'espèce).",
+                         "Attention !",
+                         {}});
+                throw reponse_refusee{};
+            }
+            // As the builder refuses to list a solid to form another one.
+            if (type == 1 && doc_.indice_mineral(nom) != 0) {
+                signale({"Il est interdit d'utiliser un solide pour en former un autre...",
+                         "Hélas !",
+                         {}});
+                throw reponse_refusee{};
+            }
+            especes.push_back(nom);
+        }
+        const resultat_equilibrage resultat =
+            equilibre_reaction(doc_, especes, etat.composition_a_former);
+        std::string texte;
+        if (!retient_reaction(resultat, texte, etat.composeurs_reaction,
+                              etat.masse_molaire_reaction)) {
+            signale(std::get<message_utilisateur>(resultat));
+            throw reponse_refusee{};
+        }
+        return texte;
+    }
+
+    // The final check changes nothing here; the dialog's OK checks still run.
+    bool edite_espece(fiche_espece& fiche, etat_commandes& etat) override {
+        const liste_messages refus = valide_fiche(doc_, fiche, etat);
+        for (const message_utilisateur& m : refus)
+            signale(m);
+        if (!refus.empty()) throw reponse_refusee{};
+        return true;
+    }
+
+    /// The options given that no question took: they do not apply to this species.
+    std::vector<std::string> options_sans_objet() const {
+        std::vector<std::string> sans_objet;
+        auto verifie = [&](const char* nom, bool donnee) {
+            if (donnee && !posees_.contains(nom)) sans_objet.push_back(nom);
+        };
+        verifie("--conductivite", r_.conductivite.has_value());
+        verifie("--rayon", r_.rayon.has_value());
+        verifie("--soustype", r_.soustype.has_value());
+        verifie("--genre", r_.genre.has_value());
+        return sans_objet;
+    }
+
+  private:
+    const document& doc_;
+    const reponses_ajout& r_;
+    std::map<std::string, std::pair<std::string, std::optional<std::string>>> textes_;
+    std::set<std::string> posees_;
+};
+
+std::vector<std::string> mots_avec_aucun(const auto& mots) {
+    std::vector<std::string> liste{"aucun"};
+    liste.insert(liste.end(), mots.begin(), mots.end());
+    return liste;
+}
+
+void ajoute_commande_ajoute(CLI::App& application) {
+    struct parametres {
+        options_communes options;
+        options_ecriture ecriture;
+        std::string base;
+        reponses_ajout r;
+    };
+    auto p = std::make_shared<parametres>();
+    CLI::App* commande = application.add_subcommand(
+        "ajoute", "Ajoute une espèce comme « Ajouter une espèce » : affiche le bloc ajouté ; avec "
+                  "-o, écrit la base");
+    commande->add_option("BASE", p->base, "Fichier de la base (.equ)")->required();
+    commande->add_option("--identifiant", p->r.identifiant, "Identifiant de la nouvelle espèce")
+        ->required();
+    commande->add_option("--formule-brute", p->r.formule_brute, "Formule brute, ex. HCO3[-]")
+        ->required();
+    commande->add_option("--nature", p->r.nature, "aqueux, organique ou solide")
+        ->required()
+        ->check(CLI::IsMember({"aqueux", "organique", "solide"}));
+    commande
+        ->add_option("--reaction", p->r.reaction,
+                     "Espèces dont elle est formée (citer H2O pour que l'eau y prenne part)")
+        ->required();
+    commande->add_option("--logk", p->r.logk, "log K de formation à 25 °C")->required();
+    commande->add_option("--synonyme", p->r.synonyme, "Synonyme");
+    commande->add_option("--formule", p->r.formule, "Formule libre (<Formulebrute> du fichier)");
+    commande->add_option("--soustype", p->r.soustype, "Sous-type d'une espèce aqueuse")
+        ->check(CLI::IsMember(mots_avec_aucun(mots_sous_type)));
+    commande->add_option("--genre", p->r.genre, "Sous-type d'une espèce organique")
+        ->check(CLI::IsMember(mots_avec_aucun(mots_genre)));
+    commande->add_option("--conductivite", p->r.conductivite,
+                         "Conductivité molaire ionique (espèce chargée)");
+    commande->add_option("--rayon", p->r.rayon, "Diamètre effectif de l'ion (espèce chargée)");
+    ajoute_options_communes(*commande, p->options);
+    ajoute_options_ecriture(*commande, p->ecriture);
+    commande->callback([p] {
+        document doc;
+        if (!charge(doc, p->base, p->options)) throw CLI::RuntimeError(code_echec);
+        interlocuteur_ajout reponses(doc, p->r);
+        etat_commandes etat;
+        std::optional<fiche_espece> fiche;
+        try {
+            fiche = questions_ajout(doc, etat, reponses);
+        } catch (const reponse_refusee&) {
+            throw CLI::RuntimeError(code_echec);
+        }
+        if (!fiche) throw CLI::RuntimeError(code_echec);
+        const std::vector<std::string> sans_objet = reponses.options_sans_objet();
+        for (const std::string& option : sans_objet)
+            signale({option + " ne s'applique pas à cette espèce.", "Attention !", {}});
+        if (!sans_objet.empty()) throw CLI::RuntimeError(code_echec);
+
+        const nouveau_bloc bloc = bloc_ajout(*fiche, etat);
+        const enregistrement record = enregistrement_ajout(doc, *fiche, etat);
+        if (const auto refus = ajoute_espece(doc, bloc, record)) {
+            signale(*refus);
+            throw CLI::RuntimeError(code_echec);
+        }
+        if (p->options.json) {
+            const auto nombre = avec_table(doc, bloc.table, [](const auto& t, entier) {
+                return static_cast<entier>(t.size());
+            });
+            std::cout << nlohmann::ordered_json{{"bloc", lignes_nouveau_bloc(bloc)},
+                                                {"espece", json_espece(doc, bloc.table, nombre)}}
+                             .dump(2)
+                      << "\n";
+        } else if (p->ecriture.sortie.empty())
+            for (const std::string& ligne : lignes_nouveau_bloc(bloc))
+                std::cout << ligne << "\n";
+        if (!p->ecriture.sortie.empty()) enregistre(doc, p->ecriture);
+    });
+}
+
+// A run of changed lines: from line `ligne` (1-based, in the base before the change) the
+// lines `avant` became `apres`.
 struct lignes_changees {
     std::size_t ligne = 0;
     std::vector<std::string> avant, apres;
 };
 
-// Lines compared one to one, and after a difference the nearest point where both lists agree
-// again for a few lines: the modify command replaces lines anywhere but inserts and deletes
-// only a few, inside one block, so the resynchronisation stays short.
+// Lines compared one to one, and after a difference the nearest point where both lists
+// agree again for a few lines: the modify command replaces lines anywhere but inserts and
+// deletes only a few, inside one block, so the resynchronisation stays short.
 template <typename Lignes>
 std::vector<lignes_changees> compare_lignes(const Lignes& a, const Lignes& b) {
     constexpr std::size_t portee = 400, accord = 3;
@@ -310,7 +522,8 @@ void ajoute_commande_modifie(CLI::App& application) {
         const auto lignes_avant = doc.lignes_base;
         for (const auto& m : stocke_modification(doc, etat, fiche))
             signale(m);
-        // A rename that did not happen is a refusal: the base asked for is not the one written.
+        // A rename that did not happen is a refusal: the base asked for is not the one
+        // written.
         if (p->changements.identifiant &&
             etat.identifiant_a_modifier != *p->changements.identifiant)
             throw CLI::RuntimeError(code_echec);
@@ -349,6 +562,7 @@ void ajoute_commandes_base(CLI::App& application) {
     ajoute_commande_trie(application);
     ajoute_commande_supprime(application);
     ajoute_commande_reactions(application);
+    ajoute_commande_ajoute(application);
     ajoute_commande_modifie(application);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/fenetre_principale.hpp"
 
 #include "commands/liste_reactions.hpp"
+#include "commands/ajout.hpp"
 #include "commands/modification.hpp"
 #include "commands/sauvegarde.hpp"
 #include "commands/suppression.hpp"
@@ -59,10 +60,11 @@ TForm1::TForm1(document doc, QWidget* parent)
     pile->addStretch(1);
 
     // Commands not written yet stay visible but disabled.
-    bouton("SpeedButtonAjoutElement")->setEnabled(false);
     connect(bouton("SpeedButton1"), &QPushButton::clicked, this, &TForm1::SpeedButton1Click);
     connect(bouton("SpeedButtonModifElement"), &QPushButton::clicked, this,
             &TForm1::SpeedButtonModifElementClick);
+    connect(bouton("SpeedButtonAjoutElement"), &QPushButton::clicked, this,
+            &TForm1::SpeedButtonAjoutElementClick);
     connect(bouton("SpeedButton2"), &QPushButton::clicked, this, &TForm1::SpeedButton2Click);
     connect(bouton("SpeedButton3"), &QPushButton::clicked, this, &TForm1::SpeedButton3Click);
     connect(bouton("SpeedButtonSauveBase"), &QPushButton::clicked, this,
@@ -137,6 +139,10 @@ void TForm1::SpeedButton1Click() {
 
 void TForm1::SpeedButtonModifElementClick() {
     commande_modification(doc_, etat_, interlocuteur_);
+}
+
+void TForm1::SpeedButtonAjoutElementClick() {
+    commande_ajout(doc_, etat_, interlocuteur_);
 }
 
 void TForm1::SpeedButton2Click() {

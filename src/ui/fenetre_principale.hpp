@@ -26,6 +26,7 @@ class TForm1 : public QMainWindow {
     void MenuItem3Click();
     void SpeedButton1Click();
     void SpeedButtonModifElementClick();
+    void SpeedButtonAjoutElementClick();
     void SpeedButton2Click();
     void SpeedButton3Click();
     void SpeedButtonSauveBaseClick();

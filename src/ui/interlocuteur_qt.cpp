@@ -8,6 +8,7 @@
 #include "ui/liste_suppression.hpp"
 #include "ui/modif_element.hpp"
 #include "ui/reaction_formation.hpp"
+#include "ui/saisie.hpp"
 
 #include <QApplication>
 #include <QCursor>
@@ -16,7 +17,11 @@
 namespace kelvarin::ui {
 
 interlocuteur_qt::interlocuteur_qt(QWidget* proprietaire, document& doc)
-    : proprietaire_(proprietaire), doc_(doc) {}
+    : proprietaire_(proprietaire), doc_(doc) {
+    etat_en_fond_.mode_ajout = true;
+}
+
+interlocuteur_qt::~interlocuteur_qt() = default;
 
 void interlocuteur_qt::affiche(const message_utilisateur& message) {
     montre_message(proprietaire_, message);
@@ -68,6 +73,19 @@ interlocuteur_qt::edite_log_k(const std::string& identifiant,
     return liste.log_k();
 }
 
+std::optional<std::string> interlocuteur_qt::demande_texte(const question_texte& question) {
+    TForm5 saisie(proprietaire_);
+    centre_sur_ecran(saisie);
+    return pose_question_texte(saisie, question);
+}
+
+int interlocuteur_qt::demande_choix(const std::string& question,
+                                    const std::vector<std::string>& choix) {
+    TForm5 saisie(proprietaire_);
+    centre_sur_ecran(saisie);
+    return pose_question_choix(saisie, question, choix);
+}
+
 bool interlocuteur_qt::edite_espece(fiche_espece& fiche, etat_commandes& etat) {
     Tmodif_element dialogue(proprietaire_, doc_, etat, *this);
     dialogue.montre(fiche);
@@ -83,6 +101,23 @@ std::optional<std::string> interlocuteur_qt::construit_reaction(const std::strin
     QWidget* proprietaire = QApplication::activeModalWidget();
     TForm6 constructeur(proprietaire ? proprietaire : proprietaire_, doc_, identifiant, type, etat);
     return execute_constructeur(constructeur);
+}
+
+void interlocuteur_qt::montre_fiche(const fiche_espece& fiche) {
+    if (!fiche_en_fond_) {
+        fiche_en_fond_ =
+            std::make_unique<Tmodif_element>(proprietaire_, doc_, etat_en_fond_, *this);
+        fiche_en_fond_->montre(fiche);
+        centre_sur_ecran(*fiche_en_fond_);
+        fiche_en_fond_->setEnabled(false);
+        fiche_en_fond_->show();
+        return;
+    }
+    fiche_en_fond_->montre(fiche);
+}
+
+void interlocuteur_qt::ferme_fiche() {
+    fiche_en_fond_.reset();
 }
 
 } // namespace kelvarin::ui

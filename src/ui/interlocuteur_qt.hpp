@@ -6,14 +6,21 @@
 
 #include <QString>
 
+#include <memory>
+
 class QWidget;
 
 namespace kelvarin::ui {
+
+class Tmodif_element;
 
 class interlocuteur_qt : public interlocuteur_muet {
   public:
     /// `proprietaire` owns the dialogs; `doc` is the document that the choosers list.
     interlocuteur_qt(QWidget* proprietaire, document& doc);
+    ~interlocuteur_qt() override;
+    interlocuteur_qt(const interlocuteur_qt&) = delete;
+    interlocuteur_qt& operator=(const interlocuteur_qt&) = delete;
 
     void affiche(const message_utilisateur& message) override;
     bool confirme(const message_utilisateur& message, boutons choix) override;
@@ -23,14 +30,22 @@ class interlocuteur_qt : public interlocuteur_muet {
     bool confirme_suppression(const std::vector<std::string>& liste) override;
     std::optional<std::vector<std::string>>
     edite_log_k(const std::string& identifiant, const std::vector<ligne_reaction>& lignes) override;
+    std::optional<std::string> demande_texte(const question_texte& question) override;
+    int demande_choix(const std::string& question, const std::vector<std::string>& choix) override;
     bool edite_espece(fiche_espece& fiche, etat_commandes& etat) override;
     std::optional<std::string> construit_reaction(const std::string& identifiant, int type,
                                                   etat_commandes& etat) override;
+    void montre_fiche(const fiche_espece& fiche) override;
+    void ferme_fiche() override;
 
   private:
     QWidget* proprietaire_;
     document& doc_;
     QString dernier_nom_; // the save dialog proposes the last name chosen during the run
+    // The edit dialog standing disabled behind the add command's questions. It never opens the
+    // builder, so the state it is given is its own.
+    std::unique_ptr<Tmodif_element> fiche_en_fond_;
+    etat_commandes etat_en_fond_;
 };
 
 } // namespace kelvarin::ui

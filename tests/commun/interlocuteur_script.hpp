@@ -47,10 +47,12 @@ class interlocuteur_script : public interlocuteur_muet {
 
     void affiche(const message_utilisateur& message) override {
         messages_affiches.push_back(message);
+        echanges.push_back("boite: " + message.titre + " | " + message.texte);
     }
 
     bool confirme(const message_utilisateur& message, boutons choix) override {
         confirmations_demandees.push_back(message);
+        echanges.push_back("confirme: " + message.titre + " | " + message.texte);
         boutons_demandes.push_back(choix);
         return prend(reponses_confirmation).value_or(false);
     }
@@ -84,6 +86,7 @@ class interlocuteur_script : public interlocuteur_muet {
 
     bool edite_espece(fiche_espece& fiche, etat_commandes& etat) override {
         fiches_montrees.push_back(fiche);
+        echanges.push_back("edition");
         if (editions.empty()) return false;
         auto edition = std::move(editions.front());
         editions.pop_front();
@@ -96,7 +99,33 @@ class interlocuteur_script : public interlocuteur_muet {
         return prend(reactions_construites).value_or(std::nullopt);
     }
 
-  private:
+    // ---- The prompt dialog and the edit dialog standing in the background. ----
+
+    std::deque<std::optional<std::string>> reponses_texte; ///< nullopt: Cancel
+    std::deque<int> reponses_choix;                        ///< exhausted: -1, no answer
+
+    std::vector<std::string> echanges; ///< every question, box and dialog, in order
+    std::vector<question_texte> questions_texte;
+    std::vector<std::vector<std::string>> listes_choix;
+    std::vector<fiche_espece> fiches_en_fond; ///< the background edit dialog at each update
+    int fermetures_fiche = 0;
+
+    std::optional<std::string> demande_texte(const question_texte& question) override {
+        questions_texte.push_back(question);
+        echanges.push_back("texte: " + question.question);
+        return prend(reponses_texte).value_or(std::nullopt);
+    }
+
+    int demande_choix(const std::string& question, const std::vector<std::string>& choix) override {
+        listes_choix.push_back(choix);
+        echanges.push_back("choix: " + question);
+        return prend(reponses_choix).value_or(-1);
+    }
+
+    void montre_fiche(const fiche_espece& fiche) override { fiches_en_fond.push_back(fiche); }
+    void ferme_fiche() override { ++fermetures_fiche; }
+
+  protected:
     template <typename T> static std::optional<T> prend(std::deque<T>& file) {
         if (file.empty()) return std::nullopt;
         T valeur = std::move(file.front());

@@ -1,0 +1,53 @@
+#pragma once
+// The prompt dialog of the add command: one question at a time, a line of text or a choice in
+// a short list.
+
+#include "commands/interlocuteur.hpp"
+
+#include <QDialog>
+
+#include <string>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+
+namespace kelvarin::ui {
+
+class TForm5 : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TForm5(QWidget* proprietaire);
+
+    /// Sets up a text question: question, hint and starting text shown, the edit in use, the
+    /// list hidden.
+    void prepare_texte(const question_texte& question);
+    /// Sets up a choice question: the question, no hint, the list filled with `choix` and its
+    /// first item selected, the edit hidden.
+    void prepare_choix(const std::string& question, const std::vector<std::string>& choix);
+
+    /// The text of the edit.
+    QString texte() const;
+    /// The index of the selected item; -1 when none.
+    int choix() const;
+    /// The designed 427 x 235, or more when a long question needs it.
+    QSize sizeHint() const override;
+
+  private:
+    QLabel* Label1;
+    QLabel* Label2;
+    QLineEdit* Edit1;
+    QListWidget* ListBox1;
+};
+
+/// The text question asked in `dialogue`: the text on OK, nullopt on Cancel or the close box.
+std::optional<std::string> pose_question_texte(TForm5& dialogue, const question_texte& question);
+
+/// The choice question asked in `dialogue`, shown again until it closes with OK on a selected
+/// item; the index of that item. Cancel and the close box bring the same list back, with the
+/// selection the user left.
+int pose_question_choix(TForm5& dialogue, const std::string& question,
+                        const std::vector<std::string>& choix);
+
+} // namespace kelvarin::ui

@@ -1,0 +1,174 @@
+#include "ui/saisie.hpp"
+#include "utilisateur_simule.hpp"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace kelvarin;
+
+namespace {
+
+// How the user leaves the dialog.
+enum class sortie { ok, annuler, echap, fermer };
+
+void quitte(QWidget& f, sortie s) {
+    switch (s) {
+    case sortie::ok:
+        test::clique(f, "BitBtn1");
+        break;
+    case sortie::annuler:
+        test::clique(f, "BitBtn2");
+        break;
+    case sortie::echap:
+        QTest::keyClick(&f, Qt::Key_Escape);
+        break;
+    case sortie::fermer:
+        f.close();
+        break;
+    }
+}
+
+const std::vector<std::string> natures = {"Non solide, non organique", "Non solide, organique",
+                                          "Solide"};
+
+} // namespace
+
+Q_DECLARE_METATYPE(sortie)
+
+class test_saisie : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void creation() {
+        ui::TForm5 f(nullptr);
+        QCOMPARE(f.windowTitle(), QString("Saisie de la nouvelle espéce"));
+        QCOMPARE(f.findChild<QPushButton*>("BitBtn1")->text(), QString("&OK"));
+        QVERIFY(f.findChild<QPushButton*>("BitBtn1")->isDefault());
+        QCOMPARE(f.findChild<QPushButton*>("BitBtn2")->text(), QString("Annuler"));
+        QVERIFY(f.findChild<QLabel*>("Label1")->font().bold());
+        QVERIFY(f.findChild<QListWidget*>("ListBox1")->isHidden());
+        QCOMPARE(f.findChild<QListWidget*>("ListBox1")->width(), 270);
+        // Centring sizes a dialog to its hint: the prompt keeps its designed size.
+        f.adjustSize();
+        QCOMPARE(f.size(), QSize(427, 235));
+    }
+
+    void question_texte_data() {
+        QTest::addColumn<QString>("initial");
+        QTest::addColumn<QString>("tape");
+        QTest::addColumn<sortie>("comment");
+        QTest::addColumn<bool>("reponse");
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("OK sur une saisie vide") << ""
+                                                << "" << sortie::ok << true << "";
+        QTest::newRow("OK sur le texte tapé") << ""
+                                              << "Calcite" << sortie::ok << true << "Calcite";
+        QTest::newRow("OK sur le 0 de départ") << "0"
+                                               << "" << sortie::ok << true << "0";
+        QTest::newRow("Annuler") << ""
+                                 << "Calcite" << sortie::annuler << false << "";
+        QTest::newRow("Echap") << "0"
+                               << "12" << sortie::echap << false << "";
+        QTest::newRow("case de fermeture") << ""
+                                           << "x" << sortie::fermer << false << "";
+    }
+
+    void question_texte() {
+        QFETCH(QString, initial);
+        QFETCH(QString, tape);
+        QFETCH(sortie, comment);
+        QFETCH(bool, reponse);
+        QFETCH(QString, texte);
+        ui::TForm5 f(nullptr);
+        test::utilisateur_simule utilisateur;
+        QString vu_question, vu_indication, vu_depart;
+        utilisateur.puis("TForm5", [&](QWidget& w) {
+            vu_question = w.findChild<QLabel*>("Label1")->text();
+            vu_indication = w.findChild<QLabel*>("Label2")->text();
+            auto* edit = w.findChild<QLineEdit*>("Edit1");
+            vu_depart = edit->text();
+            QTest::keyClicks(edit, tape);
+            quitte(w, comment);
+        });
+        const std::optional<std::string> r = ui::pose_question_texte(
+            f, {"Diamètre effectif de l'ion solvaté:", " (en 0,1nm)", initial.toStdString()});
+        QVERIFY(utilisateur.termine());
+        QCOMPARE(vu_question, QString("Diamètre effectif de l'ion solvaté:"));
+        QCOMPARE(vu_indication, QString(" (en 0,1nm)"));
+        QCOMPARE(vu_depart, initial);
+        QCOMPARE(r.has_value(), reponse);
+        if (r) QCOMPARE(QString::fromStdString(*r), texte);
+    }
+
+    // Cancel is no answer to a choice: the same list comes back with the selection the user
+    // left, until OK.
+    void choix_redemande_avec_la_selection_laissee() {
+        ui::TForm5 f(nullptr);
+        test::utilisateur_simule utilisateur;
+        QStringList vues;
+        QList<int> selections;
+        bool liste_seule = true; // the list shown, the edit and the hint not
+        auto regarde = [&](QWidget& w) {
+            auto* liste = w.findChild<QListWidget*>("ListBox1");
+            vues = test::textes_liste(*liste);
+            selections << liste->currentRow();
+            liste_seule = liste_seule && liste->isVisible() &&
+                          !w.findChild<QLineEdit*>("Edit1")->isVisible() &&
+                          w.findChild<QLabel*>("Label2")->text().isEmpty();
+            return liste;
+        };
+        utilisateur.puis("TForm5", [&](QWidget& w) {
+            regarde(w)->setCurrentRow(2);
+            quitte(w, sortie::annuler);
+        });
+        utilisateur.puis("TForm5", [&](QWidget& w) {
+            regarde(w);
+            quitte(w, sortie::fermer);
+        });
+        utilisateur.puis("TForm5", [&](QWidget& w) {
+            regarde(w);
+            quitte(w, sortie::echap);
+        });
+        utilisateur.puis("TForm5", [&](QWidget& w) {
+            regarde(w);
+            quitte(w, sortie::ok);
+        });
+        const int r = ui::pose_question_choix(f, "Choisissez la nature de cette espéce:", natures);
+        QVERIFY(utilisateur.termine());
+        QCOMPARE(r, 2);
+        QCOMPARE(selections, QList<int>({0, 2, 2, 2}));
+        QVERIFY(liste_seule);
+        QCOMPARE(vues,
+                 QStringList({"Non solide, non organique", "Non solide, organique", "Solide"}));
+    }
+
+    // The dialog kept across the questions: after a choice the edit is back and the list gone.
+    void texte_apres_choix() {
+        ui::TForm5 f(nullptr);
+        test::utilisateur_simule utilisateur;
+        bool liste_visible = true, edit_visible = false, liste_active = true;
+        utilisateur.puis("TForm5", [&](QWidget& w) { quitte(w, sortie::ok); });
+        utilisateur.puis("TForm5", [&](QWidget& w) {
+            liste_visible = w.findChild<QListWidget*>("ListBox1")->isVisible();
+            liste_active = w.findChild<QListWidget*>("ListBox1")->isEnabled();
+            edit_visible = w.findChild<QLineEdit*>("Edit1")->isVisible();
+            QTest::keyClicks(w.findChild<QLineEdit*>("Edit1"), "44.5");
+            quitte(w, sortie::ok);
+        });
+        QCOMPARE(ui::pose_question_choix(f, "Sous-type de cette espéce:", {"(Aucun)", "Complexe"}),
+                 0);
+        const auto r = ui::pose_question_texte(
+            f, {"Conductivité molaire ionique à dilution infinie:", "( en 0,1mS.m²/mol )", "0"});
+        QVERIFY(utilisateur.termine());
+        QVERIFY(!liste_visible);
+        QVERIFY(!liste_active);
+        QVERIFY(edit_visible);
+        QCOMPARE(r, std::optional<std::string>("44.5")); // the starting "0" is replaced
+    }
+};
+
+QTEST_MAIN(test_saisie)
+#include "test_saisie.moc"
