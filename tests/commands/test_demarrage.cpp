@@ -140,7 +140,9 @@ TEST(demarre, base_donnee_en_argument) {
         for (const auto& m : e.montres)
             textes.push_back(m.texte);
         EXPECT_EQ(textes, c.messages);
-        if (c.pret) EXPECT_EQ(e.doc.nom_fichier_base, c.ouverte);
+        if (c.pret) {
+            EXPECT_EQ(e.doc.nom_fichier_base, c.ouverte);
+        }
     }
 }
 

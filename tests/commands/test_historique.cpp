@@ -80,7 +80,8 @@ bool memes_champs(const element_organique& a, const element_organique& b) {
 }
 
 /// Empty when `a` and `b` hold the same base: lines byte for byte, identifier list, every
-/// record field for field, version; otherwise where they first differ.
+/// record field for field; otherwise where they first differ. `version_base` is left out: it
+/// only ever goes up (see annuler_un_tri_sauvegarde_garde_la_version).
 std::string difference(const document& a, const document& b) {
     std::ostringstream o;
     if (!(a.lignes_base == b.lignes_base.vers_vecteur())) {
@@ -92,7 +93,6 @@ std::string difference(const document& a, const document& b) {
           << " lines); ";
     }
     if (a.liste_identifiants != b.liste_identifiants) o << "liste_identifiants differ; ";
-    if (a.version_base != b.version_base) o << "version_base differs; ";
     if (std::tie(a.ligne_version, a.ligne_date) != std::tie(b.ligne_version, b.ligne_date))
         o << "header line positions differ; ";
     pour_tables(a, toutes_les_tables, [&](const auto& table_a, entier code) {
@@ -157,6 +157,7 @@ TEST_P(annulation, annuler_rend_la_base_d_avant_et_retablir_celle_de_la_commande
     EXPECT_EQ(difference(doc, avant), "");
     EXPECT_EQ(verifie_coherence(doc), std::nullopt);
     EXPECT_FALSE(doc.modifie());
+    EXPECT_EQ(doc.version_base, apres.version_base);
 
     etape->retablit(doc);
     EXPECT_EQ(difference(doc, apres), "");
@@ -171,7 +172,7 @@ TEST_P(annulation, annuler_rend_la_base_d_avant_et_retablir_celle_de_la_commande
 }
 
 INSTANTIATE_TEST_SUITE_P(commandes, annulation, ::testing::ValuesIn(commandes_editrices),
-                         [](const auto& info) { return std::string(info.param.nom); });
+                         [](const auto& parametre) { return std::string(parametre.param.nom); });
 
 TEST(annulation, commande_annulee_ne_laisse_ni_etape_ni_marque) {
     const struct {
