@@ -32,9 +32,15 @@ int main(int argc, char** argv) {
     };
     auto montre = [](const message_utilisateur& m) { ui::montre_message(nullptr, m); };
 
+    // `kelvarin FILE.equ`, as a file manager starts it, opens that base without the dialog.
+    std::optional<std::string> chemin_donne;
+    if (const QStringList arguments = QCoreApplication::arguments(); arguments.size() > 1)
+        chemin_donne = arguments.at(1).toStdString();
+
     document doc;
-    const issue_demarrage issue = ui::demarre_avec_attente(
-        doc, repertoire + std::string(nom_fichier_atomes), choisit_base, montre);
+    const issue_demarrage issue =
+        ui::demarre_avec_attente(doc, repertoire + std::string(nom_fichier_atomes), choisit_base,
+                                 montre, ui::taille_chargement_visible, chemin_donne);
     if (!issue.pret) return issue.code_sortie;
 
     ui::TForm1 fenetre(std::move(doc));

@@ -147,12 +147,19 @@ void commande_modification(document& doc, etat_commandes& etat, interlocuteur& u
     etat.reaction_modifiee = false;
     const std::optional<std::string> choix = ui.choisit_espece(titre_choix);
     if (!choix || choix->empty()) return;
-    const place_espece place = place_identifiant(doc, *choix);
+    modifie_espece(doc, etat, ui, *choix);
+}
+
+void modifie_espece(document& doc, etat_commandes& etat, interlocuteur& ui,
+                    const std::string& identifiant) {
+    etat.mode_ajout = false;
+    etat.reaction_modifiee = false;
+    const place_espece place = place_identifiant(doc, identifiant);
     if (place.table == table_aucune) {
-        ui.affiche(message_espece_inconnue(*choix));
+        ui.affiche(message_espece_inconnue(identifiant));
         return;
     }
-    etat.identifiant_a_modifier = *choix;
+    etat.identifiant_a_modifier = identifiant;
     fiche_espece fiche = remplit_fiche(doc, place);
     if (!ui.edite_espece(fiche, etat)) return;
     for (const message_utilisateur& m : stocke_modification(doc, etat, fiche))

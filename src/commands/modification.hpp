@@ -179,4 +179,9 @@ liste_messages stocke_modification(document& doc, etat_commandes& etat, fiche_es
 /// "Voir/Modifier une espèce": chooser, edit dialog filled from the record, then the storing.
 void commande_modification(document& doc, etat_commandes& etat, interlocuteur& ui);
 
+/// The same command on a species already chosen (from the base check's report, say): the edit
+/// dialog filled from its record, then the storing; a name that is no species is told.
+void modifie_espece(document& doc, etat_commandes& etat, interlocuteur& ui,
+                    const std::string& identifiant);
+
 } // namespace kelvarin

@@ -29,7 +29,7 @@ void vide_base(document& doc) {
     doc.version_base = 0;
     doc.date_base.clear();
     doc.ligne_version = doc.ligne_date = document::npos;
-    doc.revision = doc.revision_enregistree = 0;
+    doc.revision = doc.revision_enregistree = doc.derniere_revision = 0;
 }
 
 message_utilisateur impossible_de_charger(const std::string& nom, std::string detail = {}) {

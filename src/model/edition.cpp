@@ -32,7 +32,7 @@ namespace {
 using operation = journal_edition::operation;
 
 void note(document& doc, std::unique_ptr<operation> inverse) {
-    ++doc.revision;
+    doc.revision = ++doc.derniere_revision;
     if (doc.journal) acces_journal::ajoute(*doc.journal, std::move(inverse));
 }
 

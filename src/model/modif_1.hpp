@@ -195,10 +195,12 @@ struct document {
     /// stamps those and no other. npos when the lines were not read from a file.
     std::size_t ligne_version = npos;
     std::size_t ligne_date = npos;
-    /// Counts the edits made; a save notes the count it wrote, so the window knows whether the
-    /// base differs from the file.
+    /// Names the state of the base: every edit gives it a number never used before, undoing a
+    /// command gives back the number it had, and a save notes the number it wrote, so the window
+    /// knows whether the base differs from the file.
     std::uint64_t revision = 0;
     std::uint64_t revision_enregistree = 0;
+    std::uint64_t derniere_revision = 0;
     /// Where the edits are recorded for undoing, while a command runs (see model/edition).
     class journal_edition* journal = nullptr;
 

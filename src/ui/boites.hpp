@@ -1,6 +1,7 @@
 #pragma once
 // Message boxes with the program's exact texts and captions.
 
+#include "commands/fermeture.hpp"
 #include "commands/interlocuteur.hpp"
 #include "model/messages.hpp"
 
@@ -14,5 +15,9 @@ void montre_message(QWidget* parent, const message_utilisateur& message);
 
 /// A modal box with OK/Cancel or Yes/No; true for OK or Yes.
 bool demande_confirmation(QWidget* parent, const message_utilisateur& message, boutons choix);
+
+/// The question asked before closing over unsaved changes: "Enregistrer", "Ne pas enregistrer"
+/// or "Annuler" (also for Escape).
+reponse_fermeture demande_enregistrement(QWidget* parent, const message_utilisateur& message);
 
 } // namespace kelvarin::ui

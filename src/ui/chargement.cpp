@@ -65,23 +65,25 @@ issue_demarrage
 demarre_avec_attente(document& doc, const std::string& chemin_atomes,
                      const std::function<std::optional<std::string>()>& choisit_base,
                      const std::function<void(const message_utilisateur&)>& montre,
-                     std::uintmax_t seuil) {
+                     std::uintmax_t seuil, const std::optional<std::string>& chemin_donne) {
     attente_chargement attente;
+    auto annonce = [&](const std::string& chemin) {
+        std::error_code ec;
+        const std::uintmax_t taille = std::filesystem::file_size(chemin, ec);
+        attente.montre(QString::fromStdString(chemin), !ec && taille >= seuil);
+    };
     auto choisit = [&]() -> std::optional<std::string> {
         attente.cache();
         std::optional<std::string> chemin = choisit_base();
-        if (chemin && !chemin->empty()) {
-            std::error_code ec;
-            const std::uintmax_t taille = std::filesystem::file_size(*chemin, ec);
-            attente.montre(QString::fromStdString(*chemin), !ec && taille >= seuil);
-        }
+        if (chemin && !chemin->empty()) annonce(*chemin);
         return chemin;
     };
+    if (chemin_donne && !chemin_donne->empty()) annonce(*chemin_donne);
     auto dit = [&](const message_utilisateur& m) {
         attente.cache();
         montre(m);
     };
-    return demarre(doc, chemin_atomes, choisit, dit);
+    return demarre(doc, chemin_atomes, choisit, dit, chemin_donne);
 }
 
 } // namespace kelvarin::ui

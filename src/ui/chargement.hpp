@@ -41,11 +41,12 @@ class attente_chargement {
 
 /// demarre() with the busy cursor from the choice of a base to the end of its load, and the
 /// loading window for a file of at least `seuil` bytes. Both are gone before any message or
-/// dialog shows, and when it returns.
+/// dialog shows, and when it returns. `chemin_donne` is the base named on the command line.
 issue_demarrage
 demarre_avec_attente(document& doc, const std::string& chemin_atomes,
                      const std::function<std::optional<std::string>()>& choisit_base,
                      const std::function<void(const message_utilisateur&)>& montre,
-                     std::uintmax_t seuil = taille_chargement_visible);
+                     std::uintmax_t seuil = taille_chargement_visible,
+                     const std::optional<std::string>& chemin_donne = std::nullopt);
 
 } // namespace kelvarin::ui

@@ -1,7 +1,9 @@
 #include "ui/fenetre_principale.hpp"
 
-#include "commands/liste_reactions.hpp"
 #include "commands/ajout.hpp"
+#include "commands/fermeture.hpp"
+#include "commands/historique.hpp"
+#include "commands/liste_reactions.hpp"
 #include "commands/modification.hpp"
 #include "commands/sauvegarde.hpp"
 #include "commands/suppression.hpp"
@@ -13,11 +15,38 @@
 #include "ui/polices.hpp"
 #include "ui/verification.hpp"
 
+#include <QCloseEvent>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QUndoCommand>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 namespace kelvarin::ui {
+
+namespace {
+
+// A command that has already run when it is pushed: QUndoStack::push calls redo() at once,
+// which must not make the changes a second time.
+class commande_annulable final : public QUndoCommand {
+  public:
+    commande_annulable(document& doc, etape_edition etape)
+        : QUndoCommand(QString::fromStdString(etape.libelle())), doc_(doc),
+          etape_(std::move(etape)) {}
+    void undo() override { etape_.annule(doc_); }
+    void redo() override {
+        if (!premiere_fois_) etape_.retablit(doc_);
+        premiere_fois_ = false;
+    }
+
+  private:
+    document& doc_;
+    etape_edition etape_;
+    bool premiere_fois_ = true;
+};
+
+} // namespace
 
 message_utilisateur message_version(const document& doc) {
     return {"Version " + std::to_string(doc.version_base) + " du " + doc.date_base,
@@ -26,9 +55,9 @@ message_utilisateur message_version(const document& doc) {
 }
 
 TForm1::TForm1(document doc, QWidget* parent)
-    : QMainWindow(parent), doc_(std::move(doc)), interlocuteur_(this, doc_) {
+    : QMainWindow(parent), doc_(std::move(doc)), interlocuteur_(this, doc_),
+      historique_(new QUndoStack(this)) {
     setObjectName(QStringLiteral("TForm1"));
-    setWindowTitle(QStringLiteral("Modificateur de la base de Tavrelon"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
 
@@ -41,6 +70,7 @@ TForm1::TForm1(document doc, QWidget* parent)
     QAction* verifier = menuBar()->addAction(QStringLiteral("Vérifier la base"));
     verifier->setObjectName(QStringLiteral("MenuItem3"));
     connect(verifier, &QAction::triggered, this, &TForm1::MenuItem3Click);
+    ajoute_historique();
 
     auto* centre = new QWidget(this);
     auto* pile = new QVBoxLayout(centre);
@@ -70,7 +100,58 @@ TForm1::TForm1(document doc, QWidget* parent)
     connect(bouton("SpeedButtonSauveBase"), &QPushButton::clicked, this,
             &TForm1::SpeedButtonSauveBaseClick);
 
+    // Ctrl+S saves, as in every editor.
+    auto* sauver = new QAction(this);
+    sauver->setObjectName(QStringLiteral("ActionSauveBase"));
+    sauver->setShortcut(QKeySequence::Save);
+    addAction(sauver);
+    connect(sauver, &QAction::triggered, this, &TForm1::SpeedButtonSauveBaseClick);
+
     resize(500, 403 + menuBar()->sizeHint().height());
+    montre_etat();
+}
+
+void TForm1::ajoute_historique() {
+    QAction* annuler = menuBar()->addAction(QStringLiteral("Annuler"));
+    annuler->setObjectName(QStringLiteral("MenuItemAnnuler"));
+    annuler->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    connect(annuler, &QAction::triggered, historique_, &QUndoStack::undo);
+    QAction* retablir = menuBar()->addAction(QStringLiteral("Rétablir"));
+    retablir->setObjectName(QStringLiteral("MenuItemRetablir"));
+    retablir->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    connect(retablir, &QAction::triggered, historique_, &QUndoStack::redo);
+    // The captions stay as they are; the step they act on is named in the tip.
+    auto suit = [this, annuler, retablir] {
+        annuler->setEnabled(historique_->canUndo());
+        annuler->setToolTip(historique_->undoText());
+        retablir->setEnabled(historique_->canRedo());
+        retablir->setToolTip(historique_->redoText());
+        montre_etat();
+    };
+    connect(historique_, &QUndoStack::indexChanged, this, suit);
+    suit();
+}
+
+void TForm1::execute_annulable(const std::string& libelle, const std::function<void()>& commande) {
+    std::optional<etape_edition> etape = etape_edition::execute(doc_, libelle, commande);
+    if (etape) historique_->push(new commande_annulable(doc_, std::move(*etape)));
+    montre_etat();
+}
+
+void TForm1::montre_etat() {
+    setWindowFilePath(QString::fromStdString(doc_.nom_fichier_base));
+    // The designed caption stays first; the file and the modified mark come after it.
+    setWindowTitle(QStringLiteral("Modificateur de la base de Tavrelon - ") +
+                   QFileInfo(windowFilePath()).fileName() + QStringLiteral("[*]"));
+    setWindowModified(doc_.modifie());
+}
+
+void TForm1::closeEvent(QCloseEvent* evenement) {
+    const bool permise = fermeture_permise(doc_, interlocuteur_, [this](const auto& question) {
+        return demande_enregistrement(this, question);
+    });
+    montre_etat();
+    permise ? evenement->accept() : evenement->ignore();
 }
 
 QPushButton* TForm1::ajoute_bouton(const char* nom, const QString& legende, const QColor* couleur) {
@@ -121,32 +202,43 @@ void TForm1::MenuItem2Click() {
 void TForm1::MenuItem3Click() {
     auto* boite = new Tverification(verifie_base(doc_), this);
     boite->setAttribute(Qt::WA_DeleteOnClose);
+    // A finding leads to the species: its edit dialog opens on it, over the report.
+    connect(boite, &Tverification::espece_choisie, this, [this](const QString& identifiant) {
+        execute_annulable("Modification d'une espèce", [this, identifiant] {
+            modifie_espece(doc_, etat_, interlocuteur_, identifiant.toStdString());
+        });
+    });
     centre_sur_ecran(*boite);
     boite->exec();
 }
 
 void TForm1::SpeedButton3Click() {
-    trie_base(doc_, interlocuteur_);
+    execute_annulable("Tri de la base", [this] { trie_base(doc_, interlocuteur_); });
 }
 
 void TForm1::SpeedButtonSauveBaseClick() {
     sauvegarde_base(doc_, interlocuteur_);
+    montre_etat();
 }
 
 void TForm1::SpeedButton1Click() {
-    commande_liste_reactions(doc_, interlocuteur_);
+    execute_annulable("Modification des log K",
+                      [this] { commande_liste_reactions(doc_, interlocuteur_); });
 }
 
 void TForm1::SpeedButtonModifElementClick() {
-    commande_modification(doc_, etat_, interlocuteur_);
+    execute_annulable("Modification d'une espèce",
+                      [this] { commande_modification(doc_, etat_, interlocuteur_); });
 }
 
 void TForm1::SpeedButtonAjoutElementClick() {
-    commande_ajout(doc_, etat_, interlocuteur_);
+    execute_annulable("Ajout d'une espèce",
+                      [this] { commande_ajout(doc_, etat_, interlocuteur_); });
 }
 
 void TForm1::SpeedButton2Click() {
-    commande_suppression(doc_, interlocuteur_);
+    execute_annulable("Suppression d'une espèce",
+                      [this] { commande_suppression(doc_, interlocuteur_); });
 }
 
 } // namespace kelvarin::ui

@@ -7,7 +7,11 @@
 
 #include <QMainWindow>
 
+#include <functional>
+#include <string>
+
 class QPushButton;
+class QUndoStack;
 
 namespace kelvarin::ui {
 
@@ -19,6 +23,8 @@ class TForm1 : public QMainWindow {
 
     document& doc() { return doc_; }
     QPushButton* bouton(const char* nom) const;
+    /// The undo history of the commands run from this window.
+    QUndoStack& historique() const { return *historique_; }
 
   public slots:
     void MenuItem1Click();
@@ -33,13 +39,19 @@ class TForm1 : public QMainWindow {
 
   protected:
     void showEvent(QShowEvent* evenement) override;
+    void closeEvent(QCloseEvent* evenement) override;
 
   private:
     QPushButton* ajoute_bouton(const char* nom, const QString& legende, const QColor* couleur);
+    void ajoute_historique();
+    /// Runs `commande` as one undo step named `libelle`, when it changes anything.
+    void execute_annulable(const std::string& libelle, const std::function<void()>& commande);
+    void montre_etat();
 
     document doc_;
     etat_commandes etat_;
     interlocuteur_qt interlocuteur_;
+    QUndoStack* historique_;
     bool polices_ajustees_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 
 namespace kelvarin {
 namespace {
@@ -13,6 +14,8 @@ struct essai_demarrage {
     int dialogues = 0;
     std::vector<message_utilisateur> montres;
     document doc;
+
+    std::optional<std::string> chemin_donne; // the command line's argument
 
     issue_demarrage lance(const std::string& atomes = test::chemin_donnees("atomes.ato")) {
         return demarre(
@@ -24,7 +27,7 @@ struct essai_demarrage {
                 choix.pop_front();
                 return c;
             },
-            [this](const message_utilisateur& m) { montres.push_back(m); });
+            [this](const message_utilisateur& m) { montres.push_back(m); }, chemin_donne);
     }
 };
 
@@ -83,6 +86,89 @@ TEST(demarre, base_illisible_propose_un_autre_fichier) {
     abandon.choix = {test::chemin_donnees("atomes.ato")};
     EXPECT_FALSE(abandon.lance().pret);
     EXPECT_EQ(abandon.dialogues, 2) << "cancelling the second dialog ends the program";
+}
+
+// `kelvarin FILE.equ`: the base named on the command line opens without the dialog; when it
+// cannot be opened, its usual message comes first and then the dialog.
+TEST(demarre, base_donnee_en_argument) {
+    const std::string demo = test::chemin_donnees("base.equ");
+    const std::string minteq = test::chemin_donnees_tests("minteq.equ");
+    const message_utilisateur absente{"Fichier de la base non trouvé...", "Hélas !", ""};
+    const struct {
+        const char* cas;
+        std::string argument;
+        std::deque<std::optional<std::string>> choix; // then answered in the dialog
+        bool pret;
+        int dialogues;
+        std::vector<std::string> messages;
+        std::string ouverte; // nom_fichier_base when ready
+    } cas[] = {
+        {"opened directly", minteq, {demo}, true, 0, {}, minteq},
+        {"missing, then a base chosen",
+         "/nonexistent/b.equ",
+         {demo},
+         true,
+         1,
+         {absente.texte},
+         demo},
+        {"missing, then the dialog cancelled",
+         "/nonexistent/b.equ",
+         {},
+         false,
+         1,
+         {absente.texte},
+         ""},
+        {"unreadable, then a base chosen",
+         test::chemin_donnees("atomes.ato"),
+         {demo},
+         true,
+         1,
+         {"Impossible de charger " + test::chemin_donnees("atomes.ato")},
+         demo},
+        {"empty argument: as without one", "", {demo}, true, 1, {}, demo},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        essai_demarrage e;
+        e.chemin_donne = c.argument;
+        e.choix = c.choix;
+        const issue_demarrage issue = e.lance();
+        EXPECT_EQ(issue.pret, c.pret);
+        EXPECT_EQ(issue.code_sortie, 0);
+        EXPECT_EQ(e.dialogues, c.dialogues);
+        std::vector<std::string> textes;
+        for (const auto& m : e.montres)
+            textes.push_back(m.texte);
+        EXPECT_EQ(textes, c.messages);
+        if (c.pret) {
+            EXPECT_EQ(e.doc.nom_fichier_base, c.ouverte);
+        }
+    }
+}
+
+TEST(demarre, argument_relatif_devient_chemin_complet) {
+    const std::filesystem::path ici = std::filesystem::current_path();
+    std::filesystem::current_path(test::chemin_donnees_tests(""));
+    essai_demarrage e;
+    e.chemin_donne = "./minteq.equ";
+    const issue_demarrage issue = e.lance();
+    std::filesystem::current_path(ici);
+    EXPECT_TRUE(issue.pret);
+    EXPECT_EQ(e.dialogues, 0);
+    const std::filesystem::path ouverte(e.doc.nom_fichier_base);
+    EXPECT_TRUE(ouverte.is_absolute()) << ouverte;
+    EXPECT_EQ(ouverte.filename(), "minteq.equ");
+    EXPECT_TRUE(std::filesystem::equivalent(ouverte, test::chemin_minteq()));
+}
+
+TEST(demarre, argument_sans_fichier_des_atomes_termine) {
+    essai_demarrage e;
+    e.chemin_donne = test::chemin_donnees("base.equ");
+    e.choix = {test::chemin_donnees("base.equ")};
+    EXPECT_FALSE(e.lance("/nonexistent/atomes.ato").pret);
+    EXPECT_EQ(e.dialogues, 0);
+    ASSERT_EQ(e.montres.size(), 1u);
+    EXPECT_EQ(e.montres[0].texte, "Fichier des atomes non trouvé...");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "commun/fixtures.hpp"
 #include "model/chargement.hpp"
+#include "model/edition.hpp"
 #include "ui/a_propos.hpp"
 #include "ui/centrage.hpp"
 #include "ui/fenetre_principale.hpp"
@@ -13,6 +14,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
+#include <QUndoStack>
 #include <QtTest>
 
 using namespace kelvarin;
@@ -24,6 +27,18 @@ class TestFenetrePrincipale : public QObject {
         document doc;
         charge_document(doc, test::chemin_donnees("atomes.ato"), test::chemin_donnees("base.equ"));
         return doc;
+    }
+
+    static QByteArray lit(const QString& chemin) {
+        QFile f(chemin);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    static void tape_et_valide(QWidget& dialogue, const QString& nom) {
+        auto* edit = dialogue.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(edit);
+        edit->setText(nom);
+        QTest::keyClick(edit, Qt::Key_Return);
     }
 
   private slots:
@@ -62,7 +77,128 @@ class TestFenetrePrincipale : public QObject {
         const int avant = b->width();
         fenetre.resize(fenetre.width() + 100, fenetre.height());
         QTRY_COMPARE(b->width(), avant + 100);
-        QCOMPARE(fenetre.windowTitle(), QStringLiteral("Modificateur de la base de Tavrelon"));
+        QCOMPARE(fenetre.windowTitle(),
+                 QStringLiteral("Modificateur de la base de Tavrelon - base.equ[*]"));
+    }
+
+    // The title names the file and marks unsaved changes; "Annuler" and "Rétablir" (Ctrl+Z,
+    // Ctrl+Shift+Z) take a command back and make it again, greyed when there is nothing to do.
+    void titre_annuler_et_retablir() {
+        ui::TForm1 fenetre(demo());
+        fenetre.show();
+        fenetre.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&fenetre));
+        auto* annuler = fenetre.findChild<QAction*>(QStringLiteral("MenuItemAnnuler"));
+        auto* retablir = fenetre.findChild<QAction*>(QStringLiteral("MenuItemRetablir"));
+        QVERIFY(annuler && retablir);
+        QCOMPARE(annuler->text(), QStringLiteral("Annuler"));
+        QCOMPARE(retablir->text(), QStringLiteral("Rétablir"));
+        QCOMPARE(fenetre.windowFilePath(),
+                 QString::fromStdString(test::chemin_donnees("base.equ")));
+        auto etat = [&] {
+            return QList<bool>{fenetre.isWindowModified(), annuler->isEnabled(),
+                               retablir->isEnabled()};
+        };
+        QCOMPARE(etat(), (QList<bool>{false, false, false}));
+        const std::vector<std::string> avant = fenetre.doc().lignes_base.vers_vecteur();
+
+        test::clique(fenetre, "SpeedButton3");
+        QCOMPARE(etat(), (QList<bool>{true, true, false}));
+        QVERIFY(fenetre.doc().lignes_base.vers_vecteur() != avant);
+        QCOMPARE(annuler->toolTip(), QStringLiteral("Tri de la base"));
+
+        QTest::keyClick(&fenetre, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(etat(), (QList<bool>{false, false, true}));
+        QVERIFY(fenetre.doc().lignes_base.vers_vecteur() == avant);
+
+        QTest::keyClick(&fenetre, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(etat(), (QList<bool>{true, true, false}));
+        QVERIFY(fenetre.doc().lignes_base.vers_vecteur() != avant);
+    }
+
+    void ctrl_s_sauvegarde() {
+        ui::TForm1 fenetre(demo());
+        fenetre.show();
+        fenetre.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&fenetre));
+        test::utilisateur_simule utilisateur;
+        bool vu = false;
+        utilisateur.puis(QStringLiteral("SaveDialog1"), [&](QWidget& w) {
+            vu = true;
+            w.close();
+        });
+        QTest::keyClick(&fenetre, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(utilisateur.termine());
+        QVERIFY(vu);
+    }
+
+    void fermeture_data() {
+        QTest::addColumn<bool>("modifiee");
+        QTest::addColumn<QString>("reponse"); // to the question asked before closing
+        QTest::addColumn<QString>("nom");     // typed in the save dialog
+        QTest::addColumn<bool>("fermee");
+        QTest::addColumn<bool>("ecrite");
+        QTest::addColumn<QStringList>("boites");
+        const QString question =
+            QStringLiteral("La base a été modifiée. Voulez-vous enregistrer les modifications ?");
+        QTest::newRow("annuler") << true << "Annuler"
+                                 << "" << false << false << QStringList{question};
+        QTest::newRow("ne pas enregistrer") << true << "Ne pas enregistrer"
+                                            << "" << true << false << QStringList{question};
+        QTest::newRow("enregistrer") << true << "Enregistrer"
+                                     << "sortie.equ" << true << true << QStringList{question};
+        // /proc takes no new file: the write fails whoever runs the test, root included.
+        QTest::newRow("ecriture impossible")
+            << true << "Enregistrer"
+            << "/proc/sortie.equ" << false << false
+            << QStringList{question, QStringLiteral("Sauvegarde impossible")};
+        QTest::newRow("sans modification") << false << ""
+                                           << "" << true << false << QStringList{};
+    }
+
+    void fermeture() {
+        QFETCH(bool, modifiee);
+        QFETCH(QString, reponse);
+        QFETCH(QString, nom);
+        QFETCH(bool, fermee);
+        QFETCH(bool, ecrite);
+        QFETCH(QStringList, boites);
+        QTemporaryDir dossier;
+        const QString base = dossier.filePath(QStringLiteral("base.equ"));
+        QVERIFY(QFile::copy(QString::fromStdString(test::chemin_donnees("base.equ")), base));
+        const QByteArray original = lit(base);
+        document doc;
+        charge_document(doc, test::chemin_donnees("atomes.ato"), base.toStdString());
+        ui::TForm1 fenetre(std::move(doc));
+        fenetre.show();
+        if (modifiee) QCOMPARE(supprime_especes_document(fenetre.doc(), {"CO2(g)"}), 1u);
+
+        test::utilisateur_simule utilisateur;
+        if (!reponse.isEmpty()) utilisateur.reponses_boites = {reponse};
+        if (!nom.isEmpty())
+            utilisateur.puis(QStringLiteral("SaveDialog1"),
+                             [&](QWidget& w) { tape_et_valide(w, nom); });
+        QCOMPARE(fenetre.close(), fermee);
+        QVERIFY(utilisateur.termine());
+        QVERIFY(utilisateur.inattendues.empty());
+        QCOMPARE(fenetre.isVisible(), !fermee);
+        QStringList vues;
+        for (const auto& b : utilisateur.boites)
+            vues << b.texte;
+        QCOMPARE(vues, boites);
+        if (!boites.isEmpty()) {
+            QCOMPARE(utilisateur.boites[0].titre, QStringLiteral("Attention"));
+            QStringList legendes = utilisateur.boites[0].boutons;
+            legendes.sort();
+            QCOMPARE(legendes, (QStringList{"Annuler", "Enregistrer", "Ne pas enregistrer"}));
+        }
+        QCOMPARE(lit(base), original);
+        const QString sortie = dossier.filePath(QStringLiteral("sortie.equ"));
+        QCOMPARE(QFile::exists(sortie), ecrite);
+        if (ecrite) {
+            QVERIFY(lit(sortie).startsWith("<Version>"));
+            QVERIFY(!lit(sortie).contains("\nCO2(g)\n"));
+        }
     }
 
     // Tab reaches every command that can run; the one with the focus is framed and keeps its

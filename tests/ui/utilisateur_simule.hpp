@@ -43,6 +43,9 @@ class utilisateur_simule : public QObject {
         etapes_.push_back({nom, std::move(action)});
     }
 
+    /// Captions of the buttons to press in the next message boxes, in turn; once used up, boxes
+    /// are closed with OK as before.
+    std::deque<QString> reponses_boites;
     std::vector<boite_vue> boites;    ///< message boxes seen, in order
     std::vector<QString> inattendues; ///< modal windows closed because no step expected them
     bool termine() const { return etapes_.empty() && !en_cours_; }
@@ -65,6 +68,20 @@ class utilisateur_simule : public QObject {
             for (const QAbstractButton* b : lesboutons)
                 legendes << b->text();
             boites.push_back({boite->windowTitle(), boite->text(), legendes});
+            if (!reponses_boites.empty()) {
+                const QString voulu = reponses_boites.front();
+                reponses_boites.pop_front();
+                for (QAbstractButton* b : lesboutons)
+                    if (b->text() == voulu) {
+                        // From its own event: the answer may open another modal window.
+                        en_cours_ = true;
+                        QTimer::singleShot(0, this, [this, bouton = QPointer<QAbstractButton>(b)] {
+                            en_cours_ = false;
+                            if (bouton) bouton->click();
+                        });
+                        return;
+                    }
+            }
             boite->button(QMessageBox::Ok) ? boite->button(QMessageBox::Ok)->click()
                                            : boite->reject();
             return;
