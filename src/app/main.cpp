@@ -7,7 +7,12 @@
 #include <QApplication>
 #include <QFileDialog>
 
+#include <csignal>
+
 int main(int argc, char** argv) {
+    // Past a file-size limit (ulimit -f) the system would kill the program in the middle of a
+    // save; ignored, the write fails with EFBIG and the save reports it.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication application(argc, argv);
     using namespace kelvarin;
 

@@ -3,6 +3,11 @@
 #include "model/texte.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <queue>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace kelvarin {
@@ -19,19 +24,15 @@ bool hors_du_bloc(const std::string& ligne) {
            contient(ligne, "</Base>");
 }
 
-template <typename Table>
-void ajoute_utilisateurs(const Table& table, std::vector<std::string>& liste,
-                         std::unordered_set<std::string>& listes, bool& ajout) {
-    for (const auto& espece : table) {
-        if (listes.contains(espece.identifiant)) continue;
-        for (const composeur& terme : espece.composeurs) {
-            if (!listes.contains(terme.identifiant)) continue;
-            liste.push_back(espece.identifiant);
-            listes.insert(espece.identifiant);
-            ajout = true;
-            break;
-        }
-    }
+// One record of the four tables the cascade walks, in walking order.
+struct fiche_cascade {
+    const std::string* identifiant;
+    const array_composeurs* composeurs;
+};
+
+template <typename Table> void ajoute_fiches(const Table& table, std::vector<fiche_cascade>& f) {
+    for (const auto& espece : table)
+        f.push_back({&espece.identifiant, &espece.composeurs});
 }
 
 template <typename Table> void retire_premier(Table& table, const std::string& identifiant) {
@@ -56,16 +57,60 @@ bloc_espece localise_bloc(const std::vector<std::string>& lignes, const std::str
 }
 
 std::vector<std::string> liste_suppression(const document& doc, const std::string& identifiant) {
+    // The list is the one that passes over the four tables would build: each pass walks the
+    // records in table order and lists a record as soon as one of its terms names a listed
+    // species, so that a record listed earlier in a pass already counts for the records after
+    // it, and passes repeat until one lists nothing. Walking every record once per pass costs a
+    // pass per backward link, which a long backward chain makes quadratic. Here only the records
+    // a listing reaches are visited: through a reverse index (identifier -> records using it),
+    // a record placed after the one just listed is due later in the same pass, one placed
+    // before it in the next pass.
+    std::vector<fiche_cascade> fiches;
+    fiches.reserve(doc.table_aqueux.size() + doc.table_mineraux.size() +
+                   doc.table_organiques.size() + doc.table_gazeux.size());
+    ajoute_fiches(doc.table_aqueux, fiches);
+    ajoute_fiches(doc.table_mineraux, fiches);
+    ajoute_fiches(doc.table_organiques, fiches);
+    ajoute_fiches(doc.table_gazeux, fiches);
+    std::unordered_map<std::string_view, std::vector<std::uint32_t>> utilisateurs;
+    for (std::uint32_t f = 0; f < fiches.size(); ++f)
+        for (const composeur& terme : *fiches[f].composeurs) {
+            auto& liste = utilisateurs[terme.identifiant];
+            // A record naming the same species twice is listed once.
+            if (liste.empty() || liste.back() != f) liste.push_back(f);
+        }
+
     std::vector<std::string> liste{identifiant};
-    std::unordered_set<std::string> listes{identifiant};
-    // A species appended during a pass already counts for the records after it in that pass;
-    // passes repeat so that records placed before the species they use are reached too.
-    for (bool ajout = true; ajout;) {
-        ajout = false;
-        ajoute_utilisateurs(doc.table_aqueux, liste, listes, ajout);
-        ajoute_utilisateurs(doc.table_mineraux, liste, listes, ajout);
-        ajoute_utilisateurs(doc.table_organiques, liste, listes, ajout);
-        ajoute_utilisateurs(doc.table_gazeux, liste, listes, ajout);
+    std::unordered_set<std::string_view> listes{identifiant};
+    // Each record is due at most once: the first time it is due is the earliest, and it is then
+    // either listed or found to carry an identifier listed before it, for good.
+    std::vector<bool> prevue(fiches.size(), false);
+    std::priority_queue<std::uint32_t, std::vector<std::uint32_t>, std::greater<>> passe;
+    std::vector<std::uint32_t> suivante;
+    const auto liste_utilisateurs = [&](std::string_view nom, std::int64_t position) {
+        const auto it = utilisateurs.find(nom);
+        if (it == utilisateurs.end()) return;
+        for (const std::uint32_t u : it->second) {
+            if (prevue[u]) continue;
+            prevue[u] = true;
+            if (static_cast<std::int64_t>(u) > position)
+                passe.push(u);
+            else
+                suivante.push_back(u);
+        }
+    };
+    liste_utilisateurs(identifiant, -1);
+    while (!passe.empty() || !suivante.empty()) {
+        if (passe.empty()) {
+            passe = decltype(passe)(std::greater<>(), std::move(suivante));
+            suivante.clear();
+        }
+        const std::uint32_t f = passe.top();
+        passe.pop();
+        const std::string& nom = *fiches[f].identifiant;
+        if (!listes.insert(nom).second) continue;
+        liste.push_back(nom);
+        liste_utilisateurs(nom, f);
     }
     return liste;
 }

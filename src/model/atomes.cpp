@@ -30,8 +30,8 @@ std::string deux_caracteres(std::string_view ligne) {
 
 } // namespace
 
-message_utilisateur message_atomes_absents() {
-    return {"Fichier des atomes non trouvé...", "Hélas !", {}};
+message_utilisateur message_atomes_absents(std::string detail) {
+    return {"Fichier des atomes non trouvé...", "Hélas !", std::move(detail)};
 }
 
 void lit_atomes_texte(document& doc, std::string_view contenu) {
@@ -48,8 +48,8 @@ void lit_atomes_texte(document& doc, std::string_view contenu) {
     }
 }
 
-bool lit_atomes(document& doc, const std::string& chemin) {
-    const auto contenu = lit_fichier(chemin);
+bool lit_atomes(document& doc, const std::string& chemin, std::string* raison) {
+    const auto contenu = lit_fichier(chemin, raison);
     if (!contenu) return false;
     lit_atomes_texte(doc, *contenu);
     return true;
