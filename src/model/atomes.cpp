@@ -3,6 +3,7 @@
 #include "model/decodage.hpp"
 
 #include <charconv>
+#include <filesystem>
 
 namespace kelvarin {
 
@@ -50,7 +51,12 @@ void lit_atomes_texte(document& doc, std::string_view contenu) {
 
 bool lit_atomes(document& doc, const std::string& chemin, std::string* raison) {
     const auto contenu = lit_fichier(chemin, raison);
-    if (!contenu) return false;
+    if (!contenu) {
+        // "Fichier des atomes non trouvé..." already says all there is to say about a missing file.
+        std::error_code ec;
+        if (raison && !std::filesystem::exists(chemin, ec)) raison->clear();
+        return false;
+    }
     lit_atomes_texte(doc, *contenu);
     return true;
 }

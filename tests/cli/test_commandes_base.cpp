@@ -7,6 +7,7 @@
 #include "model/blocs_ecrits.hpp"
 #include "model/decodage.hpp"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -165,6 +166,46 @@ TEST_F(commandes_base, supprimer_puis_trier_donne_une_base_triee_sans_l_espece) 
     EXPECT_EQ(std::count(ids.begin(), ids.end(), "HCO3[-]"), 0);
     attend_tables_triees(b);
     EXPECT_EQ(b["version_base"], 4) << "one save, then a sort and a save";
+}
+
+// nlohmann's JSON throws on text that is not UTF-8: the commands aborted (SIGABRT), and the
+// sort did so after the file was written.
+TEST_F(commandes_base, json_avec_un_argument_non_utf8_refuse_sans_rien_ecrire) {
+    const std::string base = demo.toStdString();
+    const std::string sortie = chemin("sortie.equ").toStdString();
+    // Built as bytes: through QString the Latin-1 byte would turn into valid UTF-8.
+    const std::string sortie_latin1 = dossier.path().toStdString() + "/sortie\xE9.equ";
+    const std::vector<std::string> commandes[] = {
+        {"formule", "H2O\xFF", "--json"},
+        {"cherche", base, "H2O\xFF", "--json"},
+        {"supprime", base, "HCO3\xFF", "--json"},
+        {"supprime", base, "HCO3\xFF", "--json", "-o", sortie},
+        {"trie", base, "-o", sortie_latin1, "--json"},
+        {"equilibre", base, "CO3[2-]", "HCO3[-]", "H\xFF", "--json"},
+    };
+    for (const auto& commande : commandes) {
+        const execution e = test::lance_cli_octets(commande);
+        EXPECT_EQ(e.code, 1) << commande[0];
+        EXPECT_NE(e.erreurs.find("Sortie JSON impossible"), std::string::npos)
+            << commande[0] << ": " << e.erreurs;
+        EXPECT_EQ(e.sortie, "") << commande[0];
+        EXPECT_TRUE(QDir(dossier.path()).isEmpty()) << commande[0] << ": nothing written";
+    }
+}
+
+// Past `ulimit -f` the system killed the command with SIGXFSZ and no word; the old file must
+// stay and the reason be said.
+TEST_F(commandes_base, limite_de_taille_des_fichiers_signalee_et_ancien_fichier_garde) {
+    const std::string sortie = chemin("base.equ").toStdString();
+    std::ofstream(sortie) << "ancienne base\n";
+    const execution e =
+        test::lance_cli_octets({"trie", demo.toStdString(), "-o", sortie, "--ecrase"}, 16 * 1024);
+    EXPECT_EQ(e.code, 1);
+    EXPECT_NE(e.erreurs.find("fichier trop grand"), std::string::npos) << e.erreurs;
+    EXPECT_EQ(contenu("base.equ"), "ancienne base\n");
+    EXPECT_EQ(
+        QDir(dossier.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList{"base.equ"});
 }
 
 TEST_F(commandes_base, trie_sans_sortie_est_une_erreur_d_usage) {

@@ -136,6 +136,8 @@ TEST(lit_fichier, refuse_d_emblee_ce_qui_n_est_pas_une_base) {
         EXPECT_FALSE(decode_texte(c.chemin, &raison)) << c.chemin;
         EXPECT_EQ(raison, c.raison) << c.chemin;
 
+        // A missing file is "not found", with its own messages tested elsewhere.
+        if (c.chemin == dossier + "/absent.equ") continue;
         document doc;
         raison.clear();
         EXPECT_FALSE(lit_atomes(doc, c.chemin, &raison)) << c.chemin;
@@ -143,7 +145,6 @@ TEST(lit_fichier, refuse_d_emblee_ce_qui_n_est_pas_une_base) {
 
         const resultat_chargement r =
             charge_document(doc, test::chemin_donnees("atomes.ato"), c.chemin);
-        if (c.chemin == dossier + "/absent.equ") continue; // "not found", tested elsewhere
         EXPECT_EQ(r.issue, resultat_chargement::etat::base_illisible) << c.chemin;
         ASSERT_EQ(r.messages.size(), 1u) << c.chemin;
         EXPECT_EQ(r.messages[0].texte, "Impossible de charger " + c.chemin);
