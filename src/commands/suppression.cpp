@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace kelvarin {
 
@@ -62,9 +63,9 @@ std::vector<std::string> liste_suppression(const document& doc, const std::strin
     // species, so that a record listed earlier in a pass already counts for the records after
     // it, and passes repeat until one lists nothing. Walking every record once per pass costs a
     // pass per backward link, which a long backward chain makes quadratic. Here only the records
-    // a listing reaches are visited: through a reverse index (identifier -> records using it),
-    // a record placed after the one just listed is due later in the same pass, one placed
-    // before it in the next pass.
+    // a listing reaches are visited: through a reverse index (name -> records using it), a
+    // record placed after the one just listed is due later in the same pass, one placed before
+    // it in the next pass.
     std::vector<fiche_cascade> fiches;
     fiches.reserve(doc.table_aqueux.size() + doc.table_mineraux.size() +
                    doc.table_organiques.size() + doc.table_gazeux.size());
@@ -72,25 +73,45 @@ std::vector<std::string> liste_suppression(const document& doc, const std::strin
     ajoute_fiches(doc.table_mineraux, fiches);
     ajoute_fiches(doc.table_organiques, fiches);
     ajoute_fiches(doc.table_gazeux, fiches);
-    std::unordered_map<std::string_view, std::vector<std::uint32_t>> utilisateurs;
-    for (std::uint32_t f = 0; f < fiches.size(); ++f)
-        for (const composeur& terme : *fiches[f].composeurs) {
-            auto& liste = utilisateurs[terme.identifiant];
-            // A record naming the same species twice is listed once.
-            if (liste.empty() || liste.back() != f) liste.push_back(f);
-        }
+
+    // Names become numbers once, so that the walk below never hashes a string.
+    std::unordered_map<std::string_view, std::uint32_t> numeros;
+    numeros.reserve(2 * fiches.size() + 1);
+    const auto numero = [&](std::string_view nom) {
+        return numeros.try_emplace(nom, static_cast<std::uint32_t>(numeros.size())).first->second;
+    };
+    const std::uint32_t choisi = numero(identifiant);
+    std::vector<std::uint32_t> nom_fiche(fiches.size());
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> usages; // (name used, record)
+    for (std::uint32_t f = 0; f < fiches.size(); ++f) {
+        nom_fiche[f] = numero(*fiches[f].identifiant);
+        for (const composeur& terme : *fiches[f].composeurs)
+            usages.emplace_back(numero(terme.identifiant), f);
+    }
+    // The records using each name, in one array sliced by name (counting sort).
+    std::vector<std::uint32_t> debut(numeros.size() + 1, 0);
+    for (const auto& u : usages)
+        ++debut[u.first + 1];
+    for (std::size_t n = 1; n < debut.size(); ++n)
+        debut[n] += debut[n - 1];
+    std::vector<std::uint32_t> utilisateurs(usages.size());
+    {
+        std::vector<std::uint32_t> place(debut.begin(), debut.end() - 1);
+        for (const auto& u : usages)
+            utilisateurs[place[u.first]++] = u.second;
+    }
 
     std::vector<std::string> liste{identifiant};
-    std::unordered_set<std::string_view> listes{identifiant};
+    std::vector<bool> liste_nom(numeros.size(), false);
+    liste_nom[choisi] = true;
     // Each record is due at most once: the first time it is due is the earliest, and it is then
-    // either listed or found to carry an identifier listed before it, for good.
+    // either listed or found to carry a name listed before it, for good.
     std::vector<bool> prevue(fiches.size(), false);
     std::priority_queue<std::uint32_t, std::vector<std::uint32_t>, std::greater<>> passe;
     std::vector<std::uint32_t> suivante;
-    const auto liste_utilisateurs = [&](std::string_view nom, std::int64_t position) {
-        const auto it = utilisateurs.find(nom);
-        if (it == utilisateurs.end()) return;
-        for (const std::uint32_t u : it->second) {
+    const auto rend_dus = [&](std::uint32_t nom, std::int64_t position) {
+        for (std::uint32_t k = debut[nom]; k < debut[nom + 1]; ++k) {
+            const std::uint32_t u = utilisateurs[k];
             if (prevue[u]) continue;
             prevue[u] = true;
             if (static_cast<std::int64_t>(u) > position)
@@ -99,18 +120,18 @@ std::vector<std::string> liste_suppression(const document& doc, const std::strin
                 suivante.push_back(u);
         }
     };
-    liste_utilisateurs(identifiant, -1);
+    rend_dus(choisi, -1);
     while (!passe.empty() || !suivante.empty()) {
         if (passe.empty()) {
             passe = decltype(passe)(std::greater<>(), std::move(suivante));
-            suivante.clear();
+            suivante = {};
         }
         const std::uint32_t f = passe.top();
         passe.pop();
-        const std::string& nom = *fiches[f].identifiant;
-        if (!listes.insert(nom).second) continue;
-        liste.push_back(nom);
-        liste_utilisateurs(nom, f);
+        if (liste_nom[nom_fiche[f]]) continue;
+        liste_nom[nom_fiche[f]] = true;
+        liste.push_back(*fiches[f].identifiant);
+        rend_dus(nom_fiche[f], f);
     }
     return liste;
 }
