@@ -40,7 +40,7 @@ for cible in lecture formule solveur nombres; do
   ASAN_OPTIONS=detect_leaks=1 "$construction/fuzz_$cible" "${options[@]}" -fork=1 \
     -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
     "$travail" "$racine/fuzz/corpus/$cible" >"$journal" 2>&1 || true
-  executions=$(grep -oE '^#[0-9]+' "$journal" | tail -1 | tr -d '#')
+  executions=$(grep -oE '^#[0-9]+' "$journal" | tail -1 | tr -d '#' || true)
   nombre_echecs=$(find "$echecs" -type f | wc -l)
   bilan+=("fuzz_$cible : ${executions:-0} exécutions, $nombre_echecs entrée(s) en échec dans $echecs")
 done
