@@ -14,7 +14,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+
+#include <sys/stat.h>
 
 namespace kelvarin {
 namespace {
@@ -206,6 +209,38 @@ TEST_F(commandes_base, limite_de_taille_des_fichiers_signalee_et_ancien_fichier_
     EXPECT_EQ(
         QDir(dossier.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
         QStringList{"base.equ"});
+}
+
+// As root, "-o /dev/null --ecrase" used to replace the device by a regular file. A FIFO stands
+// for it here, so that a fault could not harm the machine running the tests.
+TEST_F(commandes_base, sortie_qui_n_est_pas_un_fichier_ordinaire_refusee) {
+    const std::string d = dossier.path().toStdString();
+    ASSERT_EQ(::mkfifo((d + "/tube.equ").c_str(), 0600), 0);
+    std::filesystem::create_symlink(d + "/absent.equ", d + "/pendant.equ");
+    std::filesystem::create_symlink(d + "/boucle_b.equ", d + "/boucle_a.equ");
+    std::filesystem::create_symlink(d + "/boucle_a.equ", d + "/boucle_b.equ");
+    const struct {
+        const char* nom;
+        const char* raison;
+    } cas[] = {
+        {"tube.equ", "ce n'est pas un fichier ordinaire"},
+        {"pendant.equ", "lien symbolique vers un fichier qui n'existe pas"},
+        {"boucle_a.equ", "boucle de liens symboliques"},
+    };
+    const QStringList avant =
+        QDir(dossier.path())
+            .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const auto& c : cas) {
+        const execution e = lance({"trie", demo, "-o", chemin(c.nom), "--ecrase"});
+        EXPECT_EQ(e.code, 1) << c.nom;
+        EXPECT_NE(e.erreurs.find(c.raison), std::string::npos) << c.nom << ": " << e.erreurs;
+        EXPECT_EQ(e.erreurs.find("Base écrite"), std::string::npos) << c.nom;
+    }
+    EXPECT_EQ(QDir(dossier.path())
+                  .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden),
+              avant)
+        << "nothing created, nothing replaced";
+    EXPECT_FALSE(std::filesystem::exists(d + "/absent.equ"));
 }
 
 TEST_F(commandes_base, trie_sans_sortie_est_une_erreur_d_usage) {
