@@ -31,16 +31,21 @@ for cible in lecture formule solveur nombres; do
   travail="$construction/corpus/$cible"
   echecs="$construction/echecs/$cible"
   mkdir -p "$travail" "$echecs"
-  options=(-max_total_time="$secondes" -max_len=8192 -timeout=10 -rss_limit_mb=2048
+  options=(-max_len=8192 -timeout=10 -rss_limit_mb=2048
            -artifact_prefix="$echecs/" -print_final_stats=1)
   if [ "$cible" = lecture ]; then options+=(-dict="$racine/fuzz/balises.dict"); fi
   echo "== fuzz_$cible : $secondes s"
   journal="$construction/fuzz_$cible.log"
-  # A broken property aborts the target; the run goes on so that one campaign finds them all.
-  ASAN_OPTIONS=detect_leaks=1 "$construction/fuzz_$cible" "${options[@]}" -fork=1 \
-    -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
-    "$travail" "$racine/fuzz/corpus/$cible" >"$journal" 2>&1 || true
-  executions=$(grep -oE '^#[0-9]+' "$journal" | tail -1 | tr -d '#' || true)
+  : >"$journal"
+  # A broken property aborts the target and leaves the input in $echecs; the run starts again
+  # for the time left, so that one campaign finds every fault it can.
+  fin=$(($(date +%s) + secondes))
+  while reste=$((fin - $(date +%s))); [ "$reste" -gt 0 ]; do
+    ASAN_OPTIONS=detect_leaks=1 "$construction/fuzz_$cible" "${options[@]}" \
+      -max_total_time="$reste" "$travail" "$racine/fuzz/corpus/$cible" >>"$journal" 2>&1 || true
+  done
+  executions=$(grep -oE 'stat::number_of_executed_units: [0-9]+' "$journal" |
+    awk '{ n += $2 } END { print n + 0 }')
   nombre_echecs=$(find "$echecs" -type f | wc -l)
   bilan+=("fuzz_$cible : ${executions:-0} exécutions, $nombre_echecs entrée(s) en échec dans $echecs")
 done
