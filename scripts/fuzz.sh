@@ -46,7 +46,8 @@ for cible in lecture formule solveur nombres; do
   done
   executions=$(grep -oE 'stat::number_of_executed_units: [0-9]+' "$journal" |
     awk '{ n += $2 } END { print n + 0 }')
-  nombre_echecs=$(find "$echecs" -type f | wc -l)
+  # libFuzzer also keeps inputs that merely ran slowly on a busy machine: not failures.
+  nombre_echecs=$(find "$echecs" -type f ! -name 'slow-unit-*' | wc -l)
   bilan+=("fuzz_$cible : ${executions:-0} exécutions, $nombre_echecs entrée(s) en échec dans $echecs")
 done
 
