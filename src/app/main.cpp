@@ -9,10 +9,14 @@
 
 #include <QApplication>
 
+#include <csignal>
 #include <cstdio>
 #include <optional>
 
 int main(int argc, char** argv) {
+    // Past a file-size limit (ulimit -f) the system would kill the program in the middle of a
+    // save; ignored, the write fails with EFBIG and the save reports it.
+    std::signal(SIGXFSZ, SIG_IGN);
     using namespace kelvarin;
     if (!ui::affichage_possible(argc, argv)) {
         std::fputs(ui::message_sans_affichage, stderr);

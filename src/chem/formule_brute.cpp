@@ -3,6 +3,8 @@
 #include "model/composition.hpp"
 #include "model/nombres.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace kelvarin {
@@ -113,7 +115,11 @@ class analyseur {
 bool analyse_formule_brute(const document& doc, std::string_view texte,
                            array_composeurs_atomiques& composition) {
     composition.clear();
-    if (!analyseur(doc, texte, composition).analyse()) {
+    // Counts near the largest real add up to infinity ("B1e4932B1e4932"), which no later
+    // computation or rendering can use.
+    const auto fini = [](const composeur_atomique& a) { return std::isfinite(a.nombre); };
+    if (!analyseur(doc, texte, composition).analyse() ||
+        !std::all_of(composition.begin(), composition.end(), fini)) {
         composition.clear();
         return false;
     }

@@ -82,10 +82,17 @@ void ajoute_commande_trie(CLI::App& application) {
     ajoute_options_ecriture(*commande, p->ecriture);
     commande->get_option("--sortie")->required();
     commande->callback([p] {
+        // The JSON report is printed after the file is written: what it will hold is checked
+        // first, so that a report that cannot be printed leaves no file behind.
+        if (p->options.json && !textes_json_valides({p->ecriture.sortie}))
+            throw CLI::RuntimeError(code_echec);
         document doc;
         if (!charge(doc, p->base, p->options)) throw CLI::RuntimeError(code_echec);
         interlocuteur_console console(p->ecriture.sortie, p->ecriture.ecrase);
         const std::vector<entree_ignoree> ignorees = trie_base(doc, console);
+        if (p->options.json)
+            for (const auto& e : ignorees)
+                if (!textes_json_valides({e.identifiant})) throw CLI::RuntimeError(code_echec);
         enregistre(doc, p->ecriture);
         if (!p->options.json) return;
         nlohmann::ordered_json laissees = nlohmann::ordered_json::array();
@@ -115,6 +122,8 @@ void ajoute_commande_supprime(CLI::App& application) {
     ajoute_options_communes(*commande, p->options);
     ajoute_options_ecriture(*commande, p->ecriture);
     commande->callback([p] {
+        if (p->options.json && !textes_json_valides({p->identifiant, p->ecriture.sortie}))
+            throw CLI::RuntimeError(code_echec);
         document doc;
         if (!charge(doc, p->base, p->options)) throw CLI::RuntimeError(code_echec);
         // As in the window: the chosen species first, then the cascade; a name that is no

@@ -37,6 +37,8 @@ void ajoute_formule(CLI::App& application) {
     commande->add_option("TEXTE", p->texte, "La formule brute, par exemple HCO3[-]")->required();
     ajoute_options_communes(*commande, p->options);
     commande->callback([p] {
+        if (p->options.json && !textes_json_valides({p->texte}))
+            throw CLI::RuntimeError(code_echec);
         document doc;
         if (!charge_atomes(doc, p->options)) throw CLI::RuntimeError(code_echec);
         array_composeurs_atomiques composition;
@@ -86,6 +88,8 @@ void ajoute_cherche(CLI::App& application) {
     commande->add_flag("--avec-gaz", p->avec_gaz, "Cherche aussi parmi les gaz");
     ajoute_options_communes(*commande, p->options);
     commande->callback([p] {
+        if (p->options.json && !textes_json_valides({p->formule}))
+            throw CLI::RuntimeError(code_echec);
         document doc;
         if (!charge(doc, p->base, p->options)) throw CLI::RuntimeError(code_echec);
         std::vector<std::string> trouves;
@@ -124,6 +128,12 @@ void ajoute_equilibre(CLI::App& application) {
                          "Identifiant de l'espèce à former dans le texte (par défaut la formule)");
     ajoute_options_communes(*commande, p->options);
     commande->callback([p] {
+        if (p->options.json) {
+            bool valides = textes_json_valides({p->formule, p->nom});
+            for (const auto& e : p->especes)
+                valides = valides && textes_json_valides({e});
+            if (!valides) throw CLI::RuntimeError(code_echec);
+        }
         document doc;
         if (!charge(doc, p->base, p->options)) throw CLI::RuntimeError(code_echec);
         array_composeurs_atomiques composition_a_former;

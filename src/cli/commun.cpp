@@ -2,6 +2,7 @@
 
 #include "model/atomes.hpp"
 #include "model/chargement.hpp"
+#include "model/decodage.hpp"
 
 #include <filesystem>
 #include <iostream>
@@ -20,6 +21,21 @@ void signale(const message_utilisateur& message) {
     std::cerr << "\n";
 }
 
+message_utilisateur message_json_impossible() {
+    return {"Sortie JSON impossible : un texte n'est pas de l'UTF-8 valide.", "Hélas",
+            "Un argument de la ligne de commande (nom de fichier, formule, identifiant) contient "
+            "des octets qui ne sont pas de l'UTF-8 ; rien n'a été écrit."};
+}
+
+bool textes_json_valides(std::initializer_list<std::string_view> textes) {
+    for (const std::string_view t : textes)
+        if (!est_utf8_valide(t)) {
+            signale(message_json_impossible());
+            return false;
+        }
+    return true;
+}
+
 namespace {
 
 std::string chemin_atomes(const options_communes& options) {
@@ -30,8 +46,9 @@ std::string chemin_atomes(const options_communes& options) {
 } // namespace
 
 bool charge_atomes(document& doc, const options_communes& options) {
-    if (lit_atomes(doc, chemin_atomes(options))) return true;
-    signale(message_atomes_absents());
+    std::string raison;
+    if (lit_atomes(doc, chemin_atomes(options), &raison)) return true;
+    signale(message_atomes_absents(raison));
     return false;
 }
 

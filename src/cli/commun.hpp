@@ -6,7 +6,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace kelvarin::cli {
 
@@ -33,6 +35,13 @@ bool charge(document& doc, const std::string& chemin_base, const options_commune
 
 /// Reads only the periodic table (commands that need no base), reporting a missing file.
 bool charge_atomes(document& doc, const options_communes& options);
+
+/// "Sortie JSON impossible": a text to print is not valid UTF-8, which JSON cannot hold.
+message_utilisateur message_json_impossible();
+
+/// True when every text can go into JSON output (valid UTF-8); otherwise reports it on stderr
+/// and returns false, so that a command stops before writing anything.
+bool textes_json_valides(std::initializer_list<std::string_view> textes);
 
 /// Exit code of a command whose load or work failed.
 inline constexpr int code_echec = 1;

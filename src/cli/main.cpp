@@ -1,15 +1,31 @@
 #include "cli/commandes.hpp"
+#include "cli/commun.hpp"
+
+#include <nlohmann/json.hpp>
 
 #include <clocale>
+#include <csignal>
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
+    // Past a file-size limit (ulimit -f) the system would kill the command in the middle of a
+    // save; ignored, the write fails with EFBIG and the save reports it.
+    std::signal(SIGXFSZ, SIG_IGN);
     CLI::App application{"kelvarin-cli : la base d'espèces de Tavrelon, sans fenêtre"};
     application.require_subcommand(1);
     kelvarin::cli::ajoute_commande_dump(application);
     kelvarin::cli::ajoute_commandes_chimie(application);
     kelvarin::cli::ajoute_commandes_base(application);
     kelvarin::cli::ajoute_commande_verifie(application);
-    CLI11_PARSE(application, argc, argv);
+    try {
+        application.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return application.exit(e);
+    } catch (const nlohmann::json::exception&) {
+        // Every command checks its texts before writing anything; this is the last guard, so
+        // that no text the JSON cannot hold ever aborts the program.
+        kelvarin::cli::signale(kelvarin::cli::message_json_impossible());
+        return kelvarin::cli::code_echec;
+    }
     return 0;
 }

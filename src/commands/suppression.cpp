@@ -2,7 +2,14 @@
 
 #include "model/edition.hpp"
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <queue>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace kelvarin {
 
@@ -11,34 +18,94 @@ namespace {
 // The chooser keeps the caption it was designed with when a command does not give its own.
 constexpr const char* titre_choix = "Choix de l'élément à modifier";
 
-template <typename Table>
-void ajoute_utilisateurs(const Table& table, std::vector<std::string>& liste,
-                         std::unordered_set<std::string>& listes, bool& ajout) {
-    for (const auto& espece : table) {
-        if (listes.contains(espece.identifiant)) continue;
-        for (const composeur& terme : espece.composeurs) {
-            if (!listes.contains(terme.identifiant)) continue;
-            liste.push_back(espece.identifiant);
-            listes.insert(espece.identifiant);
-            ajout = true;
-            break;
-        }
-    }
+// One record of the four tables the cascade walks, in walking order.
+struct fiche_cascade {
+    const std::string* identifiant;
+    const array_composeurs* composeurs;
+};
+
+template <typename Table> void ajoute_fiches(const Table& table, std::vector<fiche_cascade>& f) {
+    for (const auto& espece : table)
+        f.push_back({&espece.identifiant, &espece.composeurs});
 }
 
 } // namespace
 
 std::vector<std::string> liste_suppression(const document& doc, const std::string& identifiant) {
+    // The list is the one that passes over the four tables would build: each pass walks the
+    // records in table order and lists a record as soon as one of its terms names a listed
+    // species, so that a record listed earlier in a pass already counts for the records after
+    // it, and passes repeat until one lists nothing. Walking every record once per pass costs a
+    // pass per backward link, which a long backward chain makes quadratic. Here only the records
+    // a listing reaches are visited: through a reverse index (name -> records using it), a
+    // record placed after the one just listed is due later in the same pass, one placed before
+    // it in the next pass.
+    std::vector<fiche_cascade> fiches;
+    fiches.reserve(doc.table_aqueux.size() + doc.table_mineraux.size() +
+                   doc.table_organiques.size() + doc.table_gazeux.size());
+    ajoute_fiches(doc.table_aqueux, fiches);
+    ajoute_fiches(doc.table_mineraux, fiches);
+    ajoute_fiches(doc.table_organiques, fiches);
+    ajoute_fiches(doc.table_gazeux, fiches);
+
+    // Names become numbers once, so that the walk below never hashes a string.
+    std::unordered_map<std::string_view, std::uint32_t> numeros;
+    numeros.reserve(2 * fiches.size() + 1);
+    const auto numero = [&](std::string_view nom) {
+        return numeros.try_emplace(nom, static_cast<std::uint32_t>(numeros.size())).first->second;
+    };
+    const std::uint32_t choisi = numero(identifiant);
+    std::vector<std::uint32_t> nom_fiche(fiches.size());
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> usages; // (name used, record)
+    for (std::uint32_t f = 0; f < fiches.size(); ++f) {
+        nom_fiche[f] = numero(*fiches[f].identifiant);
+        for (const composeur& terme : *fiches[f].composeurs)
+            usages.emplace_back(numero(terme.identifiant), f);
+    }
+    // The records using each name, in one array sliced by name (counting sort).
+    std::vector<std::uint32_t> debut(numeros.size() + 1, 0);
+    for (const auto& u : usages)
+        ++debut[u.first + 1];
+    for (std::size_t n = 1; n < debut.size(); ++n)
+        debut[n] += debut[n - 1];
+    std::vector<std::uint32_t> utilisateurs(usages.size());
+    {
+        std::vector<std::uint32_t> place(debut.begin(), debut.end() - 1);
+        for (const auto& u : usages)
+            utilisateurs[place[u.first]++] = u.second;
+    }
+
     std::vector<std::string> liste{identifiant};
-    std::unordered_set<std::string> listes{identifiant};
-    // A species appended during a pass already counts for the records after it in that pass;
-    // passes repeat so that records placed before the species they use are reached too.
-    for (bool ajout = true; ajout;) {
-        ajout = false;
-        ajoute_utilisateurs(doc.table_aqueux, liste, listes, ajout);
-        ajoute_utilisateurs(doc.table_mineraux, liste, listes, ajout);
-        ajoute_utilisateurs(doc.table_organiques, liste, listes, ajout);
-        ajoute_utilisateurs(doc.table_gazeux, liste, listes, ajout);
+    std::vector<bool> liste_nom(numeros.size(), false);
+    liste_nom[choisi] = true;
+    // Each record is due at most once: the first time it is due is the earliest, and it is then
+    // either listed or found to carry a name listed before it, for good.
+    std::vector<bool> prevue(fiches.size(), false);
+    std::priority_queue<std::uint32_t, std::vector<std::uint32_t>, std::greater<>> passe;
+    std::vector<std::uint32_t> suivante;
+    const auto rend_dus = [&](std::uint32_t nom, std::int64_t position) {
+        for (std::uint32_t k = debut[nom]; k < debut[nom + 1]; ++k) {
+            const std::uint32_t u = utilisateurs[k];
+            if (prevue[u]) continue;
+            prevue[u] = true;
+            if (static_cast<std::int64_t>(u) > position)
+                passe.push(u);
+            else
+                suivante.push_back(u);
+        }
+    };
+    rend_dus(choisi, -1);
+    while (!passe.empty() || !suivante.empty()) {
+        if (passe.empty()) {
+            passe = decltype(passe)(std::greater<>(), std::move(suivante));
+            suivante = {};
+        }
+        const std::uint32_t f = passe.top();
+        passe.pop();
+        if (liste_nom[nom_fiche[f]]) continue;
+        liste_nom[nom_fiche[f]] = true;
+        liste.push_back(*fiches[f].identifiant);
+        rend_dus(nom_fiche[f], f);
     }
     return liste;
 }

@@ -3,6 +3,7 @@
 #include "model/decodage.hpp"
 
 #include <charconv>
+#include <filesystem>
 
 namespace kelvarin {
 
@@ -30,8 +31,8 @@ std::string deux_caracteres(std::string_view ligne) {
 
 } // namespace
 
-message_utilisateur message_atomes_absents() {
-    return {"Fichier des atomes non trouvé...", "Hélas !", {}};
+message_utilisateur message_atomes_absents(std::string detail) {
+    return {"Fichier des atomes non trouvé...", "Hélas !", std::move(detail)};
 }
 
 void lit_atomes_texte(document& doc, std::string_view contenu) {
@@ -48,9 +49,14 @@ void lit_atomes_texte(document& doc, std::string_view contenu) {
     }
 }
 
-bool lit_atomes(document& doc, const std::string& chemin) {
-    const auto contenu = lit_fichier(chemin);
-    if (!contenu) return false;
+bool lit_atomes(document& doc, const std::string& chemin, std::string* raison) {
+    const auto contenu = lit_fichier(chemin, raison);
+    if (!contenu) {
+        // "Fichier des atomes non trouvé..." already says all there is to say about a missing file.
+        std::error_code ec;
+        if (raison && !std::filesystem::exists(chemin, ec)) raison->clear();
+        return false;
+    }
     lit_atomes_texte(doc, *contenu);
     return true;
 }

@@ -80,9 +80,10 @@ resultat_chargement charge_document(document& doc, const std::string& chemin_ato
     doc.nom_fichier_base = nom_fichier_base;
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (!fs::exists(chemin_atomes, ec) || !lit_atomes(doc, chemin_atomes)) {
+    std::string raison;
+    if (!fs::exists(chemin_atomes, ec) || !lit_atomes(doc, chemin_atomes, &raison)) {
         r.issue = resultat_chargement::etat::atomes_absents;
-        r.messages.push_back(message_atomes_absents());
+        r.messages.push_back(message_atomes_absents(raison));
         return r;
     }
     if (!fs::exists(nom_fichier_base, ec)) {
@@ -90,11 +91,11 @@ resultat_chargement charge_document(document& doc, const std::string& chemin_ato
         r.messages.push_back({"Fichier de la base non trouvé...", "Hélas !", {}});
         return r;
     }
-    auto lignes = decode_texte(nom_fichier_base);
+    auto lignes = decode_texte(nom_fichier_base, &raison);
     if (!lignes) {
         r.issue = resultat_chargement::etat::base_illisible;
-        r.messages.push_back(
-            impossible_de_charger(nom_fichier_base, raison_lecture_impossible(nom_fichier_base)));
+        r.messages.push_back(impossible_de_charger(
+            nom_fichier_base, raison.empty() ? raison_lecture_impossible(nom_fichier_base) : raison));
         return r;
     }
     charge_lignes(doc, std::move(*lignes), r);

@@ -1,5 +1,7 @@
 #include "model/decodage.hpp"
 
+#include "model/ecriture_fichier.hpp"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringDecoder>
@@ -7,8 +9,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kelvarin {
 
@@ -164,22 +169,49 @@ std::vector<std::string> decoupe_lignes(std::string_view texte) {
     return lignes;
 }
 
-std::optional<std::string> lit_fichier(const std::string& chemin) {
-    // A directory opens like a file on Linux and only fails when read, by throwing.
-    try {
-        std::ifstream flux(chemin, std::ios::binary);
-        if (!flux) return std::nullopt;
-        std::string contenu((std::istreambuf_iterator<char>(flux)),
-                            std::istreambuf_iterator<char>());
-        if (flux.bad()) return std::nullopt;
-        return contenu;
-    } catch (const std::exception&) {
+std::optional<std::string> lit_fichier(const std::string& chemin, std::string* raison) {
+    const auto refuse = [&](std::string pourquoi) -> std::optional<std::string> {
+        if (raison) *raison = std::move(pourquoi);
         return std::nullopt;
+    };
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever.
+    const int fd = ::open(chemin.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return refuse("Lecture impossible : " + raison_systeme(errno) + ".");
+    struct fermeture {
+        int fd;
+        ~fermeture() { ::close(fd); }
+    } garde{fd};
+    struct stat etat {};
+    if (::fstat(fd, &etat) != 0)
+        return refuse("Lecture impossible : " + raison_systeme(errno) + ".");
+    if (S_ISDIR(etat.st_mode)) return refuse("C'est un dossier, pas un fichier.");
+    // A device such as /dev/zero never ends, and a FIFO may never send anything.
+    if (!S_ISREG(etat.st_mode))
+        return refuse("Ce n'est pas un fichier ordinaire (tube, périphérique ou socket).");
+    const std::string trop_grand = "Le fichier pèse plus de " +
+                                   std::to_string(taille_maximale_fichier / (1024 * 1024)) +
+                                   " Mio : ce ne peut pas être une base.";
+    if (static_cast<std::uint64_t>(etat.st_size) > taille_maximale_fichier)
+        return refuse(trop_grand);
+    // The file may still grow while it is read: never past the limit.
+    std::string contenu;
+    contenu.reserve(static_cast<std::size_t>(etat.st_size));
+    char tampon[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, tampon, sizeof tampon);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return refuse("Lecture impossible : " + raison_systeme(errno) + ".");
+        }
+        if (n == 0) break;
+        contenu.append(tampon, static_cast<std::size_t>(n));
+        if (contenu.size() > taille_maximale_fichier) return refuse(trop_grand);
     }
+    return contenu;
 }
 
-std::optional<liste_lignes> decode_texte(const std::string& chemin) {
-    auto octets = lit_fichier(chemin);
+std::optional<liste_lignes> decode_texte(const std::string& chemin, std::string* raison) {
+    auto octets = lit_fichier(chemin, raison);
     if (!octets) return std::nullopt;
     return liste_lignes::decoupe(decode_octets(*octets));
 }

@@ -3,6 +3,7 @@
 
 #include "model/lignes.hpp"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,10 +27,18 @@ std::string decode_octets(std::string_view octets);
 /// Splits at CR LF, LF or CR; a final line end does not start an empty line.
 std::vector<std::string> decoupe_lignes(std::string_view texte);
 
-/// Reads a file whole; nullopt when it cannot be opened or read.
-std::optional<std::string> lit_fichier(const std::string& chemin);
+/// Largest file the program reads, 256 MiB: the largest real bases are a few megabytes, and a
+/// base this size already needs gigabytes of memory once loaded.
+inline constexpr std::uint64_t taille_maximale_fichier = 256ULL * 1024 * 1024;
 
-/// The file's text as UTF-8 lines; nullopt when it cannot be opened or read.
-std::optional<liste_lignes> decode_texte(const std::string& chemin);
+/// Reads a regular file whole; nullopt when it cannot be opened or read, and at once, before
+/// reading a byte, when it is not a regular file (a FIFO, a device such as /dev/zero, a folder)
+/// or is larger than `taille_maximale_fichier`. `raison`, when given, then says why in French.
+std::optional<std::string> lit_fichier(const std::string& chemin, std::string* raison = nullptr);
+
+/// The file's text as UTF-8 lines; nullopt, with `raison` as for `lit_fichier`, when it cannot
+/// be read.
+std::optional<liste_lignes> decode_texte(const std::string& chemin,
+                                         std::string* raison = nullptr);
 
 } // namespace kelvarin

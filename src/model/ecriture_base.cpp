@@ -4,8 +4,6 @@
 #include "model/edition.hpp"
 #include "model/texte.hpp"
 
-#include <QSaveFile>
-#include <QString>
 
 #include <algorithm>
 #include <cstdint>
@@ -151,19 +149,7 @@ std::string octets_lignes(const liste_lignes& lignes) {
 }
 
 resultat_ecriture ecrit_lignes(const liste_lignes& lignes, const std::string& chemin) {
-    // QSaveFile writes a temporary file beside the target, syncs it to disk and renames it over
-    // the target only on commit; any failure removes the temporary file.
-    QSaveFile fichier(QString::fromStdString(chemin));
-    if (!fichier.open(QIODevice::WriteOnly)) return {false, fichier.errorString().toStdString()};
-    const std::string octets = octets_lignes(lignes);
-    const auto taille = static_cast<qint64>(octets.size());
-    if (fichier.write(octets.data(), taille) != taille) {
-        const std::string raison = fichier.errorString().toStdString();
-        fichier.cancelWriting();
-        return {false, raison};
-    }
-    if (!fichier.commit()) return {false, fichier.errorString().toStdString()};
-    return {true, {}};
+    return ecrit_fichier(chemin, octets_lignes(lignes));
 }
 
 } // namespace kelvarin

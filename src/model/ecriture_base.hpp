@@ -3,6 +3,7 @@
 // the file written so that a failed write never costs the user the copy already on disk.
 
 #include "model/blocs.hpp"
+#include "model/ecriture_fichier.hpp"
 #include "model/modif_1.hpp"
 
 #include <functional>
@@ -61,16 +62,9 @@ void estampille_version_date(document& doc, const horloge& h = maintenant);
 /// The bytes of the base file: every line followed by LF, UTF-8 without byte-order mark.
 std::string octets_lignes(const liste_lignes& lignes);
 
-/// Outcome of writing a file; `raison` says why it failed, in the system's words.
-struct resultat_ecriture {
-    bool reussi = false;
-    std::string raison;
-};
-
 /// Writes `lignes` to `chemin` as `octets_lignes` does, through a temporary file of the same
-/// folder renamed over `chemin` once complete and flushed to disk: on failure the previous file
-/// is left byte for byte as it was and no temporary file remains. An existing file keeps its
-/// permissions.
+/// folder renamed over `chemin` once complete and flushed to disk (`ecrit_fichier`): on failure
+/// the previous file is left byte for byte as it was and no temporary file remains.
 resultat_ecriture ecrit_lignes(const liste_lignes& lignes, const std::string& chemin);
 
 } // namespace kelvarin

@@ -1,10 +1,14 @@
 #include "model/nombres.hpp"
 
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <system_error>
+
+#include <locale.h>
 
 namespace kelvarin {
 
@@ -72,6 +76,25 @@ std::optional<reel> decimal_simple(std::string_view t) {
     return negatif ? -valeur : valeur;
 }
 
+bool chiffre(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// std::from_chars calls every value below the smallest normal real out of range, subnormals
+// included, though `decimal` writes them ("3.64519953188247e-4951"). strtold gives the nearest
+// subnormal; a value that underflows to zero or overflows stays refused. The text is already
+// known to be a well-formed number, so the C locale's "." is all that matters.
+std::optional<reel> subnormal(std::string_view t) {
+    static const locale_t c = ::newlocale(LC_NUMERIC_MASK, "C", locale_t{});
+    const std::string copie(t);
+    char* fin = nullptr;
+    const reel valeur = ::strtold_l(copie.c_str(), &fin, c);
+    if (fin != copie.c_str() + copie.size() || valeur == 0 || !std::isfinite(valeur) ||
+        std::fpclassify(valeur) != FP_SUBNORMAL)
+        return std::nullopt;
+    return valeur;
+}
+
 } // namespace
 
 std::string decimal(reel x) {
@@ -89,11 +112,16 @@ std::optional<reel> lit_reel(std::string_view texte) {
     const std::string_view t = sans_plus(sans_blancs(texte));
     if (t.empty()) return std::nullopt;
     if (const auto simple = decimal_simple(t)) return simple;
+    // Only a digit or a point may start a number. Checked here because std::from_chars, given
+    // "inf" or "nan" at the end of a text that is not NUL-terminated, reads past that end.
+    const std::size_t debut = t.front() == '-' ? 1 : 0;
+    if (debut == t.size() || !(chiffre(t[debut]) || t[debut] == '.')) return std::nullopt;
     reel valeur = 0;
     const auto r =
         std::from_chars(t.data(), t.data() + t.size(), valeur, std::chars_format::general);
-    if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(valeur))
-        return std::nullopt;
+    if (r.ptr != t.data() + t.size()) return std::nullopt;
+    if (r.ec == std::errc::result_out_of_range) return subnormal(t);
+    if (r.ec != std::errc() || !std::isfinite(valeur)) return std::nullopt;
     return valeur;
 }
 

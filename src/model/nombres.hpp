@@ -14,7 +14,8 @@ namespace kelvarin {
 /// for very small or large magnitudes (0.25, 58.44, 100, 1e-05, 1e+20).
 std::string decimal(reel x);
 
-/// Reads a real: "12", "-0.5", " 2.5e-3 ", "+1". Rejects "", "1,5", "1.5x", "inf", "nan".
+/// Reads a real: "12", "-0.5", " 2.5e-3 ", "+1", a subnormal "3.6e-4951". Rejects "", "1,5",
+/// "1.5x", "inf", "nan", "1e5000", "1e-5000"; never reads past the end of `texte`.
 std::optional<reel> lit_reel(std::string_view texte);
 
 /// Reads a 32-bit decimal integer with an optional sign, blanks around ignored: "-2", " 7 ".

@@ -79,6 +79,9 @@ TEST(analyse_formule_brute, table_des_formules_acceptees_et_refusees) {
         {"CO3[2 -]", false, {}},
         {"C1e2", true, {{100, 6}}}, // an exponent is an ordinary real count
         {"H1e99999", false, {}},    // a count out of range does not convert
+        // Each count is finite but their sum is not: an infinite count would render as "Binf".
+        {"B1e4932B1e4932", false, {}},
+        {"B1e4932", true, {{1e4932L, 5}}},
         {"O[99999999999+]", false, {}},
         {std::string("H\0O", 3), false, {}},
         {"Hé", false, {}},

@@ -16,4 +16,10 @@ struct sortie_cli {
 sortie_cli lance_cli(const std::vector<std::string>& arguments,
                      const std::vector<std::string>& environnement = {});
 
+/// Runs kelvarin-cli with `arguments` passed byte for byte (QProcess would re-encode any that is
+/// not UTF-8), under a file-size limit of `limite_taille_fichier` bytes when not 0 (as
+/// `ulimit -f`). Killed after one minute; `code` is -signal when a signal ended it.
+sortie_cli lance_cli_octets(const std::vector<std::string>& arguments,
+                            unsigned long limite_taille_fichier = 0);
+
 } // namespace kelvarin::test

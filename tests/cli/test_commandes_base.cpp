@@ -8,13 +8,17 @@
 #include "model/decodage.hpp"
 
 #include <QFile>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+
+#include <sys/stat.h>
 
 namespace kelvarin {
 namespace {
@@ -238,6 +242,78 @@ TEST_F(commandes_base, reactions_valeur_refusee_n_ecrit_rien) {
     const execution sans_sortie = lance({"reactions", chemin("petite.equ"), "A", "--logk", "A=1"});
     EXPECT_NE(sans_sortie.code, 0);
     EXPECT_NE(sans_sortie.erreurs.find("--sortie"), std::string::npos) << sans_sortie.erreurs;
+}
+
+// nlohmann's JSON throws on text that is not UTF-8: the commands aborted (SIGABRT), and the
+// sort did so after the file was written.
+TEST_F(commandes_base, json_avec_un_argument_non_utf8_refuse_sans_rien_ecrire) {
+    const std::string base = demo.toStdString();
+    const std::string sortie = chemin("sortie.equ").toStdString();
+    // Built as bytes: through QString the Latin-1 byte would turn into valid UTF-8.
+    const std::string sortie_latin1 = dossier.path().toStdString() + "/sortie\xE9.equ";
+    const std::vector<std::string> commandes[] = {
+        {"formule", "H2O\xFF", "--json"},
+        {"cherche", base, "H2O\xFF", "--json"},
+        {"supprime", base, "HCO3\xFF", "--json"},
+        {"supprime", base, "HCO3\xFF", "--json", "-o", sortie},
+        {"trie", base, "-o", sortie_latin1, "--json"},
+        {"equilibre", base, "CO3[2-]", "HCO3[-]", "H\xFF", "--json"},
+    };
+    for (const auto& commande : commandes) {
+        const execution e = test::lance_cli_octets(commande);
+        EXPECT_EQ(e.code, 1) << commande[0];
+        EXPECT_NE(e.erreurs.find("Sortie JSON impossible"), std::string::npos)
+            << commande[0] << ": " << e.erreurs;
+        EXPECT_EQ(e.sortie, "") << commande[0];
+        EXPECT_TRUE(QDir(dossier.path()).isEmpty()) << commande[0] << ": nothing written";
+    }
+}
+
+// Past `ulimit -f` the system killed the command with SIGXFSZ and no word; the old file must
+// stay and the reason be said.
+TEST_F(commandes_base, limite_de_taille_des_fichiers_signalee_et_ancien_fichier_garde) {
+    const std::string sortie = chemin("base.equ").toStdString();
+    std::ofstream(sortie) << "ancienne base\n";
+    const execution e =
+        test::lance_cli_octets({"trie", demo.toStdString(), "-o", sortie, "--ecrase"}, 16 * 1024);
+    EXPECT_EQ(e.code, 1);
+    EXPECT_NE(e.erreurs.find("fichier trop grand"), std::string::npos) << e.erreurs;
+    EXPECT_EQ(contenu("base.equ"), "ancienne base\n");
+    EXPECT_EQ(
+        QDir(dossier.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList{"base.equ"});
+}
+
+// As root, "-o /dev/null --ecrase" used to replace the device by a regular file. A FIFO stands
+// for it here, so that a fault could not harm the machine running the tests.
+TEST_F(commandes_base, sortie_qui_n_est_pas_un_fichier_ordinaire_refusee) {
+    const std::string d = dossier.path().toStdString();
+    ASSERT_EQ(::mkfifo((d + "/tube.equ").c_str(), 0600), 0);
+    std::filesystem::create_symlink(d + "/absent.equ", d + "/pendant.equ");
+    std::filesystem::create_symlink(d + "/boucle_b.equ", d + "/boucle_a.equ");
+    std::filesystem::create_symlink(d + "/boucle_a.equ", d + "/boucle_b.equ");
+    const struct {
+        const char* nom;
+        const char* raison;
+    } cas[] = {
+        {"tube.equ", "ce n'est pas un fichier ordinaire"},
+        {"pendant.equ", "lien symbolique vers un fichier qui n'existe pas"},
+        {"boucle_a.equ", "boucle de liens symboliques"},
+    };
+    const QStringList avant =
+        QDir(dossier.path())
+            .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const auto& c : cas) {
+        const execution e = lance({"trie", demo, "-o", chemin(c.nom), "--ecrase"});
+        EXPECT_EQ(e.code, 1) << c.nom;
+        EXPECT_NE(e.erreurs.find(c.raison), std::string::npos) << c.nom << ": " << e.erreurs;
+        EXPECT_EQ(e.erreurs.find("Base écrite"), std::string::npos) << c.nom;
+    }
+    EXPECT_EQ(QDir(dossier.path())
+                  .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden),
+              avant)
+        << "nothing created, nothing replaced";
+    EXPECT_FALSE(std::filesystem::exists(d + "/absent.equ"));
 }
 
 TEST_F(commandes_base, trie_sans_sortie_est_une_erreur_d_usage) {

@@ -2,11 +2,14 @@
 #include "commun/fixtures.hpp"
 #include "commun/interlocuteur_script.hpp"
 #include "model/coherence.hpp"
+#include "generateur.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <random>
+#include <unordered_set>
 #include <utility>
 
 namespace kelvarin {
@@ -121,6 +124,81 @@ TEST(liste_suppression, cascade_dans_l_ordre_des_passes) {
     };
     for (const auto& c : cas)
         EXPECT_EQ(liste_suppression(doc, c.choisi), c.attendue) << c.choisi;
+}
+
+// The cascade as first written: one pass over the four tables per backward link, quadratic on
+// long backward chains. Kept verbatim as the reference the indexed cascade must match.
+namespace reference {
+template <typename Table>
+void ajoute_utilisateurs(const Table& table, std::vector<std::string>& liste,
+                         std::unordered_set<std::string>& listes, bool& ajout) {
+    for (const auto& espece : table) {
+        if (listes.contains(espece.identifiant)) continue;
+        for (const composeur& terme : espece.composeurs) {
+            if (!listes.contains(terme.identifiant)) continue;
+            liste.push_back(espece.identifiant);
+            listes.insert(espece.identifiant);
+            ajout = true;
+            break;
+        }
+    }
+}
+
+std::vector<std::string> liste_suppression(const document& doc, const std::string& identifiant) {
+    std::vector<std::string> liste{identifiant};
+    std::unordered_set<std::string> listes{identifiant};
+    for (bool ajout = true; ajout;) {
+        ajout = false;
+        ajoute_utilisateurs(doc.table_aqueux, liste, listes, ajout);
+        ajoute_utilisateurs(doc.table_mineraux, liste, listes, ajout);
+        ajoute_utilisateurs(doc.table_organiques, liste, listes, ajout);
+        ajoute_utilisateurs(doc.table_gazeux, liste, listes, ajout);
+    }
+    return liste;
+}
+} // namespace reference
+
+// Random tables over a small pool of names, so that identifiers repeat across and within
+// tables, terms name species before and after them, cycles and self-references occur.
+template <typename Table> void remplit(Table& table, std::mt19937& hasard, int nombre, int noms) {
+    std::uniform_int_distribution<int> nom(0, noms - 1), nombre_termes(0, 4);
+    for (int k = 0; k < nombre; ++k) {
+        typename Table::value_type e;
+        e.identifiant = "E" + std::to_string(nom(hasard));
+        if constexpr (requires { e.composeurs; })
+            for (int t = nombre_termes(hasard); t > 0; --t)
+                e.composeurs.push_back({1, "E" + std::to_string(nom(hasard))});
+        table.push_back(std::move(e));
+    }
+}
+
+TEST(liste_suppression, meme_liste_que_les_passes_successives_sur_des_bases_au_hasard) {
+    for (unsigned graine = 0; graine < 300; ++graine) {
+        std::mt19937 hasard(graine);
+        const int noms = 5 + static_cast<int>(graine % 60);
+        document doc;
+        remplit(doc.table_base, hasard, noms / 5, noms);
+        remplit(doc.table_aqueux, hasard, noms / 2, noms);
+        remplit(doc.table_mineraux, hasard, noms / 4, noms);
+        remplit(doc.table_organiques, hasard, noms / 3, noms);
+        remplit(doc.table_gazeux, hasard, noms / 4, noms);
+        for (int n = -1; n < noms; ++n) {
+            const std::string choisi = "E" + std::to_string(n); // E-1 names nothing
+            ASSERT_EQ(liste_suppression(doc, choisi), reference::liste_suppression(doc, choisi))
+                << "graine " << graine << ", " << choisi;
+        }
+    }
+}
+
+// Generated bases hold chains of species that use a species placed after them: the case that
+// made the pass-by-pass cascade slow.
+TEST(liste_suppression, meme_liste_que_les_passes_successives_sur_des_bases_generees) {
+    for (unsigned graine = 1; graine <= 3; ++graine) {
+        const document doc = test::document_depuis(genere_base(400, graine));
+        for (const std::string& choisi : doc.liste_identifiants)
+            ASSERT_EQ(liste_suppression(doc, choisi), reference::liste_suppression(doc, choisi))
+                << "graine " << graine << ", " << choisi;
+    }
 }
 
 TEST(supprime_especes, retire_blocs_enregistrements_et_entrees_sans_toucher_au_reste) {

@@ -1,11 +1,19 @@
 #include "commun/fixtures.hpp"
+#include "model/atomes.hpp"
 #include "model/decodage.hpp"
+#include "model/lecture_base.hpp"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
 
 namespace kelvarin {
 namespace {
@@ -95,6 +103,53 @@ TEST(decode_texte, fichiers_reels_utf16_et_latin1) {
         EXPECT_EQ(*lignes, attendues) << nom;
     }
     EXPECT_FALSE(decode_texte("/nonexistent/base.equ"));
+}
+
+// A FIFO used to block the start-up forever, /dev/zero to eat all memory, and a huge file to
+// be read whole before it was refused: each is now refused before a byte is read, by the base
+// reader and the atoms reader alike.
+TEST(lit_fichier, refuse_d_emblee_ce_qui_n_est_pas_une_base) {
+    QTemporaryDir temporaire;
+    const std::string dossier = temporaire.path().toStdString();
+    const std::string tube = dossier + "/tube.equ";
+    ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
+    const std::string enorme = dossier + "/enorme.equ";
+    {
+        // Sparse: it takes no room on disk, only its size says it is too large.
+        std::ofstream(enorme, std::ios::binary) << "<Version>\n";
+        std::filesystem::resize_file(enorme, taille_maximale_fichier + 1);
+    }
+    const std::string non_ordinaire =
+        "Ce n'est pas un fichier ordinaire (tube, périphérique ou socket).";
+    const struct {
+        std::string chemin;
+        std::string raison;
+    } cas[] = {
+        {tube, non_ordinaire},
+        {"/dev/zero", non_ordinaire},
+        {dossier, "C'est un dossier, pas un fichier."},
+        {enorme, "Le fichier pèse plus de 256 Mio : ce ne peut pas être une base."},
+        {dossier + "/absent.equ", "Lecture impossible : fichier ou dossier introuvable."},
+    };
+    for (const auto& c : cas) {
+        std::string raison;
+        EXPECT_FALSE(decode_texte(c.chemin, &raison)) << c.chemin;
+        EXPECT_EQ(raison, c.raison) << c.chemin;
+
+        // A missing file is "not found", with its own messages tested elsewhere.
+        if (c.chemin == dossier + "/absent.equ") continue;
+        document doc;
+        raison.clear();
+        EXPECT_FALSE(lit_atomes(doc, c.chemin, &raison)) << c.chemin;
+        EXPECT_EQ(raison, c.raison) << c.chemin;
+
+        const resultat_chargement r =
+            charge_document(doc, test::chemin_donnees("atomes.ato"), c.chemin);
+        EXPECT_EQ(r.issue, resultat_chargement::etat::base_illisible) << c.chemin;
+        ASSERT_EQ(r.messages.size(), 1u) << c.chemin;
+        EXPECT_EQ(r.messages[0].texte, "Impossible de charger " + c.chemin);
+        EXPECT_EQ(r.messages[0].detail, c.raison);
+    }
 }
 
 } // namespace

@@ -533,7 +533,7 @@ TEST(charge_document, fichiers_absents_et_illisibles) {
          std::string(KELVARIN_TESTS_DATA_DIR),
          resultat_chargement::etat::base_illisible,
          {"Impossible de charger " + std::string(KELVARIN_TESTS_DATA_DIR), "Hélas...",
-          "c'est un dossier, pas un fichier"}},
+          "C'est un dossier, pas un fichier."}},
     };
     for (const auto& c : cas) {
         const resultat_chargement r = charge_document(doc, c.atomes, c.base);

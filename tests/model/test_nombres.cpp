@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+#include <string_view>
+
 #include <charconv>
 #include <clocale>
 #include <random>
@@ -49,11 +53,58 @@ TEST(lit_reel, accepte_le_point_et_refuse_la_virgule) {
         {"inf", std::nullopt},
         {"nan", std::nullopt},
         {"1e99999", std::nullopt},
+        {"1e-99999", std::nullopt}, // underflows to zero: out of range, not 0
+        {"3.64519953188247e-4951", std::numeric_limits<reel>::denorm_min()},
+        {"-inf", std::nullopt},
+        {"infinity", std::nullopt},
+        {"nan(1)", std::nullopt},
         {"+-1", std::nullopt},
         {"- 1", std::nullopt},
     };
     for (const auto& c : cas)
         EXPECT_EQ(lit_reel(c.texte), c.attendu) << c.texte;
+}
+
+// std::from_chars reads past the end of a text that stops right after "inf" or "nan" (found by
+// the sanitizer build): each text here is a view into a longer buffer whose next characters
+// would make it valid if they were read.
+TEST(lit_reel, inf_et_nan_sans_zero_final_restent_dans_le_texte) {
+    const std::string tampon = "-infinity nan(1) 12";
+    const std::string_view vues[] = {
+        std::string_view(tampon).substr(1, 3),  // "inf"
+        std::string_view(tampon).substr(0, 4),  // "-inf"
+        std::string_view(tampon).substr(10, 3), // "nan"
+        std::string_view(tampon).substr(10, 4), // "nan("
+        std::string_view(tampon).substr(1, 2),  // "in"
+    };
+    for (const std::string_view v : vues)
+        EXPECT_EQ(lit_reel(v), std::nullopt) << v;
+}
+
+// Every finite value `decimal` writes must read back: subnormals were written, then refused.
+TEST(decimal, aller_retour_des_extremes_et_des_sous_normaux) {
+    using limites = std::numeric_limits<reel>;
+    const reel valeurs[] = {
+        limites::denorm_min(),
+        -limites::denorm_min(),
+        3 * limites::denorm_min(),
+        limites::min() / 2,
+        limites::min() / 3,
+        limites::min() * (1 - limites::epsilon()),
+        limites::min(),
+        limites::max(),
+        -limites::max(),
+        1e-4940L,
+        5e-4950L,
+        1e4931L,
+    };
+    for (const reel x : valeurs) {
+        const std::string texte = decimal(x);
+        const std::optional<reel> relu = lit_reel(texte);
+        ASSERT_TRUE(relu) << texte;
+        EXPECT_EQ(decimal(*relu), texte);
+        EXPECT_EQ(*relu, arrondi_15_chiffres(x)) << texte;
+    }
 }
 
 TEST(lit_entier, entier_signe_sur_32_bits) {

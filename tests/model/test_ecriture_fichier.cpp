@@ -1,0 +1,240 @@
+#include "model/decodage.hpp"
+#include "model/ecriture_fichier.hpp"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <set>
+#include <string>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kelvarin {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string ancien = "<Version>\n3\n</Version>\n";
+const std::string nouveau(4096, 'x');
+
+void ecrit_brut(const std::string& chemin, const std::string& octets) {
+    std::ofstream(chemin, std::ios::binary) << octets;
+}
+
+std::set<std::string> noms(const std::string& dossier) {
+    std::set<std::string> n;
+    for (const auto& e : fs::directory_iterator(dossier))
+        n.insert(e.path().filename().string());
+    return n;
+}
+
+// How a failed save is provoked: by the system itself, in-process, or in a child process
+// whose limits or mounts must not reach the test program.
+enum class moyen { direct, fsync_en_echec, limite_de_taille, systeme_plein };
+
+// Runs the save in a child that reports through a pipe; "SKIP" when the child cannot set up
+// its case (no right to mount here).
+std::optional<resultat_ecriture> dans_un_enfant(moyen m, const std::string& dossier,
+                                                const std::string& chemin) {
+    int tube[2];
+    if (::pipe(tube) != 0) return std::nullopt;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(tube[0]);
+        const auto rapporte = [&](const std::string& texte, int code) {
+            (void)!::write(tube[1], texte.data(), texte.size());
+            ::_exit(code);
+        };
+        if (m == moyen::limite_de_taille) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limite{1024, 1024};
+            if (::setrlimit(RLIMIT_FSIZE, &limite) != 0) rapporte("SKIP", 2);
+        } else {
+            // A tmpfs of 64 KiB in a mount namespace of our own: it vanishes with the child.
+            if (::unshare(CLONE_NEWNS) != 0 ||
+                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("tmpfs", dossier.c_str(), "tmpfs", 0, "size=64k") != 0)
+                rapporte("SKIP", 2);
+            ecrit_brut(chemin, ancien);
+            // Fill the rest so that any new file finds the disk full.
+            std::ofstream remplissage(dossier + "/remplissage", std::ios::binary);
+            const std::string bloc(4096, 'r');
+            for (int k = 0; k < 64 && remplissage.write(bloc.data(), bloc.size()); ++k)
+                remplissage.flush();
+        }
+        const resultat_ecriture r = ecrit_fichier(chemin, nouveau);
+        // The child's own view of the file: the tmpfs is not visible to the parent.
+        const std::string apres = lit_fichier(chemin).value_or("<absent>");
+        std::set<std::string> restes = noms(dossier);
+        restes.erase("remplissage");
+        const bool propre = apres == ancien && restes == std::set<std::string>{"base.equ"};
+        rapporte((r.reussi ? "1" : "0") + std::string(propre ? "P" : "S") + r.raison, 0);
+    }
+    ::close(tube[1]);
+    std::string recu;
+    char tampon[512];
+    for (ssize_t n; (n = ::read(tube[0], tampon, sizeof tampon)) > 0;)
+        recu.append(tampon, static_cast<std::size_t>(n));
+    ::close(tube[0]);
+    int etat = 0;
+    ::waitpid(pid, &etat, 0);
+    if (recu == "SKIP" || recu.size() < 2) return std::nullopt;
+    EXPECT_EQ(recu[1], 'P') << "the child saw the old file changed or a temporary file left";
+    return resultat_ecriture{recu[0] == '1', recu.substr(2)};
+}
+
+TEST(ecrit_fichier, echec_laisse_l_ancien_fichier_intact_et_dit_pourquoi_en_francais) {
+    const struct {
+        const char* nom;
+        moyen comment;
+        // Builds the case in `dossier` and returns the path to save to; "" to skip the case.
+        std::string (*prepare)(const std::string& dossier);
+        const char* raison;
+    } cas[] = {
+        {"fsync en échec", moyen::fsync_en_echec,
+         [](const std::string& d) { return d + "/base.equ"; }, "erreur d'entrée-sortie du disque"},
+        {"limite de taille des fichiers", moyen::limite_de_taille,
+         [](const std::string& d) { return d + "/base.equ"; },
+         "fichier trop grand pour la limite de taille des fichiers"},
+        {"système de fichiers plein", moyen::systeme_plein,
+         [](const std::string& d) { return d + "/base.equ"; }, "disque plein"},
+        {"tube nommé", moyen::direct,
+         [](const std::string& d) {
+             const std::string c = d + "/tube.equ";
+             return ::mkfifo(c.c_str(), 0600) == 0 ? c : "";
+         },
+         "ce n'est pas un fichier ordinaire (périphérique, tube ou socket)"},
+        // As /dev/null, which root must never replace; made here so that a fault cannot.
+        {"périphérique", moyen::direct,
+         [](const std::string& d) {
+             const std::string c = d + "/null.equ";
+             return ::mknod(c.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 ? c : "";
+         },
+         "ce n'est pas un fichier ordinaire (périphérique, tube ou socket)"},
+        {"dossier", moyen::direct,
+         [](const std::string& d) {
+             fs::create_directory(d + "/dossier.equ");
+             return d + "/dossier.equ";
+         },
+         "c'est un dossier, pas un fichier"},
+        {"lien symbolique pendant", moyen::direct,
+         [](const std::string& d) {
+             fs::create_symlink(d + "/absent.equ", d + "/lien.equ");
+             return d + "/lien.equ";
+         },
+         "lien symbolique vers un fichier qui n'existe pas"},
+        {"boucle de liens", moyen::direct,
+         [](const std::string& d) {
+             fs::create_symlink(d + "/b.equ", d + "/a.equ");
+             fs::create_symlink(d + "/a.equ", d + "/b.equ");
+             return d + "/a.equ";
+         },
+         "boucle de liens symboliques"},
+        {"dossier absent", moyen::direct,
+         [](const std::string& d) { return d + "/absent/base.equ"; },
+         "fichier ou dossier introuvable"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QTemporaryDir temporaire;
+        const std::string dossier = temporaire.path().toStdString();
+        ecrit_brut(dossier + "/base.equ", ancien);
+        const std::string chemin = c.prepare(dossier);
+        if (chemin.empty()) {
+            std::cout << "[ SKIPPED  ] " << c.nom << ": cannot be set up here\n";
+            continue;
+        }
+        const std::set<std::string> avant = noms(dossier);
+
+        std::optional<resultat_ecriture> r;
+        switch (c.comment) {
+        case moyen::direct:
+            r = ecrit_fichier(chemin, nouveau);
+            break;
+        case moyen::fsync_en_echec:
+            r = ecrit_fichier(chemin, nouveau, [](int) {
+                errno = EIO;
+                return -1;
+            });
+            break;
+        case moyen::limite_de_taille:
+        case moyen::systeme_plein:
+            r = dans_un_enfant(c.comment, dossier, chemin);
+            break;
+        }
+        if (!r) {
+            std::cout << "[ SKIPPED  ] " << c.nom << ": cannot be set up here\n";
+            continue;
+        }
+        EXPECT_FALSE(r->reussi);
+        EXPECT_EQ(r->raison, c.raison);
+        EXPECT_EQ(lit_fichier(dossier + "/base.equ"), ancien) << "the old file is untouched";
+        EXPECT_EQ(noms(dossier), avant) << "no temporary file left, nothing replaced";
+    }
+}
+
+TEST(ecrit_fichier, lien_symbolique_ecrit_sa_cible_et_reste_un_lien) {
+    QTemporaryDir temporaire;
+    const std::string dossier = temporaire.path().toStdString();
+    fs::create_directory(dossier + "/ailleurs");
+    ecrit_brut(dossier + "/ailleurs/base.equ", ancien);
+    fs::create_symlink("ailleurs/base.equ", dossier + "/lien.equ");
+
+    const resultat_ecriture r = ecrit_fichier(dossier + "/lien.equ", nouveau);
+    ASSERT_TRUE(r.reussi) << r.raison;
+    EXPECT_TRUE(fs::is_symlink(dossier + "/lien.equ"));
+    EXPECT_EQ(lit_fichier(dossier + "/ailleurs/base.equ"), nouveau);
+    EXPECT_EQ(noms(dossier + "/ailleurs"), std::set<std::string>{"base.equ"});
+}
+
+TEST(ecrit_fichier, fichier_remplace_garde_ses_droits_et_son_proprietaire) {
+    QTemporaryDir temporaire;
+    const std::string chemin = temporaire.path().toStdString() + "/base.equ";
+    ecrit_brut(chemin, ancien);
+    ASSERT_EQ(::chmod(chemin.c_str(), 0640), 0);
+    // Only root can give a file away; as another user the owner is ours anyway.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(chemin.c_str(), 4242, 4343), 0);
+    }
+
+    const resultat_ecriture r = ecrit_fichier(chemin, nouveau);
+    ASSERT_TRUE(r.reussi) << r.raison;
+    struct stat etat {};
+    ASSERT_EQ(::stat(chemin.c_str(), &etat), 0);
+    EXPECT_EQ(etat.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(etat.st_uid, 4242u);
+        EXPECT_EQ(etat.st_gid, 4343u);
+    }
+    EXPECT_EQ(lit_fichier(chemin), nouveau);
+}
+
+TEST(ecrit_fichier, nouveau_fichier_suit_le_umask) {
+    QTemporaryDir temporaire;
+    const std::string chemin = temporaire.path().toStdString() + "/neuve.equ";
+    const mode_t ancien_masque = ::umask(027);
+    const resultat_ecriture r = ecrit_fichier(chemin, "");
+    ::umask(ancien_masque);
+    ASSERT_TRUE(r.reussi) << r.raison;
+    struct stat etat {};
+    ASSERT_EQ(::stat(chemin.c_str(), &etat), 0);
+    EXPECT_EQ(etat.st_mode & 07777, 0640u);
+    EXPECT_EQ(lit_fichier(chemin), "");
+}
+
+} // namespace
+} // namespace kelvarin
