@@ -7,9 +7,9 @@
 #include "commands/suppression.hpp"
 #include "commands/tri.hpp"
 #include "model/atomes.hpp"
-#include "model/ecriture_base.hpp"
 #include "model/chargement.hpp"
 #include "model/coherence.hpp"
+#include "model/ecriture_base.hpp"
 #include "model/nombres.hpp"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 #include "cli/commun.hpp"
 #include "cli/json_document.hpp"
 #include "commands/ajout.hpp"
-#include "commands/modification.hpp"
 #include "commands/liste_reactions.hpp"
+#include "commands/modification.hpp"
 #include "commands/sauvegarde.hpp"
 #include "commands/suppression.hpp"
 #include "commands/tri.hpp"
@@ -19,7 +19,6 @@
 #include <set>
 #include <string_view>
 #include <vector>
-#include <string_view>
 
 namespace kelvarin::cli {
 
@@ -563,7 +562,6 @@ void ajoute_commande_modifie(CLI::App& application) {
         enregistre(doc, p->ecriture);
     });
 }
-
 
 } // namespace
 

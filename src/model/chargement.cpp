@@ -95,7 +95,8 @@ resultat_chargement charge_document(document& doc, const std::string& chemin_ato
     if (!lignes) {
         r.issue = resultat_chargement::etat::base_illisible;
         r.messages.push_back(impossible_de_charger(
-            nom_fichier_base, raison.empty() ? raison_lecture_impossible(nom_fichier_base) : raison));
+            nom_fichier_base,
+            raison.empty() ? raison_lecture_impossible(nom_fichier_base) : raison));
         return r;
     }
     charge_lignes(doc, std::move(*lignes), r);
