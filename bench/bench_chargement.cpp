@@ -11,8 +11,8 @@
 
 #include "check/verification.hpp"
 #include "model/atomes.hpp"
-#include "model/decodage.hpp"
 #include "model/chargement.hpp"
+#include "model/decodage.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -95,13 +95,14 @@ void verification(benchmark::State& state) {
     state.counters["constats"] = static_cast<double>(constats);
 }
 
+// The floor of any load: the bytes checked as UTF-8 and their lines indexed in one buffer.
 void decodage_et_decoupage(benchmark::State& state) {
     const std::string& octets = base_synthetique(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        std::vector<std::string> lignes = decoupe_lignes(decode_octets(octets));
-        benchmark::DoNotOptimize(lignes.data());
+        liste_lignes lignes = liste_lignes::decoupe(decode_octets(octets));
+        benchmark::DoNotOptimize(lignes.size());
         state.PauseTiming();
-        std::vector<std::string>().swap(lignes);
+        lignes = liste_lignes();
         state.ResumeTiming();
     }
     compteurs(state, octets);
@@ -132,8 +133,7 @@ void etapes_du_chargement(benchmark::State& state) {
         etape("1_atomes");
         std::string texte = decode_octets(octets);
         etape("2_decode");
-        std::vector<std::string> lignes = decoupe_lignes(texte);
-        std::string().swap(texte);
+        liste_lignes lignes = liste_lignes::decoupe(std::move(texte));
         etape("3_lignes");
         benchmark::DoNotOptimize(lit_blocs(*doc, lignes));
         etape("4_lit_blocs");

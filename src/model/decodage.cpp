@@ -134,39 +134,7 @@ std::string decode_octets(std::string_view octets) {
 }
 
 std::vector<std::string> decoupe_lignes(std::string_view texte) {
-    std::vector<std::string> lignes;
-    if (texte.empty()) return lignes; // memchr must not see the null data of an empty view
-    const char* p = texte.data();
-    const char* const fin = p + texte.size();
-    auto cherche = [&](char c) {
-        return static_cast<const char*>(std::memchr(p, c, static_cast<std::size_t>(fin - p)));
-    };
-    // One line per LF: exact for the usual files, and it spares a base of ten million lines the
-    // copies of a growing vector. memchr rather than std::count, which -O2 does not vectorise.
-    std::size_t nombre_lf = 0;
-    for (const char* lf = cherche('\n'); lf; lf = cherche('\n')) {
-        ++nombre_lf;
-        p = lf + 1;
-    }
-    lignes.reserve(nombre_lf + 1);
-    p = texte.data();
-    // memchr for each kind of line end, each searched again only once passed: testing every
-    // byte against both took more time than the rest of the splitting, and a file with no CR
-    // (or no LF) costs one search for it in all.
-    const char* cr = cherche('\r');
-    const char* lf = cherche('\n');
-    while (p < fin) {
-        if (cr && cr < p) cr = cherche('\r');
-        if (lf && lf < p) lf = cherche('\n');
-        const char* bout = !cr ? lf : !lf ? cr : std::min(cr, lf);
-        if (!bout) {
-            lignes.emplace_back(p, fin);
-            break;
-        }
-        lignes.emplace_back(p, bout);
-        p = bout + ((*bout == '\r' && bout + 1 < fin && bout[1] == '\n') ? 2 : 1);
-    }
-    return lignes;
+    return liste_lignes::decoupe(std::string(texte)).vers_vecteur();
 }
 
 std::optional<std::string> lit_fichier(const std::string& chemin, std::string* raison) {
