@@ -1,5 +1,7 @@
 #include "model/ecriture_fichier.hpp"
 
+#include "model/erreurs_systeme.hpp"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -138,49 +140,6 @@ bool ecrit_tout(int fd, std::string_view octets) {
 
 int synchronise_disque(int descripteur) {
     return ::fdatasync(descripteur);
-}
-
-std::string raison_systeme(int numero_erreur) {
-    switch (numero_erreur) {
-    case ENOSPC:
-        return "disque plein";
-    case EDQUOT:
-        return "quota de disque dépassé";
-    case EFBIG:
-        return "fichier trop grand pour la limite de taille des fichiers";
-    case EROFS:
-        return "système de fichiers en lecture seule";
-    case EACCES:
-    case EPERM:
-        return "permission refusée";
-    case ENOENT:
-        return "fichier ou dossier introuvable";
-    case ENOTDIR:
-        return "un élément du chemin n'est pas un dossier";
-    case EISDIR:
-        return "c'est un dossier, pas un fichier";
-    case ELOOP:
-        return "boucle de liens symboliques";
-    case ENAMETOOLONG:
-        return "nom de fichier trop long";
-    case EIO:
-        return "erreur d'entrée-sortie du disque";
-    case EMFILE:
-    case ENFILE:
-        return "trop de fichiers ouverts";
-    case ENOMEM:
-        return "mémoire insuffisante";
-    case ETXTBSY:
-        return "fichier occupé";
-    case EBUSY:
-        return "fichier ou périphérique occupé";
-    case EEXIST:
-        return "aucun nom de fichier temporaire libre dans le dossier";
-    case EINVAL:
-        return "opération refusée par le système de fichiers";
-    default:
-        return "erreur système n° " + std::to_string(numero_erreur);
-    }
 }
 
 resultat_ecriture ecrit_fichier(const std::string& chemin, std::string_view octets,

@@ -1,6 +1,8 @@
 #pragma once
 // Replacing a file on disk so that a failed write never costs the copy already there.
 
+#include "model/erreurs_systeme.hpp"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,7 +22,6 @@ using synchronisation = std::function<int(int descripteur)>;
 int synchronise_disque(int descripteur);
 
 /// Why a system call failed, in French, from its errno: "disque plein", "permission refusée"...
-std::string raison_systeme(int numero_erreur);
 
 /// Writes `octets` to `chemin` through a temporary file of the same folder, flushed with
 /// `synchronise` and renamed over the target, then flushes the folder. On failure the previous

@@ -7,55 +7,58 @@
 
 namespace kelvarin {
 
-std::string texte_erreur_systeme(int numero) {
-    // strerror follows LC_MESSAGES, and most machines lack the C library's French catalogue:
-    // the errors a user can act on get our own words.
-    switch (numero) {
-    case ENOENT:
-        return "fichier ou dossier inexistant";
+std::string raison_systeme(int numero_erreur) {
+    switch (numero_erreur) {
+    case ENOSPC:
+        return "disque plein";
+    case EDQUOT:
+        return "quota de disque dépassé";
+    case EFBIG:
+        return "fichier trop grand pour la limite de taille des fichiers";
+    case EROFS:
+        return "système de fichiers en lecture seule";
     case EACCES:
     case EPERM:
         return "permission refusée";
-    case EISDIR:
-        return "c'est un dossier, pas un fichier";
+    case ENOENT:
+        return "fichier ou dossier introuvable";
     case ENOTDIR:
         return "un élément du chemin n'est pas un dossier";
-    case ENOSPC:
-        return "plus de place sur le disque";
-    case EDQUOT:
-        return "quota de disque dépassé";
-    case EROFS:
-        return "disque en lecture seule";
-    case EIO:
-        return "erreur d'entrée-sortie sur le disque";
+    case EISDIR:
+        return "c'est un dossier, pas un fichier";
+    case ELOOP:
+        return "boucle de liens symboliques";
     case ENAMETOOLONG:
         return "nom de fichier trop long";
-    case ELOOP:
-        return "trop de liens symboliques dans le chemin";
+    case EIO:
+        return "erreur d'entrée-sortie du disque";
     case EMFILE:
     case ENFILE:
         return "trop de fichiers ouverts";
-    case EFBIG:
-        return "fichier trop gros";
     case ENOMEM:
         return "mémoire insuffisante";
-    case EBUSY:
     case ETXTBSY:
         return "fichier occupé";
+    case EBUSY:
+        return "fichier ou périphérique occupé";
+    case EEXIST:
+        return "aucun nom de fichier temporaire libre dans le dossier";
+    case EINVAL:
+        return "opération refusée par le système de fichiers";
     default:
-        return "erreur système " + std::to_string(numero) + " (" + std::strerror(numero) + ")";
+        return "erreur système n° " + std::to_string(numero_erreur);
     }
 }
 
 std::string raison_lecture_impossible(const std::string& chemin) {
     const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return texte_erreur_systeme(errno);
+    if (fd < 0) return raison_systeme(errno);
     // A directory opens like a file on Linux; only reading it fails (EISDIR).
     char octet;
     const ssize_t lu = ::read(fd, &octet, 1);
     const int erreur = errno;
     ::close(fd);
-    return lu < 0 ? texte_erreur_systeme(erreur) : std::string();
+    return lu < 0 ? raison_systeme(erreur) : std::string();
 }
 
 } // namespace kelvarin

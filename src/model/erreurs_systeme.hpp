@@ -5,10 +5,11 @@
 
 namespace kelvarin {
 
-/// French text of the system error number `numero` (an errno value): our own wording for the
-/// errors met with files (ENOENT "fichier ou dossier inexistant", EACCES "permission refusée",
-/// ENOSPC "plus de place sur le disque"...), the number and the system's text for the others.
-std::string texte_erreur_systeme(int numero);
+/// French text of the system error number `numero` (an errno value), reading or writing alike:
+/// our own wording for the errors met with files (ENOENT "fichier ou dossier introuvable",
+/// EACCES "permission refusée", ENOSPC "disque plein"...), "erreur système n° N" for the others,
+/// never the C library's English.
+std::string raison_systeme(int numero);
 
 /// Why the file `chemin` cannot be opened and read, in French; empty when it can.
 std::string raison_lecture_impossible(const std::string& chemin);

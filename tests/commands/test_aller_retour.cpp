@@ -149,8 +149,9 @@ TEST(aller_retour, aucune_espece_neutre_n_a_de_charge) {
         auto regarde = [&](const auto& table) {
             for (const auto& e : table)
                 for (const auto& a : e.composition_atomique)
-                    if (a.numero_atome == numero_charge)
+                    if (a.numero_atome == numero_charge) {
                         EXPECT_GT(std::fabs(a.nombre), 1e-6L) << chemin << " " << e.identifiant;
+                    }
         };
         regarde(doc.table_aqueux);
         regarde(doc.table_mineraux);

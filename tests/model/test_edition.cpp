@@ -251,8 +251,9 @@ TEST(ecrit_valeur_balisee, remplace_ou_insere_apres_la_premiere_ancre) {
         // Every other block is untouched.
         const document avant = test::document_depuis(base_edition());
         for (const char* autre : {"H[+]", "Ca[2+]", "CaOH[+]", "Chaux(s)", "Acetate[-]", "CaOH(g)"})
-            if (std::string_view(autre) != c.espece)
+            if (std::string_view(autre) != c.espece) {
                 EXPECT_EQ(lignes_du_bloc(doc, autre), lignes_du_bloc(avant, autre)) << autre;
+            }
     }
     document doc = test::document_depuis(base_edition());
     EXPECT_FALSE(ecrit_valeur_balisee(doc, table_minerale, 1, balises::rayon, balises::fin_rayon,
@@ -301,7 +302,9 @@ TEST(modifie_log_k, texte_tel_que_tape_et_paire_ajoutee_au_besoin) {
         const auto [code, position] = ou(doc, c.espece);
         const auto m = modifie_log_k(doc, code, position, c.texte);
         EXPECT_EQ(m.has_value(), c.message) << c.espece;
-        if (m) EXPECT_EQ(m->titre, "Information");
+        if (m) {
+            EXPECT_EQ(m->titre, "Information");
+        }
         const auto ligne = ligne_log_k_25(doc.lignes_base, [&] {
             return avec_table(doc, code, [&](const auto& t, entier) {
                 return t[static_cast<std::size_t>(position - 1)].bloc;

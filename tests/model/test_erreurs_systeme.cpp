@@ -10,29 +10,27 @@
 namespace kelvarin {
 namespace {
 
-TEST(texte_erreur_systeme, erreurs_courantes_en_francais) {
+TEST(raison_systeme, erreurs_courantes_en_francais) {
     const struct {
         int numero;
         const char* texte;
     } cas[] = {
-        {ENOENT, "fichier ou dossier inexistant"},
+        {ENOENT, "fichier ou dossier introuvable"},
         {EACCES, "permission refusée"},
         {EPERM, "permission refusée"},
         {EISDIR, "c'est un dossier, pas un fichier"},
-        {ENOSPC, "plus de place sur le disque"},
-        {EROFS, "disque en lecture seule"},
-        {EIO, "erreur d'entrée-sortie sur le disque"},
+        {ENOSPC, "disque plein"},
+        {EROFS, "système de fichiers en lecture seule"},
+        {EIO, "erreur d'entrée-sortie du disque"},
     };
     for (const auto& c : cas)
-        EXPECT_EQ(texte_erreur_systeme(c.numero), c.texte) << c.numero;
+        EXPECT_EQ(raison_systeme(c.numero), c.texte) << c.numero;
 }
 
-// An error without our own words still says which one it is, even when the system's text is
-// English.
-TEST(texte_erreur_systeme, autre_erreur_garde_son_numero) {
-    const std::string texte = texte_erreur_systeme(EOVERFLOW);
-    EXPECT_EQ(texte.rfind("erreur système " + std::to_string(EOVERFLOW) + " (", 0), 0u) << texte;
-    EXPECT_EQ(texte.back(), ')');
+// An error without our own words still says which one it is, and never in the system's English.
+TEST(raison_systeme, autre_erreur_garde_son_numero) {
+    const std::string texte = raison_systeme(EOVERFLOW);
+    EXPECT_EQ(texte, "erreur système n° " + std::to_string(EOVERFLOW));
 }
 
 TEST(raison_lecture_impossible, dit_pourquoi_un_fichier_ne_se_lit_pas) {
@@ -49,7 +47,7 @@ TEST(raison_lecture_impossible, dit_pourquoi_un_fichier_ne_se_lit_pas) {
     } cas[] = {
         {lisible, ""},
         {vide, ""},
-        {(dossier / "absent.equ").string(), "fichier ou dossier inexistant"},
+        {(dossier / "absent.equ").string(), "fichier ou dossier introuvable"},
         {dossier.string(), "c'est un dossier, pas un fichier"},
         {lisible + "/base.equ", "un élément du chemin n'est pas un dossier"},
     };
