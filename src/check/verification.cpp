@@ -6,7 +6,6 @@
 #include "model/nombres.hpp"
 #include "model/texte.hpp"
 
-#include <QString>
 
 #include <algorithm>
 #include <cmath>
@@ -43,10 +42,6 @@ constexpr reel tolerance_nombre = 1e-6L;
 
 bool nombres_egaux(reel a, reel b) {
     return std::fabs(a - b) <= tolerance_nombre * std::max({reel(1), std::fabs(a), std::fabs(b)});
-}
-
-std::string guillemets(std::string_view texte) {
-    return "« " + std::string(texte) + " »";
 }
 
 // The pieces end to end in one allocation: a base checked whole may give a finding for every
@@ -223,17 +218,6 @@ std::vector<std::optional<reel>> masses_atomiques(const document& doc) {
     return masses;
 }
 
-bool ascii(std::string_view texte) {
-    return std::all_of(texte.begin(), texte.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-std::string repli_unicode(std::string_view texte) {
-    return QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size()))
-        .toCaseFolded()
-        .toStdString();
-}
-
 // Hashing and equality that ignore the case of ASCII letters, so that nearly every identifier
 // is compared without a folded copy; the others are folded once, through Unicode, before.
 struct hachage_sans_casse {
@@ -321,8 +305,8 @@ class verificateur {
     // The key under which an identifier is compared without case: itself when it is ASCII,
     // else its Unicode folding, kept for the life of the check.
     std::string_view cle_sans_casse(const std::string& identifiant) {
-        if (ascii(identifiant)) return identifiant;
-        return replis_.emplace_back(repli_unicode(identifiant));
+        if (est_ascii(identifiant)) return identifiant;
+        return replis_.emplace_back(repli_casse(identifiant));
     }
 
     void signale(std::string_view code, std::string_view gravite, const std::string& espece,

@@ -7,9 +7,9 @@
 #include "model/composition.hpp"
 #include "model/nombres.hpp"
 #include "model/resolution.hpp"
+#include "model/tables.hpp"
 #include "model/texte.hpp"
 
-#include <QString>
 
 #include <array>
 #include <cmath>
@@ -63,17 +63,6 @@ std::optional<message_utilisateur> refus_ligne(std::string_view texte, const cha
                                    titre_attention,
                                    {}};
     return std::nullopt;
-}
-
-bool meme_texte_sans_casse(const QString& a, const std::string& b) {
-    return QString::compare(a, QString::fromStdString(b), Qt::CaseInsensitive) == 0;
-}
-
-template <typename Table>
-const std::string* formule_egale(const Table& table, const std::string& texte) {
-    for (const auto& e : table)
-        if (!e.formule_brute.empty() && e.formule_brute == texte) return &e.identifiant;
-    return nullptr;
 }
 
 // The item of `articles` at `index`, "(Aucun)" when out of range.
@@ -390,19 +379,13 @@ std::optional<message_utilisateur> refus_identifiant(const document& doc,
     if (texte.find_first_not_of(" \t") == std::string::npos)
         return message_utilisateur{"L'identifiant ne peut pas être vide !", titre_attention, {}};
     if (auto refus = refus_ligne(texte, "L'identifiant")) return refus;
-    const QString cherche = QString::fromStdString(texte);
-    const message_utilisateur deja{
-        "Identifiant déjà utilisé, il faut en changer !", titre_attention, {}};
-    for (const std::string& id : doc.liste_identifiants)
-        if (meme_texte_sans_casse(cherche, id)) return deja;
-    // Gases are not in the list, but a second block of their name would hide theirs.
-    for (const element_gazeux& g : doc.table_gazeux)
-        if (meme_texte_sans_casse(cherche, g.identifiant)) return deja;
-    const std::string* proprietaire = formule_egale(doc.table_aqueux, texte);
-    if (!proprietaire) proprietaire = formule_egale(doc.table_mineraux, texte);
-    if (!proprietaire) proprietaire = formule_egale(doc.table_organiques, texte);
-    if (proprietaire)
-        return message_utilisateur{"Identifiant déjà utilisé comme formule de « " + *proprietaire +
+    // Gases count too: a second block of their name would hide theirs.
+    const usage_nom usage = usage_du_nom(doc, texte);
+    if (usage.quoi == usage_nom::sorte::identifiant)
+        return message_utilisateur{
+            "Identifiant déjà utilisé, il faut en changer !", titre_attention, {}};
+    if (usage.quoi == usage_nom::sorte::formule)
+        return message_utilisateur{"Identifiant déjà utilisé comme formule de « " + usage.espece +
                                        " », il faut en changer !",
                                    titre_attention,
                                    {}};

@@ -2,19 +2,12 @@
 
 #include "model/atomes.hpp"
 #include "model/decodage.hpp"
-#include "model/erreurs_systeme.hpp"
+
+#include "model/texte.hpp"
 
 #include <filesystem>
 
 namespace kelvarin {
-
-namespace {
-
-std::string guillemets(std::string_view texte) {
-    return "« " + std::string(texte) + " »";
-}
-
-} // namespace
 
 namespace {
 
@@ -94,9 +87,7 @@ resultat_chargement charge_document(document& doc, const std::string& chemin_ato
     auto lignes = decode_texte(nom_fichier_base, &raison);
     if (!lignes) {
         r.issue = resultat_chargement::etat::base_illisible;
-        r.messages.push_back(impossible_de_charger(
-            nom_fichier_base,
-            raison.empty() ? raison_lecture_impossible(nom_fichier_base) : raison));
+        r.messages.push_back(impossible_de_charger(nom_fichier_base, raison));
         return r;
     }
     charge_lignes(doc, std::move(*lignes), r);

@@ -4,6 +4,8 @@
 #include "model/lecture_base.hpp"
 #include "model/nombres.hpp"
 
+#include "model/texte.hpp"
+
 #include <algorithm>
 #include <sstream>
 #include <string>
@@ -11,10 +13,6 @@
 namespace kelvarin {
 
 namespace {
-
-std::string guillemets(std::string_view t) {
-    return "« " + std::string(t) + " »";
-}
 
 // Compares the values a block stores; derived quantities (molar mass of formed species, free
 // enthalpy, composition) are not in the file and are not compared.

@@ -5,7 +5,6 @@
 #include "model/tables.hpp"
 #include "model/texte.hpp"
 
-#include <QString>
 
 #include <algorithm>
 #include <stdexcept>
@@ -402,24 +401,6 @@ std::string ouverture_de(std::string_view fermeture) {
     return o;
 }
 
-std::string guillemets(std::string_view t) {
-    return "« " + std::string(t) + " »";
-}
-
-bool ascii(std::string_view t) {
-    for (char c : t)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
-
-bool egal_sans_casse(std::string_view a, std::string_view b) {
-    if (ascii(a) && ascii(b))
-        return a.size() == b.size() && minuscules_ascii(a) == minuscules_ascii(b);
-    return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
-               .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())),
-                        Qt::CaseInsensitive) == 0;
-}
-
 } // namespace
 
 // ---- journal ----
@@ -638,15 +619,7 @@ std::optional<message_utilisateur> renomme_espece(document& doc, entier table, e
             "Hélas !", "L'espèce garde son identifiant " + guillemets(ancien) + "."};
     // Taken: any identifier but the species' own in any letter case (a case variant of another
     // name only confuses readers and scripts), or any brute formula, which terms also resolve to.
-    bool pris = false;
-    pour_tables(doc, toutes_les_tables, [&](const auto& t, entier code) {
-        for (std::size_t k = 0; k < t.size() && !pris; ++k) {
-            const bool lui_meme = code == table && k + 1 == static_cast<std::size_t>(position);
-            if (!lui_meme && egal_sans_casse(t[k].identifiant, nouveau)) pris = true;
-            if constexpr (requires { t[k].formule_brute; })
-                if (code != table_gazeuse && t[k].formule_brute == nouveau) pris = true;
-        }
-    });
+    const bool pris = usage_du_nom(doc, nouveau, table, position).quoi != usage_nom::sorte::libre;
     if (pris)
         return message_utilisateur{
             "Ce nouvel identifiant est déjà utilisé dans la base...", "Hélas !", {}};

@@ -1,9 +1,6 @@
 #include "model/erreurs_systeme.hpp"
 
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace kelvarin {
 
@@ -50,15 +47,5 @@ std::string raison_systeme(int numero_erreur) {
     }
 }
 
-std::string raison_lecture_impossible(const std::string& chemin) {
-    const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return raison_systeme(errno);
-    // A directory opens like a file on Linux; only reading it fails (EISDIR).
-    char octet;
-    const ssize_t lu = ::read(fd, &octet, 1);
-    const int erreur = errno;
-    ::close(fd);
-    return lu < 0 ? raison_systeme(erreur) : std::string();
-}
 
 } // namespace kelvarin

@@ -11,7 +11,4 @@ namespace kelvarin {
 /// never the C library's English.
 std::string raison_systeme(int numero);
 
-/// Why the file `chemin` cannot be opened and read, in French; empty when it can.
-std::string raison_lecture_impossible(const std::string& chemin);
-
 } // namespace kelvarin

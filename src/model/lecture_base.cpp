@@ -16,10 +16,6 @@ struct faute_lecture {
     std::string message;
 };
 
-std::string guillemets(std::string_view texte) {
-    return "« " + std::string(texte) + " »";
-}
-
 entier code_sous_type(std::string_view mot) {
     for (std::size_t k = 0; k < mots_sous_type.size(); ++k)
         if (mots_sous_type[k] == mot) return static_cast<entier>(k);

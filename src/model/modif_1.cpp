@@ -1,6 +1,7 @@
 #include "model/modif_1.hpp"
 
 #include "model/tables.hpp"
+#include "model/texte.hpp"
 
 namespace kelvarin {
 
@@ -79,6 +80,23 @@ entier resout_terme(const document& doc, std::string_view texte, entier& positio
     if ((position = par_formule(doc.table_mineraux)) != 0) return table_minerale;
     if ((position = par_formule(doc.table_organiques)) != 0) return table_organique;
     return table_aucune;
+}
+
+usage_nom usage_du_nom(const document& doc, std::string_view texte, entier table,
+                       entier position) {
+    usage_nom usage;
+    pour_tables(doc, toutes_les_tables, [&](const auto& t, entier code) {
+        for (std::size_t k = 0; k < t.size() && usage.quoi != usage_nom::sorte::identifiant; ++k) {
+            if (code == table && k + 1 == static_cast<std::size_t>(position)) continue;
+            if (egaux_sans_casse(t[k].identifiant, texte))
+                usage = {usage_nom::sorte::identifiant, t[k].identifiant};
+            else if constexpr (requires { t[k].formule_brute; })
+                if (code != table_gazeuse && usage.quoi == usage_nom::sorte::libre &&
+                    t[k].formule_brute == texte)
+                    usage = {usage_nom::sorte::formule, t[k].identifiant};
+        }
+    });
+    return usage;
 }
 
 } // namespace kelvarin

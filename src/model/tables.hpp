@@ -4,6 +4,7 @@
 #include "model/modif_1.hpp"
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -58,5 +59,18 @@ template <typename Table> entier indice_exact(const Table& table, std::string_vi
 /// mineral or organic species whose brute formula it is. Table code, and position in `position`;
 /// 0 and 0 when none.
 entier resout_terme(const document& doc, std::string_view texte, entier& position);
+
+/// What already answers to a name: nothing, an identifier (of any table, in any letter case), or
+/// the brute formula of an aqueous, mineral or organic species, which terms resolve to as well.
+struct usage_nom {
+    enum class sorte { libre, identifiant, formule };
+    sorte quoi = sorte::libre;
+    std::string espece; ///< the species that holds the name
+};
+
+/// How `texte` is already used in the base, leaving out the record at (`table`, `position`),
+/// the species being renamed: a new or renamed species may not take a used name.
+usage_nom usage_du_nom(const document& doc, std::string_view texte, entier table = table_aucune,
+                       entier position = 0);
 
 } // namespace kelvarin

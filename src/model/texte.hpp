@@ -26,4 +26,22 @@ inline std::string minuscules_ascii(std::string_view texte) {
     return resultat;
 }
 
+/// `texte` between French quotation marks, as messages name a species or a line: "« X »".
+inline std::string guillemets(std::string_view texte) {
+    return "« " + std::string(texte) + " »";
+}
+
+/// True when every byte of `texte` is ASCII.
+inline bool est_ascii(std::string_view texte) {
+    for (char c : texte)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+/// `texte` folded to one letter case by Unicode rules ("Éthanol" and "éTHANOL" fold alike).
+std::string repli_casse(std::string_view texte);
+
+/// True when `a` and `b` differ at most in letter case, accented letters included.
+bool egaux_sans_casse(std::string_view a, std::string_view b);
+
 } // namespace kelvarin

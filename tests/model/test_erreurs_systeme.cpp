@@ -1,3 +1,4 @@
+#include "model/decodage.hpp"
 #include "model/erreurs_systeme.hpp"
 
 #include <cerrno>
@@ -33,7 +34,8 @@ TEST(raison_systeme, autre_erreur_garde_son_numero) {
     EXPECT_EQ(texte, "erreur système n° " + std::to_string(EOVERFLOW));
 }
 
-TEST(raison_lecture_impossible, dit_pourquoi_un_fichier_ne_se_lit_pas) {
+// The reason a load shows under "Impossible de charger".
+TEST(lit_fichier, dit_pourquoi_un_fichier_ne_se_lit_pas) {
     const std::filesystem::path dossier =
         std::filesystem::temp_directory_path() / ("kelvarin_lecture_" + std::to_string(getpid()));
     std::filesystem::create_directories(dossier);
@@ -47,12 +49,15 @@ TEST(raison_lecture_impossible, dit_pourquoi_un_fichier_ne_se_lit_pas) {
     } cas[] = {
         {lisible, ""},
         {vide, ""},
-        {(dossier / "absent.equ").string(), "fichier ou dossier introuvable"},
-        {dossier.string(), "c'est un dossier, pas un fichier"},
-        {lisible + "/base.equ", "un élément du chemin n'est pas un dossier"},
+        {(dossier / "absent.equ").string(), "Lecture impossible : fichier ou dossier introuvable."},
+        {dossier.string(), "C'est un dossier, pas un fichier."},
+        {lisible + "/base.equ", "Lecture impossible : un élément du chemin n'est pas un dossier."},
     };
-    for (const auto& c : cas)
-        EXPECT_EQ(raison_lecture_impossible(c.chemin), c.raison) << c.chemin;
+    for (const auto& c : cas) {
+        std::string raison;
+        EXPECT_EQ(lit_fichier(c.chemin, &raison).has_value(), c.raison.empty()) << c.chemin;
+        EXPECT_EQ(raison, c.raison) << c.chemin;
+    }
     std::filesystem::remove_all(dossier);
 }
 
