@@ -4,6 +4,7 @@
 #include "chem/formule_brute.hpp"
 #include "model/blocs.hpp"
 #include "model/nombres.hpp"
+#include "model/tables.hpp"
 #include "model/texte.hpp"
 
 
@@ -69,28 +70,10 @@ std::uint64_t cle(reference r) {
            static_cast<std::uint32_t>(r.indice);
 }
 
-// The one dispatch on a table code: runs `f` on the table of `categorie`, or not at all.
-template <typename F> void avec_table(const document& doc, entier categorie, F&& f) {
-    switch (categorie) {
-    case table_de_base:
-        return f(doc.table_base);
-    case table_aqueuse:
-        return f(doc.table_aqueux);
-    case table_gazeuse:
-        return f(doc.table_gazeux);
-    case table_minerale:
-        return f(doc.table_mineraux);
-    case table_organique:
-        return f(doc.table_organiques);
-    default:
-        return;
-    }
-}
-
 // Runs `f(espece, reference)` on every species, base, aqueous, gaseous, mineral, organic.
 template <typename F> void pour_chaque_espece(const document& doc, F&& f) {
     for (entier categorie = table_de_base; categorie <= table_organique; ++categorie)
-        avec_table(doc, categorie, [&](const auto& table) {
+        avec_table(doc, categorie, [&](const auto& table, entier) {
             for (std::size_t k = 0; k < table.size(); ++k)
                 f(table[k], reference{categorie, static_cast<entier>(k + 1)});
         });
@@ -103,7 +86,7 @@ std::size_t nombre_especes(const document& doc) {
 
 std::string nom_de(const document& doc, reference r) {
     std::string nom;
-    avec_table(doc, r.categorie, [&](const auto& table) {
+    avec_table(doc, r.categorie, [&](const auto& table, entier) {
         if (r.indice >= 1 && static_cast<std::size_t>(r.indice) <= table.size())
             nom = table[r.indice - 1].identifiant;
     });
@@ -377,7 +360,7 @@ class verificateur {
             a_voir.pop_back();
             if (x == r) boucle = true;
             if (!vus.insert(cle(x)).second) continue;
-            avec_table(doc_, x.categorie, [&](const auto& table) {
+            avec_table(doc_, x.categorie, [&](const auto& table, entier) {
                 if constexpr (requires { table[0].composeurs; }) {
                     if (x.indice < 1 || static_cast<std::size_t>(x.indice) > table.size()) return;
                     const auto& s = table[x.indice - 1];
@@ -400,7 +383,7 @@ class verificateur {
 
     bool calculee(reference r) const {
         bool oui = r.categorie == table_de_base;
-        avec_table(doc_, r.categorie, [&](const auto& table) {
+        avec_table(doc_, r.categorie, [&](const auto& table, entier) {
             if constexpr (requires { table[0].calcule; })
                 if (r.indice >= 1 && static_cast<std::size_t>(r.indice) <= table.size())
                     oui = table[r.indice - 1].calcule;

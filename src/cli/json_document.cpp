@@ -1,5 +1,7 @@
 #include "cli/json_document.hpp"
 
+#include "model/tables.hpp"
+
 namespace kelvarin {
 
 using json = nlohmann::ordered_json;
@@ -63,20 +65,8 @@ template <typename Table> json json_table(const Table& table) {
 
 json json_espece(const document& doc, entier table, entier position) {
     const auto i = static_cast<std::size_t>(position - 1);
-    switch (table) {
-    case table_de_base:
-        return champs_communs(doc.table_base.at(i));
-    case table_aqueuse:
-        return champs_communs(doc.table_aqueux.at(i));
-    case table_gazeuse:
-        return champs_communs(doc.table_gazeux.at(i));
-    case table_minerale:
-        return champs_communs(doc.table_mineraux.at(i));
-    case table_organique:
-        return champs_communs(doc.table_organiques.at(i));
-    default:
-        return nullptr;
-    }
+    return avec_table(doc, table,
+                      [&](const auto& t, entier) { return json(champs_communs(t.at(i))); });
 }
 
 json json_document(const document& doc) {

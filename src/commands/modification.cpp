@@ -2,6 +2,7 @@
 
 #include "commands/suppression.hpp"
 #include "model/nombres.hpp"
+#include "model/tables.hpp"
 #include "model/texte.hpp"
 
 #include <algorithm>
@@ -14,29 +15,11 @@ namespace {
 
 // Applies `f` to the record at `place`, whatever its table; gases are not modifiable here.
 template <typename F> void sur_enregistrement(const document& doc, place_espece place, F&& f) {
-    const auto i = static_cast<std::size_t>(place.position - 1);
-    switch (place.table) {
-    case table_de_base:
-        f(doc.table_base[i]);
-        break;
-    case table_aqueuse:
-        f(doc.table_aqueux[i]);
-        break;
-    case table_minerale:
-        f(doc.table_mineraux[i]);
-        break;
-    case table_organique:
-        f(doc.table_organiques[i]);
-        break;
-    default:
-        break;
-    }
-}
-
-template <typename Table> entier position_exacte(const Table& table, std::string_view identifiant) {
-    for (std::size_t i = 0; i < table.size(); ++i)
-        if (table[i].identifiant == identifiant) return static_cast<entier>(i + 1);
-    return 0;
+    avec_table(doc, place.table, [&](const auto& table, entier) {
+        using R = typename std::decay_t<decltype(table)>::value_type;
+        if constexpr (!std::is_same_v<R, element_gazeux>)
+            f(table[static_cast<std::size_t>(place.position - 1)]);
+    });
 }
 
 champ_fiche champ_nombre(reel x, bool actif) {
@@ -70,11 +53,10 @@ int index_mot(std::span<const article_liste> articles, std::string_view mot) {
 }
 
 place_espece place_identifiant(const document& doc, std::string_view identifiant) {
-    if (identifiant.empty()) return {};
-    if (entier p = position_exacte(doc.table_base, identifiant)) return {table_de_base, p};
-    if (entier p = position_exacte(doc.table_aqueux, identifiant)) return {table_aqueuse, p};
-    if (entier p = position_exacte(doc.table_mineraux, identifiant)) return {table_minerale, p};
-    if (entier p = position_exacte(doc.table_organiques, identifiant)) return {table_organique, p};
+    for (entier code : {table_de_base, table_aqueuse, table_minerale, table_organique})
+        if (const entier p = avec_table(
+                doc, code, [&](const auto& t, entier) { return indice_exact(t, identifiant); }))
+            return {code, p};
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "model/resolution.hpp"
 
 #include "model/composition.hpp"
+#include "model/tables.hpp"
 
 #include <cstdint>
 #include <deque>
@@ -113,20 +114,8 @@ template <typename Table> grandeurs_terme grandeurs_de(const Table& table, entie
 }
 
 grandeurs_terme grandeurs_du_terme(const document& doc, const composeur& t) {
-    switch (t.categorie) {
-    case table_de_base:
-        return grandeurs_de(doc.table_base, t.indice);
-    case table_aqueuse:
-        return grandeurs_de(doc.table_aqueux, t.indice);
-    case table_gazeuse:
-        return grandeurs_de(doc.table_gazeux, t.indice);
-    case table_minerale:
-        return grandeurs_de(doc.table_mineraux, t.indice);
-    case table_organique:
-        return grandeurs_de(doc.table_organiques, t.indice);
-    default:
-        return {};
-    }
+    return avec_table(doc, t.categorie,
+                      [&](const auto& table, entier) { return grandeurs_de(table, t.indice); });
 }
 
 // One pass of the fixed-point iteration for one species: sums what its terms bring; true when
