@@ -32,12 +32,6 @@ namespace {
 
 using namespace kelvarin;
 
-const std::string& texte_atomes() {
-    static const std::string texte =
-        lit_fichier(repertoire_programme() + std::string(nom_fichier_atomes)).value_or("");
-    return texte;
-}
-
 // Each base is generated once, on its first use, outside every timed loop.
 const std::string& base_synthetique(std::size_t nombre_especes) {
     static std::map<std::size_t, std::string> bases;
@@ -54,14 +48,15 @@ void compteurs(benchmark::State& state, const std::string& octets) {
 
 // Decoding, lit_blocs, resout_composeurs, calcule_grandeurs, lignes_base, liste_identifiants.
 void chargement(benchmark::State& state) {
-    if (texte_atomes().empty()) {
+    if (texte_atomes_du_programme().empty()) {
         state.SkipWithError("atomes.ato est introuvable à côté du programme");
         return;
     }
     const std::string& octets = base_synthetique(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         auto doc = std::make_unique<document>();
-        const resultat_chargement r = charge_document_texte(*doc, texte_atomes(), octets);
+        const resultat_chargement r =
+            charge_document_texte(*doc, texte_atomes_du_programme(), octets);
         // Freeing ten million lines is not part of loading them.
         state.PauseTiming();
         const bool propre = r.messages.empty();
@@ -81,7 +76,7 @@ void chargement(benchmark::State& state) {
 void verification(benchmark::State& state) {
     const std::string& octets = base_synthetique(static_cast<std::size_t>(state.range(0)));
     auto doc = std::make_unique<document>();
-    if (!charge_document_texte(*doc, texte_atomes(), octets).messages.empty()) {
+    if (!charge_document_texte(*doc, texte_atomes_du_programme(), octets).messages.empty()) {
         state.SkipWithError("la base synthétique ne se charge pas sans message");
         return;
     }
@@ -129,7 +124,7 @@ void etapes_du_chargement(benchmark::State& state) {
             cumul[nom] += maintenant - t;
             t = maintenant;
         };
-        lit_atomes_texte(*doc, texte_atomes());
+        lit_atomes_texte(*doc, texte_atomes_du_programme());
         etape("1_atomes");
         std::string texte = decode_octets(octets);
         etape("2_decode");

@@ -25,12 +25,6 @@ namespace {
 
 using namespace kelvarin;
 
-const std::string& texte_atomes() {
-    static const std::string texte =
-        lit_fichier(repertoire_programme() + std::string(nom_fichier_atomes)).value_or("");
-    return texte;
-}
-
 struct base_chargee {
     std::string octets;
     document doc;
@@ -44,7 +38,7 @@ const base_chargee& base(std::size_t nombre_especes) {
     if (!b) {
         b = std::make_unique<base_chargee>();
         b->octets = genere_base(nombre_especes, 1);
-        charge_document_texte(b->doc, texte_atomes(), b->octets);
+        charge_document_texte(b->doc, texte_atomes_du_programme(), b->octets);
         // The generator spreads its terms thinly: one reaction in ten is made to use one base
         // species, by its first term, so that the rename reaches about a tenth of the base.
         b->cible = b->doc.table_base.back().identifiant;
@@ -68,7 +62,7 @@ const base_chargee& base(std::size_t nombre_especes) {
         }
         b->octets = std::move(texte);
         b->doc = document{};
-        charge_document_texte(b->doc, texte_atomes(), b->octets);
+        charge_document_texte(b->doc, texte_atomes_du_programme(), b->octets);
     }
     return *b;
 }
@@ -96,7 +90,7 @@ void chargement(benchmark::State& state) {
     const base_chargee& b = base(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         auto doc = std::make_unique<document>();
-        charge_document_texte(*doc, texte_atomes(), b.octets);
+        charge_document_texte(*doc, texte_atomes_du_programme(), b.octets);
         state.PauseTiming();
         doc.reset();
         state.ResumeTiming();

@@ -14,8 +14,8 @@
 #include "commands/sauvegarde.hpp"
 #include "commands/tri.hpp"
 #include "model/atomes.hpp"
-#include "model/decodage.hpp"
 #include "model/chargement.hpp"
+#include "model/decodage.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -42,12 +42,6 @@ class utilisateur_presse : public interlocuteur_muet {
     std::string fichier_;
 };
 
-const std::string& texte_atomes() {
-    static const std::string texte =
-        lit_fichier(repertoire_programme() + std::string(nom_fichier_atomes)).value_or("");
-    return texte;
-}
-
 // Generated and loaded once per size, outside every timed loop.
 struct base_chargee {
     std::string octets;
@@ -61,7 +55,7 @@ const base_chargee& base(std::size_t nombre_especes) {
     if (!b) {
         b = std::make_unique<base_chargee>();
         b->octets = genere_base(nombre_especes, 1);
-        charge_document_texte(b->doc, texte_atomes(), b->octets);
+        charge_document_texte(b->doc, texte_atomes_du_programme(), b->octets);
         b->doc_triee = b->doc;
         utilisateur_presse personne("");
         trie_base(b->doc_triee, personne);
@@ -77,7 +71,7 @@ void chargement(benchmark::State& state) {
     const base_chargee& b = base(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         auto doc = std::make_unique<document>();
-        charge_document_texte(*doc, texte_atomes(), b.octets);
+        charge_document_texte(*doc, texte_atomes_du_programme(), b.octets);
         state.PauseTiming();
         doc.reset();
         state.ResumeTiming();

@@ -1,5 +1,8 @@
 #include "generateur.hpp"
 
+#include "model/atomes.hpp"
+#include "model/chargement.hpp"
+#include "model/decodage.hpp"
 #include "model/modif_1.hpp"
 #include "model/nombres.hpp"
 
@@ -405,6 +408,12 @@ class generateur {
 
 std::string genere_base(std::size_t nombre_especes, unsigned graine) {
     return generateur(nombre_especes, graine).texte();
+}
+
+const std::string& texte_atomes_du_programme() {
+    static const std::string texte =
+        lit_fichier(repertoire_programme() + std::string(nom_fichier_atomes)).value_or("");
+    return texte;
 }
 
 } // namespace kelvarin

@@ -13,4 +13,7 @@ namespace kelvarin {
 /// species that use a species placed after them. The same seed always gives the same text.
 std::string genere_base(std::size_t nombre_especes, unsigned graine);
 
+/// The atoms file beside the running program, read once; empty when it is missing.
+const std::string& texte_atomes_du_programme();
+
 } // namespace kelvarin

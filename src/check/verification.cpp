@@ -7,7 +7,6 @@
 #include "model/tables.hpp"
 #include "model/texte.hpp"
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -185,7 +184,8 @@ struct contenu_bloc {
 contenu_bloc lit_contenu(const liste_lignes& lignes, const bloc_lignes& bloc) {
     contenu_bloc c;
     if (const auto masse = cherche_item(lignes, bloc, balises::masse_molaire))
-        if (masse->ligne + 1 < lignes.size()) c.masse_molaire_ecrite = lit_reel(lignes[masse->ligne + 1]);
+        if (masse->ligne + 1 < lignes.size())
+            c.masse_molaire_ecrite = lit_reel(lignes[masse->ligne + 1]);
     c.log_k_a_25 = ligne_log_k_25(lignes, bloc).has_value();
     return c;
 }
@@ -257,8 +257,7 @@ template <typename Espece> bool a_terme_inconnu(const Espece& e) {
 
 class verificateur {
   public:
-    explicit verificateur(const document& doc)
-        : doc_(doc), masses_(masses_atomiques(doc)) {
+    explicit verificateur(const document& doc) : doc_(doc), masses_(masses_atomiques(doc)) {
         const std::size_t n = nombre_especes(doc);
         table_textes<reference, hachage_sans_casse, egal_sans_casse> premiers(n);
         formules_ = decltype(formules_)(n);

@@ -10,7 +10,6 @@
 #include "model/tables.hpp"
 #include "model/texte.hpp"
 
-
 #include <array>
 #include <cmath>
 #include <span>

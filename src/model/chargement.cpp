@@ -2,7 +2,6 @@
 
 #include "model/atomes.hpp"
 #include "model/decodage.hpp"
-
 #include "model/texte.hpp"
 
 #include <filesystem>

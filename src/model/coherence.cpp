@@ -3,11 +3,9 @@
 #include "model/composition.hpp"
 #include "model/lecture_base.hpp"
 #include "model/nombres.hpp"
-
 #include "model/texte.hpp"
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 
 namespace kelvarin {

@@ -38,7 +38,6 @@ std::optional<std::string> lit_fichier(const std::string& chemin, std::string* r
 
 /// The file's text as UTF-8 lines; nullopt, with `raison` as for `lit_fichier`, when it cannot
 /// be read.
-std::optional<liste_lignes> decode_texte(const std::string& chemin,
-                                         std::string* raison = nullptr);
+std::optional<liste_lignes> decode_texte(const std::string& chemin, std::string* raison = nullptr);
 
 } // namespace kelvarin

@@ -4,7 +4,6 @@
 #include "model/edition.hpp"
 #include "model/texte.hpp"
 
-
 #include <algorithm>
 #include <cstdint>
 #include <ctime>

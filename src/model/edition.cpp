@@ -5,7 +5,6 @@
 #include "model/tables.hpp"
 #include "model/texte.hpp"
 
-
 #include <algorithm>
 #include <stdexcept>
 #include <unordered_set>

@@ -47,5 +47,4 @@ std::string raison_systeme(int numero_erreur) {
     }
 }
 
-
 } // namespace kelvarin

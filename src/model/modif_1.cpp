@@ -82,8 +82,7 @@ entier resout_terme(const document& doc, std::string_view texte, entier& positio
     return table_aucune;
 }
 
-usage_nom usage_du_nom(const document& doc, std::string_view texte, entier table,
-                       entier position) {
+usage_nom usage_du_nom(const document& doc, std::string_view texte, entier table, entier position) {
     usage_nom usage;
     pour_tables(doc, toutes_les_tables, [&](const auto& t, entier code) {
         for (std::size_t k = 0; k < t.size() && usage.quoi != usage_nom::sorte::identifiant; ++k) {
