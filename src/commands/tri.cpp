@@ -1,7 +1,5 @@
 #include "commands/tri.hpp"
 
-#include "model/edition.hpp"
-
 #include <QString>
 
 #include <algorithm>
@@ -194,7 +192,7 @@ std::vector<entree_ignoree> trie_base(document& doc, interlocuteur& qui, const h
         trie_table(triee.table_mineraux, 0, triee.nombre_mineraux() - 1);
         trie_table(triee.table_organiques, 0, triee.nombre_organiques() - 1);
         // One edit for the whole sort: the tables, the lines and the identifier list at once.
-        remplace_base(doc, base_reconstruite(std::move(triee), doc.lignes_base, ignorees, h));
+        ignorees = reconstruit_lignes(doc, std::move(triee), h);
     }
     if (!ignorees.empty()) qui.affiche(message_entrees_ignorees(ignorees));
     return ignorees;

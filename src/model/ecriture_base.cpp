@@ -41,43 +41,7 @@ void recopie_blocs(const Table& table, entier code, const liste_lignes& ancienne
     }
 }
 
-} // namespace
-
-instant maintenant() {
-    const std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-            local.tm_hour,        local.tm_min,     local.tm_sec};
-}
-
-std::string texte_date_heure(const instant& t) {
-    std::string texte = std::to_string(t.jour);
-    texte += '-';
-    texte += std::to_string(t.mois);
-    texte += '-';
-    ajoute_deux_chiffres(texte, (t.annee % 100 + 100) % 100);
-    if (t.heure == 0 && t.minute == 0 && t.seconde == 0) return texte;
-    texte += ' ';
-    ajoute_deux_chiffres(texte, t.heure);
-    texte += ':';
-    ajoute_deux_chiffres(texte, t.minute);
-    texte += ':';
-    ajoute_deux_chiffres(texte, t.seconde);
-    return texte;
-}
-
-document copie_des_tables(const document& doc) {
-    document d;
-    d.table_base = doc.table_base;
-    d.table_aqueux = doc.table_aqueux;
-    d.table_mineraux = doc.table_mineraux;
-    d.table_gazeux = doc.table_gazeux;
-    d.table_organiques = doc.table_organiques;
-    d.version_base = doc.version_base;
-    return d;
-}
-
+// The tables of `d` with lines rebuilt from `anciennes` in table order.
 document base_reconstruite(document d, const liste_lignes& anciennes,
                            std::vector<entree_ignoree>& ignorees, const horloge& h) {
     liste_lignes& nouvelles = d.lignes_base;
@@ -117,9 +81,46 @@ document base_reconstruite(document d, const liste_lignes& anciennes,
     return d;
 }
 
-std::vector<entree_ignoree> reconstruit_lignes(document& doc, const horloge& h) {
+} // namespace
+
+instant maintenant() {
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+            local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+std::string texte_date_heure(const instant& t) {
+    std::string texte = std::to_string(t.jour);
+    texte += '-';
+    texte += std::to_string(t.mois);
+    texte += '-';
+    ajoute_deux_chiffres(texte, (t.annee % 100 + 100) % 100);
+    if (t.heure == 0 && t.minute == 0 && t.seconde == 0) return texte;
+    texte += ' ';
+    ajoute_deux_chiffres(texte, t.heure);
+    texte += ':';
+    ajoute_deux_chiffres(texte, t.minute);
+    texte += ':';
+    ajoute_deux_chiffres(texte, t.seconde);
+    return texte;
+}
+
+document copie_des_tables(const document& doc) {
+    document d;
+    d.table_base = doc.table_base;
+    d.table_aqueux = doc.table_aqueux;
+    d.table_mineraux = doc.table_mineraux;
+    d.table_gazeux = doc.table_gazeux;
+    d.table_organiques = doc.table_organiques;
+    d.version_base = doc.version_base;
+    return d;
+}
+
+std::vector<entree_ignoree> reconstruit_lignes(document& doc, document tables, const horloge& h) {
     std::vector<entree_ignoree> ignorees;
-    remplace_base(doc, base_reconstruite(copie_des_tables(doc), doc.lignes_base, ignorees, h));
+    remplace_base(doc, base_reconstruite(std::move(tables), doc.lignes_base, ignorees, h));
     return ignorees;
 }
 

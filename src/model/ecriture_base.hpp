@@ -41,18 +41,14 @@ struct entree_ignoree {
 /// A document holding only the five tables and the version of `doc`.
 document copie_des_tables(const document& doc);
 
-/// The tables of `d` with lines rebuilt from `anciennes` in table order: a fresh seven-line
-/// header with the version raised by one and the current date, each record's own block (where
-/// its position says, in `anciennes`) for the base, aqueous, mineral and organic species in
-/// table order, every gas block, then "</Base>"; block positions and `liste_identifiants` to
-/// match. A record without a block is left out of the lines (it stays in the tables) and added
-/// to `ignorees`.
-document base_reconstruite(document d, const liste_lignes& anciennes,
-                           std::vector<entree_ignoree>& ignorees, const horloge& h = maintenant);
-
-/// Replaces the document's lines by `base_reconstruite`, as one edit; returns the records left
-/// out of the lines.
-std::vector<entree_ignoree> reconstruit_lignes(document& doc, const horloge& h = maintenant);
+/// Makes `tables` (records of `doc` in a new order, as `copie_des_tables` gives them) the
+/// document's tables, with its lines rebuilt in table order, as one edit: a fresh seven-line
+/// header with the version raised by one and the current date (`date_base` is left as it is),
+/// each record's own block for the base, aqueous, mineral and organic species in table order,
+/// every gas block, then "</Base>"; block positions and `liste_identifiants` to match. A record
+/// without a block is left out of the lines (it stays in the tables) and returned.
+std::vector<entree_ignoree> reconstruit_lignes(document& doc, document tables,
+                                               const horloge& h = maintenant);
 
 /// Raises `version_base` by one, sets `date_base` to the current date-time text and writes them
 /// on the lines the reader took them from. A document whose lines were not read from a file

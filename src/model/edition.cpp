@@ -548,7 +548,7 @@ std::optional<message_utilisateur> remplace_reaction(document& doc, entier table
         paires.push_back(decimal(c.coefficient));
         paires.push_back(c.identifiant);
         // The record holds what the file will give back, not more digits than it stores.
-        c.coefficient = lit_reel(paires[paires.size() - 2]).value_or(c.coefficient);
+        c.coefficient = arrondi_15_chiffres(c.coefficient);
     }
     efface_lignes(doc, item->ligne + 1, item->derniere - item->ligne - 1);
     insere_lignes(doc, item->ligne + 1, paires);

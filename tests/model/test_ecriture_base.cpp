@@ -54,7 +54,7 @@ TEST(reconstruit_lignes, tables_dans_l_ordre_gaz_a_la_fin_entete_neuf) {
     std::swap(doc.table_base[0], doc.table_base[1]);
     std::swap(doc.table_gazeux[0], doc.table_gazeux[1]);
 
-    EXPECT_TRUE(reconstruit_lignes(doc, fixe(aout_2023)).empty());
+    EXPECT_TRUE(reconstruit_lignes(doc, copie_des_tables(doc), fixe(aout_2023)).empty());
 
     EXPECT_EQ(octets_lignes(doc.lignes_base),
               nouvel_entete() + bloc("Na[+]", "de_base") + bloc("H[+]", "de_base") +
@@ -74,7 +74,8 @@ TEST(reconstruit_lignes, enregistrement_sans_bloc_ignore_sans_couper_les_lignes)
     document doc = test::document_depuis(test::entete(4) + a + c + "</Base>\n");
     doc.table_aqueux.insert(doc.table_aqueux.begin() + 1, element_aqueux{.identifiant = "B"});
 
-    const std::vector<entree_ignoree> ignorees = reconstruit_lignes(doc, fixe(aout_2023));
+    const std::vector<entree_ignoree> ignorees =
+        reconstruit_lignes(doc, copie_des_tables(doc), fixe(aout_2023));
 
     ASSERT_EQ(ignorees.size(), 1u);
     EXPECT_EQ(ignorees[0].table, table_aqueuse);
@@ -92,7 +93,7 @@ TEST(reconstruit_lignes, especes_de_meme_nom_gardent_chacune_leur_bloc) {
     document doc =
         test::document_depuis(test::entete(4) + gaz + solide_1 + aqueux + solide_2 + "</Base>\n");
 
-    EXPECT_TRUE(reconstruit_lignes(doc, fixe(aout_2023)).empty());
+    EXPECT_TRUE(reconstruit_lignes(doc, copie_des_tables(doc), fixe(aout_2023)).empty());
     EXPECT_EQ(octets_lignes(doc.lignes_base),
               nouvel_entete() + aqueux + solide_1 + solide_2 + gaz + "</Base>\n");
 }

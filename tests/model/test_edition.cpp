@@ -429,7 +429,7 @@ TEST(journal_edition, defaire_puis_refaire) {
          [](document& d) {
              supprime_especes_document(d, {"H[+]", "CaOH(g)"});
          }},
-        {"rebuild", [](document& d) { reconstruit_lignes(d); }},
+        {"rebuild", [](document& d) { reconstruit_lignes(d, copie_des_tables(d)); }},
     };
     for (const cas& c : table) {
         const document avant = test::document_depuis(base_edition());
