@@ -47,6 +47,12 @@ std::vector<std::string> liste_suppression(const document& doc, const std::strin
     ajoute_fiches(doc.table_mineraux, fiches);
     ajoute_fiches(doc.table_organiques, fiches);
     ajoute_fiches(doc.table_gazeux, fiches);
+    // A species no reaction uses takes nothing with it: known without indexing every name.
+    const bool utilise = std::any_of(fiches.begin(), fiches.end(), [&](const fiche_cascade& f) {
+        return std::any_of(f.composeurs->begin(), f.composeurs->end(),
+                           [&](const composeur& t) { return t.identifiant == identifiant; });
+    });
+    if (!utilise) return {identifiant};
 
     // Names become numbers once, so that the walk below never hashes a string.
     std::unordered_map<std::string_view, std::uint32_t> numeros;

@@ -5,6 +5,7 @@
 #include "model/texte.hpp"
 
 #include <filesystem>
+#include <utility>
 
 namespace kelvarin {
 
@@ -98,7 +99,7 @@ resultat_chargement charge_document_texte(document& doc, std::string_view texte_
     resultat_chargement r;
     vide_base(doc);
     lit_atomes_texte(doc, texte_atomes);
-    charge_lignes(doc, liste_lignes::decoupe(decode_octets(octets_base)), r);
+    charge_lignes(doc, liste_lignes::decoupe(decode_octets(std::string(octets_base))), r);
     return r;
 }
 

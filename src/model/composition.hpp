@@ -3,6 +3,9 @@
 
 #include "model/modif_1.hpp"
 
+#include <array>
+#include <vector>
+
 namespace kelvarin {
 
 /// A sum within this fraction of the larger of its two terms is rounding noise: the entry is 0.
@@ -17,6 +20,28 @@ void ajoute_atome(array_composeurs_atomiques& composition, const composeur_atomi
 /// Adds `multiplicateur` x every entry of `autre`, first to last, with `ajoute_atome`.
 void ajoute_composition(array_composeurs_atomiques& composition,
                         const array_composeurs_atomiques& autre, reel multiplicateur);
+
+/// A sum of compositions kept per atomic number, for sums of many terms: each entry added costs
+/// the same whatever the length of the sum, where `ajoute_composition` searches the sum for it.
+/// The counts are those `ajoute_composition` would give, addition for addition, cancellations
+/// included; only the order differs, and the result comes out in ascending atomic number.
+class somme_composition {
+  public:
+    void vide();
+    /// Adds `multiplicateur` x every entry of `autre`, first to last.
+    void ajoute(const array_composeurs_atomiques& autre, reel multiplicateur);
+    /// The sum, by ascending atomic number (the charge first), in `sortie`, sized to fit.
+    void copie_dans(array_composeurs_atomiques& sortie);
+
+  private:
+    // Slot n + 1 holds atomic number n, from the charge (-1) to the last element (103).
+    static constexpr int premier = numero_charge;
+    static constexpr int nombre_cases = taille_table_periodique + 2;
+    std::array<reel, nombre_cases> nombres_{};
+    std::array<bool, nombre_cases> presents_{};
+    std::vector<int> cases_touchees_;
+    array_composeurs_atomiques autres_; // numbers outside -1..103, summed the plain way
+};
 
 /// Normal form: entries by ascending atomic number (charge first, unknown symbols 0 next),
 /// every count rounded to 15 significant digits.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -99,15 +100,19 @@ bool est_utf8_valide(std::string_view octets) {
     return true;
 }
 
-std::string decode_octets(std::string_view octets) {
+std::string decode_octets(std::string octets) {
     std::size_t marque = 0;
     const encodage code = detecte_encodage(octets, marque);
-    const std::string_view corps = octets.substr(marque);
+    const std::string_view corps = std::string_view(octets).substr(marque);
     QStringConverter::Encoding qt = QStringConverter::Utf8;
     switch (code) {
     case encodage::utf8:
         // Invalid sequences after a UTF-8 mark are replaced by U+FFFD, never kept as such.
-        if (marque == 0 || est_utf8_valide(corps)) return std::string(corps);
+        if (marque == 0) return octets;
+        if (est_utf8_valide(corps)) {
+            octets.erase(0, marque);
+            return octets;
+        }
         qt = QStringConverter::Utf8;
         break;
     case encodage::utf16le:
@@ -181,7 +186,7 @@ std::optional<std::string> lit_fichier(const std::string& chemin, std::string* r
 std::optional<liste_lignes> decode_texte(const std::string& chemin, std::string* raison) {
     auto octets = lit_fichier(chemin, raison);
     if (!octets) return std::nullopt;
-    return liste_lignes::decoupe(decode_octets(*octets));
+    return liste_lignes::decoupe(decode_octets(std::move(*octets)));
 }
 
 } // namespace kelvarin

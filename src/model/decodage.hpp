@@ -21,8 +21,9 @@ encodage detecte_encodage(std::string_view octets, std::size_t& longueur_marque)
 /// True when `octets` is well-formed UTF-8 (no overlongs, surrogates or values past U+10FFFF).
 bool est_utf8_valide(std::string_view octets);
 
-/// The text of `octets` converted to UTF-8, without byte-order mark.
-std::string decode_octets(std::string_view octets);
+/// The text of `octets` converted to UTF-8, without byte-order mark. Taken by value: a UTF-8
+/// file, nearly every base, comes back in its own buffer, never copied.
+std::string decode_octets(std::string octets);
 
 /// Splits at CR LF, LF or CR; a final line end does not start an empty line.
 std::vector<std::string> decoupe_lignes(std::string_view texte);

@@ -4,6 +4,7 @@
 #include "model/nombres.hpp"
 #include "model/texte.hpp"
 
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -56,6 +57,7 @@ class lecteur {
     // A base never holds a NUL byte, and one written back could make the next read take the
     // file for UTF-16; refused here, with its line, before anything is taken from the file.
     void refuse_octet_nul() const {
+        if (!l_.peut_contenir('\0')) return;
         for (std::size_t k = 0; k < l_.size(); ++k)
             if (std::memchr(l_[k].data(), '\0', l_[k].size()) != nullptr)
                 throw faute_lecture{k + 1, "la ligne contient un octet nul."};
@@ -126,6 +128,12 @@ class lecteur {
 
     void composition(array_composeurs& composeurs) {
         ++i_;
+        // Sized before it is filled: growing by doubling leaves a reaction of three terms in
+        // room for four, and a base holds hundreds of thousands of reactions.
+        std::size_t fin_liste = i_;
+        while (fin_liste < l_.size() && !contient(l_[fin_liste], balises::fin_composition))
+            ++fin_liste;
+        composeurs.reserve((fin_liste - i_) / 2);
         for (;;) {
             if (!fin() && contient(l_[i_], balises::fin_composition)) {
                 ++i_;
@@ -314,6 +322,21 @@ class lecteur {
     std::string identifiant_;
 };
 
+// Each table allocated once, at the size the kind words announce: grown by doubling, the
+// tables of a large base would hold up to twice their records' room. A count that misses
+// (a kind line out of place) only lets a table grow as it would have anyway.
+void reserve_tables(document& doc, const liste_lignes& lignes) {
+    std::array<std::size_t, table_organique + 1> nombre{};
+    for (std::size_t k = 0; k + 1 < lignes.size(); ++k)
+        if (lignes[k] == balises::type)
+            ++nombre[static_cast<std::size_t>(code_de_mot_type(lignes[++k]))];
+    doc.table_base.reserve(nombre[table_de_base]);
+    doc.table_aqueux.reserve(nombre[table_aqueuse]);
+    doc.table_mineraux.reserve(nombre[table_minerale]);
+    doc.table_gazeux.reserve(nombre[table_gazeuse]);
+    doc.table_organiques.reserve(nombre[table_organique]);
+}
+
 } // namespace
 
 std::vector<erreur_lecture> lit_blocs(document& doc, const liste_lignes& lignes) {
@@ -323,6 +346,7 @@ std::vector<erreur_lecture> lit_blocs(document& doc, const liste_lignes& lignes)
     doc.table_gazeux.clear();
     doc.table_organiques.clear();
     doc.ligne_version = doc.ligne_date = document::npos;
+    reserve_tables(doc, lignes);
     try {
         lecteur(doc, lignes).lit();
     } catch (const faute_lecture& f) {

@@ -4,6 +4,10 @@
 #include <limits>
 #include <stdexcept>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace kelvarin {
 
 liste_lignes::liste_lignes(std::initializer_list<std::string_view> lignes) {
@@ -22,39 +26,56 @@ liste_lignes::liste_lignes(const std::vector<std::string>& lignes) {
         push_back(l);
 }
 
+namespace {
+
+// Calls `f(position)` for every CR and LF byte of [debut, fin), in order. Sixteen bytes at a
+// time where SSE2 is there (every x86-64): a base's lines are a dozen bytes long, so a search
+// per line end would spend more on calls than on bytes.
+template <typename F> void pour_chaque_fin_de_ligne(const char* debut, const char* fin, F&& f) {
+    const char* p = debut;
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; fin - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        auto masque = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+        while (masque != 0) {
+            f(static_cast<std::size_t>(p - debut) + static_cast<std::size_t>(__builtin_ctz(masque)));
+            masque &= masque - 1;
+        }
+    }
+#endif
+    for (; p < fin; ++p)
+        if (*p == '\n' || *p == '\r') f(static_cast<std::size_t>(p - debut));
+}
+
+} // namespace
+
 liste_lignes liste_lignes::decoupe(std::string texte) {
     liste_lignes r;
     if (texte.size() >= std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("texte trop long");
     r.texte_ = std::move(texte);
     const char* const debut = r.texte_.data();
-    const char* p = debut;
-    const char* const fin = p + r.texte_.size();
-    if (p == fin) return r;
-    auto cherche = [&](char c) {
-        return static_cast<const char*>(std::memchr(p, c, static_cast<std::size_t>(fin - p)));
-    };
-    std::size_t nombre_lf = 0;
-    for (const char* lf = cherche('\n'); lf; lf = cherche('\n')) {
-        ++nombre_lf;
-        p = lf + 1;
-    }
-    r.entrees_.reserve(nombre_lf + 1);
-    p = debut;
-    // memchr for each kind of line end, each searched again only once passed: a file with no
-    // CR costs one search for it in all.
-    const char* cr = cherche('\r');
-    const char* lf = cherche('\n');
-    while (p < fin) {
-        if (cr && cr < p) cr = cherche('\r');
-        if (lf && lf < p) lf = cherche('\n');
-        const char* bout = !cr ? lf : !lf ? cr : std::min(cr, lf);
-        const char* fin_ligne = bout ? bout : fin;
+    const char* const fin = debut + r.texte_.size();
+    if (debut == fin) return r;
+    // Counted first so that the index is allocated once, at its size: growing it by doubling
+    // would hold up to twice the lines for a while.
+    std::size_t fins = 0;
+    pour_chaque_fin_de_ligne(debut, fin, [&](std::size_t) { ++fins; });
+    r.entrees_.reserve(fins + 1);
+    std::size_t ligne = 0; // where the current line starts
+    pour_chaque_fin_de_ligne(debut, fin, [&](std::size_t k) {
+        if (k < ligne) return; // the LF of a CR LF, ended with its CR
         r.entrees_.push_back(
-            {static_cast<std::uint32_t>(p - debut), static_cast<std::uint32_t>(fin_ligne - p)});
-        if (!bout) break;
-        p = bout + ((*bout == '\r' && bout + 1 < fin && bout[1] == '\n') ? 2 : 1);
-    }
+            {static_cast<std::uint32_t>(ligne), static_cast<std::uint32_t>(k - ligne)});
+        ligne = k + 1;
+        if (debut[k] == '\r' && debut + k + 1 < fin && debut[k + 1] == '\n') ++ligne;
+    });
+    if (ligne < r.texte_.size())
+        r.entrees_.push_back({static_cast<std::uint32_t>(ligne),
+                              static_cast<std::uint32_t>(r.texte_.size() - ligne)});
     return r;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -50,6 +51,11 @@ class liste_lignes {
     /// Lines `i` to `i + n - 1` as strings.
     std::vector<std::string> copie(std::size_t i, std::size_t n) const;
     std::vector<std::string> vers_vecteur() const { return copie(0, size()); }
+    /// False when no line can hold `c`: one search of the buffer, dead text included, where a
+    /// search per line would cost a call per line.
+    bool peut_contenir(char c) const {
+        return std::memchr(texte_.data(), c, texte_.size()) != nullptr;
+    }
     /// Bytes held, buffer and index, for the benchmarks.
     std::size_t octets() const;
 

@@ -119,13 +119,16 @@ grandeurs_terme grandeurs_du_terme(const document& doc, const composeur& t) {
 }
 
 // One pass of the fixed-point iteration for one species: sums what its terms bring; true when
-// every term was usable.
-template <typename Espece> bool somme_des_termes(const document& doc, Espece& x) {
+// every term was usable. The sum is made in `brouillon` and copied once into the record, at its
+// size: grown in place, a composition of nine atoms would keep room for sixteen, and a large
+// base holds hundreds of thousands of them.
+template <typename Espece>
+bool somme_des_termes(const document& doc, Espece& x, somme_composition& brouillon) {
     bool complet = true;
     x.masse_molaire = 0;
     x.enthalpie_libre = x.log_k * facteur_enthalpie_libre;
-    x.composition_atomique.clear();
-    x.composition_atomique.reserve(8); // one allocation instead of one per doubling
+    x.composition_atomique.clear(); // a species among its own terms brings nothing
+    brouillon.vide();
     for (const auto& t : x.composeurs) {
         const grandeurs_terme s = grandeurs_du_terme(doc, t);
         if (!s.utilisable) {
@@ -134,8 +137,9 @@ template <typename Espece> bool somme_des_termes(const document& doc, Espece& x)
         }
         x.masse_molaire += t.coefficient * s.masse_molaire;
         x.enthalpie_libre += t.coefficient * s.enthalpie_libre;
-        ajoute_composition(x.composition_atomique, *s.composition, t.coefficient);
+        brouillon.ajoute(*s.composition, t.coefficient);
     }
+    brouillon.copie_dans(x.composition_atomique);
     x.calcule = complet;
     return complet;
 }
@@ -204,13 +208,14 @@ std::vector<std::string> calcule_grandeurs(document& doc) {
         if (x < n_min) return doc.table_mineraux[x].composeurs;
         return doc.table_organiques[x - n_min].composeurs;
     };
+    somme_composition brouillon;
     auto calcule = [&](std::size_t x) {
-        if (x < n_gaz) return somme_des_termes(doc, doc.table_gazeux[x]);
+        if (x < n_gaz) return somme_des_termes(doc, doc.table_gazeux[x], brouillon);
         x -= n_gaz;
-        if (x < n_aq) return somme_des_termes(doc, doc.table_aqueux[x]);
+        if (x < n_aq) return somme_des_termes(doc, doc.table_aqueux[x], brouillon);
         x -= n_aq;
-        if (x < n_min) return somme_des_termes(doc, doc.table_mineraux[x]);
-        return somme_des_termes(doc, doc.table_organiques[x - n_min]);
+        if (x < n_min) return somme_des_termes(doc, doc.table_mineraux[x], brouillon);
+        return somme_des_termes(doc, doc.table_organiques[x - n_min], brouillon);
     };
 
     // Dependants of each species in compressed rows, and the count of terms still waiting.

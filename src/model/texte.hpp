@@ -8,6 +8,9 @@ namespace kelvarin {
 
 /// A tag is recognised when the line contains it anywhere: "  <Version> v" holds "<Version>".
 inline bool contient(std::string_view ligne, std::string_view balise) {
+    // Nearly every line tested is the tag itself or a shorter value line: both answered
+    // without a search.
+    if (ligne.size() <= balise.size()) return ligne == balise;
     return ligne.find(balise) != std::string_view::npos;
 }
 
