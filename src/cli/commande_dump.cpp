@@ -18,7 +18,7 @@ void ajoute_commande_dump(CLI::App& application) {
     commande->add_option("BASE", p->base, "Fichier de la base (.equ)")->required();
     ajoute_options_communes(*commande, p->options);
     commande->callback([p] {
-        document doc;
+        document& doc = document_de_la_commande();
         if (!charge(doc, p->base, p->options)) throw CLI::RuntimeError(code_echec);
         std::cout << json_document(doc).dump(2) << "\n";
     });

@@ -20,7 +20,7 @@ void ajoute_commande_verifie(CLI::App& application) {
     commande->add_option("BASE", p->base, "Fichier de la base (.equ)")->required();
     ajoute_options_communes(*commande, p->options);
     commande->callback([p] {
-        document doc;
+        document& doc = document_de_la_commande();
         // Terms not found and uncomputed species are findings of the report: only a load that
         // fails is told on stderr.
         if (!charge(doc, p->base, p->options, messages_chargement::fatals))

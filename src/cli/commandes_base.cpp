@@ -85,7 +85,7 @@ void ajoute_commande_trie(CLI::App& application) {
         // first, so that a report that cannot be printed leaves no file behind.
         if (p->options.json && !textes_json_valides({p->ecriture.sortie}))
             throw CLI::RuntimeError(code_echec);
-        document doc;
+        document& doc = document_de_la_commande();
         if (!charge(doc, p->base, p->options)) throw CLI::RuntimeError(code_echec);
         interlocuteur_console console(p->ecriture.sortie, p->ecriture.ecrase);
         const std::vector<entree_ignoree> ignorees = trie_base(doc, console);
@@ -123,7 +123,7 @@ void ajoute_commande_supprime(CLI::App& application) {
     commande->callback([p] {
         if (p->options.json && !textes_json_valides({p->identifiant, p->ecriture.sortie}))
             throw CLI::RuntimeError(code_echec);
-        document doc;
+        document& doc = document_de_la_commande();
         if (!charge(doc, p->base, p->options)) throw CLI::RuntimeError(code_echec);
         // As in the window: the chosen species first, then the cascade; a name that is no
         // species is listed alone and deletes nothing.
@@ -180,7 +180,7 @@ void ajoute_commande_reactions(CLI::App& application) {
                      "Nouveau log K d'une espèce de la liste, ID=VALEUR (répétable)")
         ->needs("--sortie");
     commande->callback([p] {
-        document doc;
+        document& doc = document_de_la_commande();
         if (!charge(doc, p->base, p->options)) throw CLI::RuntimeError(code_echec);
         const std::vector<ligne_reaction> lignes = lignes_reactions(doc, p->identifiant);
         if (p->ecriture.sortie.empty()) {
@@ -393,7 +393,7 @@ void ajoute_commande_ajoute(CLI::App& application) {
     ajoute_options_communes(*commande, p->options);
     ajoute_options_ecriture(*commande, p->ecriture);
     commande->callback([p] {
-        document doc;
+        document& doc = document_de_la_commande();
         if (!charge(doc, p->base, p->options)) throw CLI::RuntimeError(code_echec);
         interlocuteur_ajout reponses(doc, p->r);
         etat_commandes etat;
@@ -510,7 +510,7 @@ void ajoute_commande_modifie(CLI::App& application) {
     ajoute_options_communes(*commande, p->options);
     ajoute_options_ecriture(*commande, p->ecriture);
     commande->callback([p, commande] {
-        document doc;
+        document& doc = document_de_la_commande();
         if (!charge(doc, p->base, p->options)) throw CLI::RuntimeError(code_echec);
         const place_espece place = place_identifiant(doc, p->identifiant);
         if (place.table == table_aucune) {

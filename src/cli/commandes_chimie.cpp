@@ -39,7 +39,7 @@ void ajoute_formule(CLI::App& application) {
     commande->callback([p] {
         if (p->options.json && !textes_json_valides({p->texte}))
             throw CLI::RuntimeError(code_echec);
-        document doc;
+        document& doc = document_de_la_commande();
         if (!charge_atomes(doc, p->options)) throw CLI::RuntimeError(code_echec);
         array_composeurs_atomiques composition;
         const bool acceptee = analyse_formule_brute(doc, p->texte, composition);
@@ -90,7 +90,7 @@ void ajoute_cherche(CLI::App& application) {
     commande->callback([p] {
         if (p->options.json && !textes_json_valides({p->formule}))
             throw CLI::RuntimeError(code_echec);
-        document doc;
+        document& doc = document_de_la_commande();
         if (!charge(doc, p->base, p->options)) throw CLI::RuntimeError(code_echec);
         std::vector<std::string> trouves;
         const bool acceptee =
@@ -134,7 +134,7 @@ void ajoute_equilibre(CLI::App& application) {
                 valides = valides && textes_json_valides({e});
             if (!valides) throw CLI::RuntimeError(code_echec);
         }
-        document doc;
+        document& doc = document_de_la_commande();
         if (!charge(doc, p->base, p->options)) throw CLI::RuntimeError(code_echec);
         array_composeurs_atomiques composition_a_former;
         if (!analyse_formule_brute(doc, p->formule, composition_a_former)) {

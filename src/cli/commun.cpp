@@ -52,6 +52,11 @@ bool charge_atomes(document& doc, const options_communes& options) {
     return false;
 }
 
+document& document_de_la_commande() {
+    static document* const doc = new document; // NOLINT: left to the system at exit, on purpose
+    return *doc;
+}
+
 bool charge(document& doc, const std::string& chemin_base, const options_communes& options,
             messages_chargement montres) {
     const std::string atomes = chemin_atomes(options);

@@ -27,6 +27,10 @@ void signale(const message_utilisateur& message);
 /// Which of the load's messages reach stderr.
 enum class messages_chargement { tous, fatals };
 
+/// The document a command works on, one per run. Never destroyed: at exit the system takes its
+/// memory back at once, where freeing a large base record by record costs a tenth of its load.
+document& document_de_la_commande();
+
 /// Loads `chemin_base` as the program does at start-up, reporting on stderr every message the
 /// window would show (or only a failure's). False when the load failed: the caller then exits
 /// non-zero.

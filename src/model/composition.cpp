@@ -3,6 +3,7 @@
 #include "model/nombres.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace kelvarin {
@@ -52,9 +53,7 @@ void ajoute_composition(array_composeurs_atomiques& composition,
 }
 
 void somme_composition::vide() {
-    for (const int c : cases_touchees_)
-        presents_[static_cast<std::size_t>(c)] = false;
-    cases_touchees_.clear();
+    presents_ = {};
     autres_.clear();
 }
 
@@ -66,35 +65,40 @@ void somme_composition::ajoute(const array_composeurs_atomiques& autre, reel mul
             continue;
         }
         const auto k = static_cast<std::size_t>(c);
+        std::uint64_t& mot = presents_[k / 64];
+        const std::uint64_t bit = std::uint64_t{1} << (k % 64);
         const reel ajout = multiplicateur * terme.nombre;
-        if (!presents_[k]) {
+        if ((mot & bit) == 0) {
             nombres_[k] = ajout;
-            presents_[k] = true;
-            cases_touchees_.push_back(c);
+            mot |= bit;
             continue;
         }
         const reel ancien = nombres_[k];
         nombres_[k] = ancien + ajout;
-        if (annule(nombres_[k], ancien, ajout)) presents_[k] = false;
+        if (annule(nombres_[k], ancien, ajout)) mot &= ~bit;
     }
 }
 
-void somme_composition::copie_dans(array_composeurs_atomiques& sortie) {
-    std::sort(cases_touchees_.begin(), cases_touchees_.end());
-    cases_touchees_.erase(std::unique(cases_touchees_.begin(), cases_touchees_.end()),
-                          cases_touchees_.end());
+bool somme_composition::copie_dans(array_composeurs_atomiques& sortie) {
     std::size_t n = autres_.size();
-    for (const int c : cases_touchees_)
-        n += presents_[static_cast<std::size_t>(c)] ? 1 : 0;
+    for (const std::uint64_t mot : presents_)
+        n += static_cast<std::size_t>(std::popcount(mot));
     sortie.clear();
-    sortie.reserve(n);
-    for (const int c : cases_touchees_)
-        if (presents_[static_cast<std::size_t>(c)])
-            sortie.push_back({nombres_[static_cast<std::size_t>(c)], c + premier});
-    if (autres_.empty()) return;
-    sortie.insert(sortie.end(), autres_.begin(), autres_.end());
+    sortie.resize(n); // from empty: one allocation of that size
+    std::size_t i = 0;
+    bool normale = true;
+    for (std::size_t m = 0; m < nombre_mots; ++m) {
+        for (std::uint64_t mot = presents_[m]; mot != 0; mot &= mot - 1) {
+            const std::size_t k = m * 64 + static_cast<std::size_t>(std::countr_zero(mot));
+            normale = normale && arrondi_sans_effet(nombres_[k]);
+            sortie[i++] = {nombres_[k], static_cast<entier>(k) + premier};
+        }
+    }
+    if (autres_.empty()) return normale;
+    std::copy(autres_.begin(), autres_.end(), sortie.begin() + static_cast<std::ptrdiff_t>(i));
     std::stable_sort(sortie.begin(), sortie.end(),
                      [](const auto& a, const auto& b) { return a.numero_atome < b.numero_atome; });
+    return false;
 }
 
 void ordonne_composition(array_composeurs_atomiques& composition) {

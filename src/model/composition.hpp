@@ -4,6 +4,7 @@
 #include "model/modif_1.hpp"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace kelvarin {
@@ -31,15 +32,16 @@ class somme_composition {
     /// Adds `multiplicateur` x every entry of `autre`, first to last.
     void ajoute(const array_composeurs_atomiques& autre, reel multiplicateur);
     /// The sum, by ascending atomic number (the charge first), in `sortie`, sized to fit.
-    void copie_dans(array_composeurs_atomiques& sortie);
+    /// True when it is then already in normal form: no count changes when rounded.
+    bool copie_dans(array_composeurs_atomiques& sortie);
 
   private:
     // Slot n + 1 holds atomic number n, from the charge (-1) to the last element (103).
     static constexpr int premier = numero_charge;
     static constexpr int nombre_cases = taille_table_periodique + 2;
+    static constexpr std::size_t nombre_mots = (nombre_cases + 63) / 64;
     std::array<reel, nombre_cases> nombres_{};
-    std::array<bool, nombre_cases> presents_{};
-    std::vector<int> cases_touchees_;
+    std::array<std::uint64_t, nombre_mots> presents_{}; // one bit per slot holding a count
     array_composeurs_atomiques autres_; // numbers outside -1..103, summed the plain way
 };
 

@@ -28,6 +28,10 @@ liste_lignes::liste_lignes(const std::vector<std::string>& lignes) {
 
 namespace {
 
+bool fin_de_ligne(char c) {
+    return c == '\n' || c == '\r';
+}
+
 // Calls `f(position)` for every CR and LF byte of [debut, fin), in order. Sixteen bytes at a
 // time where SSE2 is there (every x86-64): a base's lines are a dozen bytes long, so a search
 // per line end would spend more on calls than on bytes.
@@ -40,14 +44,40 @@ template <typename F> void pour_chaque_fin_de_ligne(const char* debut, const cha
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         auto masque = static_cast<unsigned>(
             _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
-        while (masque != 0) {
-            f(static_cast<std::size_t>(p - debut) + static_cast<std::size_t>(__builtin_ctz(masque)));
-            masque &= masque - 1;
-        }
+        for (; masque != 0; masque &= masque - 1)
+            f(static_cast<std::size_t>(p - debut) +
+              static_cast<std::size_t>(__builtin_ctz(masque)));
     }
 #endif
     for (; p < fin; ++p)
-        if (*p == '\n' || *p == '\r') f(static_cast<std::size_t>(p - debut));
+        if (fin_de_ligne(*p)) f(static_cast<std::size_t>(p - debut));
+}
+
+// The number of CR and LF bytes of [debut, fin): sixteen counters of one byte each, summed
+// before any of them can overflow.
+std::size_t compte_fins_de_ligne(const char* debut, const char* fin) {
+    std::size_t n = 0;
+    const char* p = debut;
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i zero = _mm_setzero_si128();
+    while (fin - p >= 16) {
+        __m128i compteurs = zero;
+        for (int tour = 0; tour < 255 && fin - p >= 16; ++tour, p += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            // A match is all ones, -1: subtracting it counts one.
+            compteurs =
+                _mm_sub_epi8(compteurs, _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+        }
+        const __m128i sommes = _mm_sad_epu8(compteurs, zero);
+        n += static_cast<std::size_t>(_mm_cvtsi128_si32(sommes)) +
+             static_cast<std::size_t>(_mm_extract_epi16(sommes, 4));
+    }
+#endif
+    for (; p < fin; ++p)
+        n += fin_de_ligne(*p) ? 1 : 0;
+    return n;
 }
 
 } // namespace
@@ -62,9 +92,7 @@ liste_lignes liste_lignes::decoupe(std::string texte) {
     if (debut == fin) return r;
     // Counted first so that the index is allocated once, at its size: growing it by doubling
     // would hold up to twice the lines for a while.
-    std::size_t fins = 0;
-    pour_chaque_fin_de_ligne(debut, fin, [&](std::size_t) { ++fins; });
-    r.entrees_.reserve(fins + 1);
+    r.entrees_.reserve(compte_fins_de_ligne(debut, fin) + 1);
     std::size_t ligne = 0; // where the current line starts
     pour_chaque_fin_de_ligne(debut, fin, [&](std::size_t k) {
         if (k < ligne) return; // the LF of a CR LF, ended with its CR

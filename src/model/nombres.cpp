@@ -134,14 +134,18 @@ std::optional<entier> lit_entier(std::string_view texte) {
     return valeur;
 }
 
-reel arrondi_15_chiffres(reel x) {
+bool arrondi_sans_effet(reel x) {
     // A multiple of 1/16 below 1e11 has at most 11 + 4 significant digits: it is written
     // exactly and reads back as itself. Nearly every atom count is such a number.
-    if (x == 0) return 0; // the text "0" reads back as +0
-    if (std::fabs(x) < 1e11L) {
-        const reel seiziemes = x * 16;
-        if (seiziemes == std::truncl(seiziemes)) return x;
-    }
+    if (x == 0) return !std::signbit(x); // the text "0" reads back as +0
+    if (!(std::fabs(x) < 1e11L)) return false;
+    const reel seiziemes = x * 16;
+    return seiziemes == std::truncl(seiziemes);
+}
+
+reel arrondi_15_chiffres(reel x) {
+    if (x == 0) return 0;
+    if (arrondi_sans_effet(x)) return x;
     // decimal() always yields a text that reads back; the fallback is never taken.
     return lit_reel(decimal(x)).value_or(x);
 }

@@ -25,4 +25,9 @@ std::optional<entier> lit_entier(std::string_view texte);
 /// `x` rounded to 15 significant digits, exactly as written by `decimal` and read back.
 reel arrondi_15_chiffres(reel x);
 
+/// True when `arrondi_15_chiffres(x)` is `x` itself, known without writing it: +0, and the
+/// multiples of 1/16 below 1e11, which have at most 15 significant digits. False may still
+/// round to `x`.
+bool arrondi_sans_effet(reel x);
+
 } // namespace kelvarin

@@ -3,6 +3,7 @@
 #include "model/composition.hpp"
 #include "model/tables.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <tuple>
@@ -118,8 +119,9 @@ grandeurs_terme grandeurs_du_terme(const document& doc, const composeur& t) {
                       [&](const auto& table, entier) { return grandeurs_de(table, t.indice); });
 }
 
-// One pass of the fixed-point iteration for one species: sums what its terms bring; true when
-// every term was usable. The sum is made in `brouillon` and copied once into the record, at its
+// One pass of the fixed-point iteration for one species: sums what its terms bring, `calcule`
+// telling whether every term was usable. True when the composition stored is already in
+// normal form. The sum is made in `brouillon` and copied once into the record, at its
 // size: grown in place, a composition of nine atoms would keep room for sixteen, and a large
 // base holds hundreds of thousands of them.
 template <typename Espece>
@@ -139,9 +141,8 @@ bool somme_des_termes(const document& doc, Espece& x, somme_composition& brouill
         x.enthalpie_libre += t.coefficient * s.enthalpie_libre;
         brouillon.ajoute(*s.composition, t.coefficient);
     }
-    brouillon.copie_dans(x.composition_atomique);
     x.calcule = complet;
-    return complet;
+    return brouillon.copie_dans(x.composition_atomique);
 }
 
 } // namespace
@@ -209,57 +210,115 @@ std::vector<std::string> calcule_grandeurs(document& doc) {
         return doc.table_organiques[x - n_min].composeurs;
     };
     somme_composition brouillon;
+    // Species whose composition came out in normal form, which the last step can pass over
+    // without touching their records again.
+    std::vector<bool> normale(total, false);
     auto calcule = [&](std::size_t x) {
-        if (x < n_gaz) return somme_des_termes(doc, doc.table_gazeux[x], brouillon);
-        x -= n_gaz;
-        if (x < n_aq) return somme_des_termes(doc, doc.table_aqueux[x], brouillon);
-        x -= n_aq;
-        if (x < n_min) return somme_des_termes(doc, doc.table_mineraux[x], brouillon);
-        return somme_des_termes(doc, doc.table_organiques[x - n_min], brouillon);
+        const std::size_t numero_x = x;
+        bool n = false;
+        if (x < n_gaz)
+            n = somme_des_termes(doc, doc.table_gazeux[x], brouillon);
+        else if ((x -= n_gaz) < n_aq)
+            n = somme_des_termes(doc, doc.table_aqueux[x], brouillon);
+        else if ((x -= n_aq) < n_min)
+            n = somme_des_termes(doc, doc.table_mineraux[x], brouillon);
+        else
+            n = somme_des_termes(doc, doc.table_organiques[x - n_min], brouillon);
+        normale[numero_x] = n;
     };
 
-    // Dependants of each species in compressed rows, and the count of terms still waiting.
-    std::vector<std::uint32_t> attente(total, 0);
-    std::vector<bool> bloque(total, false);
-    std::vector<std::size_t> debut(total + 1, 0);
-    for (std::size_t x = 0; x < total; ++x) {
+    // What a term waits for: nothing (a base species), forever (an unknown term), or the
+    // species of that number.
+    constexpr std::size_t aucune_attente = static_cast<std::size_t>(-1);
+    constexpr std::size_t attente_sans_fin = static_cast<std::size_t>(-2);
+    auto cible = [&](const composeur& t) -> std::size_t {
+        if (t.categorie == table_de_base && t.indice >= 1 &&
+            t.indice <= static_cast<entier>(doc.table_base.size()))
+            return aucune_attente;
+        if (t.categorie >= table_aqueuse && t.indice >= 1 &&
+            static_cast<std::size_t>(t.indice) <= taille_table(t.categorie))
+            return numero(t.categorie, t.indice);
+        return attente_sans_fin;
+    };
+
+    // Most species use only base species and species placed before them: walks in table order
+    // compute those, reading the records in the order they lie in memory, and each walk takes
+    // only the species the one before left waiting. Once a walk computes less than half of what
+    // it was given, long chains remain, and the graph below takes the rest.
+    std::vector<bool> fait(total, false);
+    std::vector<bool> bloque(total, false); // a term that no species answers to
+    std::vector<std::size_t> en_attente;
+    auto pret = [&](std::size_t x) {
         for (const auto& t : composeurs_de(x)) {
-            if (t.categorie == table_de_base && t.indice >= 1 &&
-                t.indice <= static_cast<entier>(doc.table_base.size()))
-                continue;
-            if (t.categorie >= table_aqueuse && t.indice >= 1 &&
-                static_cast<std::size_t>(t.indice) <= taille_table(t.categorie)) {
-                ++attente[x];
-                ++debut[numero(t.categorie, t.indice) + 1];
-            } else {
-                bloque[x] = true;
-            }
+            const std::size_t y = cible(t);
+            if (y == attente_sans_fin) bloque[x] = true;
+            if (y != aucune_attente && (y == attente_sans_fin || !fait[y])) return false;
+        }
+        return true;
+    };
+    for (std::size_t x = 0; x < total; ++x) {
+        if (pret(x)) {
+            calcule(x);
+            fait[x] = true;
+        } else if (!bloque[x]) {
+            en_attente.push_back(x);
         }
     }
-    for (std::size_t y = 0; y < total; ++y)
-        debut[y + 1] += debut[y];
-    std::vector<std::size_t> dependants(debut[total]);
-    {
-        std::vector<std::size_t> place(debut.begin(), debut.end() - 1);
-        for (std::size_t x = 0; x < total; ++x)
-            for (const auto& t : composeurs_de(x))
-                if (t.categorie >= table_aqueuse && t.indice >= 1 &&
-                    static_cast<std::size_t>(t.indice) <= taille_table(t.categorie))
-                    dependants[place[numero(t.categorie, t.indice)]++] = x;
+    for (std::size_t avant = en_attente.size() + 1; 2 * en_attente.size() < avant;) {
+        avant = en_attente.size();
+        std::size_t gardes = 0;
+        for (const std::size_t x : en_attente) {
+            if (pret(x)) {
+                calcule(x);
+                fait[x] = true;
+            } else if (!bloque[x]) {
+                en_attente[gardes++] = x;
+            }
+        }
+        en_attente.resize(gardes);
     }
 
-    std::vector<bool> fait(total, false);
+    // Among the species still waiting: the dependants of each in compressed rows, and the
+    // count of terms each still waits for. Species are numbered here by their place in
+    // `en_attente`.
+    const std::size_t n_attente = en_attente.size();
+    std::vector<std::uint32_t> rang(total, 0);
+    for (std::size_t k = 0; k < n_attente; ++k)
+        rang[en_attente[k]] = static_cast<std::uint32_t>(k);
+    std::vector<std::uint32_t> attente(n_attente, 0);
+    std::vector<std::size_t> debut(n_attente + 1, 0);
+    auto pour_chaque_lien = [&](auto&& f) { // f(rank waited for, rank of the dependant)
+        for (std::size_t k = 0; k < n_attente; ++k)
+            for (const auto& t : composeurs_de(en_attente[k])) {
+                const std::size_t y = cible(t);
+                if (y < total && !fait[y]) f(rang[y], k);
+            }
+    };
+    pour_chaque_lien([&](std::size_t j, std::size_t k) {
+        ++attente[k];
+        ++debut[j + 1];
+    });
+    for (std::size_t j = 0; j < n_attente; ++j)
+        debut[j + 1] += debut[j];
+    std::vector<std::uint32_t> dependants(debut[n_attente]);
+    {
+        std::vector<std::size_t> place(debut.begin(), debut.end() - 1);
+        pour_chaque_lien([&](std::size_t j, std::size_t k) {
+            dependants[place[j]++] = static_cast<std::uint32_t>(k);
+        });
+    }
+
     std::deque<std::size_t> prets;
-    for (std::size_t x = 0; x < total; ++x)
-        if (attente[x] == 0 && !bloque[x]) prets.push_back(x);
+    for (std::size_t k = 0; k < n_attente; ++k)
+        if (attente[k] == 0 && !bloque[en_attente[k]]) prets.push_back(k);
     while (!prets.empty()) {
-        const std::size_t x = prets.front();
+        const std::size_t k = prets.front();
         prets.pop_front();
-        calcule(x);
-        fait[x] = true;
-        for (std::size_t k = debut[x]; k < debut[x + 1]; ++k) {
-            const std::size_t z = dependants[k];
-            if (--attente[z] == 0 && !bloque[z]) prets.push_back(z);
+        calcule(en_attente[k]);
+        fait[en_attente[k]] = true;
+        for (std::size_t d = debut[k]; d < debut[k + 1]; ++d) {
+            const std::size_t z = dependants[d];
+            if (--attente[z] == 0 && !bloque[en_attente[z]]) prets.push_back(z);
         }
     }
 
@@ -282,11 +341,15 @@ std::vector<std::string> calcule_grandeurs(document& doc) {
         non_calculees.push_back(*nom);
     }
 
-    auto normalise = [](auto& table) {
+    // Compositions are summed unrounded, each species from its terms' exact sums, and only
+    // then put in normal form.
+    for (auto& e : doc.table_base)
+        ordonne_composition(e.composition_atomique);
+    std::size_t x = 0;
+    auto normalise = [&](auto& table) {
         for (auto& e : table)
-            ordonne_composition(e.composition_atomique);
+            if (!normale[x++]) ordonne_composition(e.composition_atomique);
     };
-    normalise(doc.table_base);
     normalise(doc.table_gazeux);
     normalise(doc.table_aqueux);
     normalise(doc.table_mineraux);

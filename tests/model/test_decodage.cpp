@@ -93,6 +93,30 @@ TEST(decoupe_lignes, cr_lf_lf_et_cr) {
     };
     for (const auto& c : cas)
         EXPECT_EQ(decoupe_lignes(c.texte), c.lignes) << c.texte;
+    // Line ends are searched sixteen bytes at a time: each case again at every place against
+    // those boundaries, a CR LF split across two of them included.
+    for (const auto& c : cas) {
+        for (std::size_t decalage = 1; decalage <= 40; ++decalage) {
+            const std::string devant(decalage, 'x');
+            std::vector<std::string> attendues = c.lignes;
+            if (attendues.empty())
+                attendues.push_back(devant);
+            else
+                attendues.front() = devant + attendues.front();
+            EXPECT_EQ(decoupe_lignes(devant + c.texte), attendues) << decalage << " " << c.texte;
+        }
+    }
+}
+
+TEST(decoupe_lignes, texte_long_aux_trois_fins_de_ligne) {
+    std::string texte;
+    std::vector<std::string> attendues;
+    for (int k = 0; k < 3000; ++k) {
+        const std::string ligne(static_cast<std::size_t>(k % 23), static_cast<char>('a' + k % 26));
+        texte += ligne + (k % 3 == 0 ? "\r\n" : k % 3 == 1 ? "\n" : "\r");
+        attendues.push_back(ligne);
+    }
+    EXPECT_EQ(decoupe_lignes(texte), attendues);
 }
 
 TEST(decode_texte, fichiers_reels_utf16_et_latin1) {
