@@ -264,7 +264,7 @@ std::vector<std::string> calcule_grandeurs(document& doc) {
             en_attente.push_back(x);
         }
     }
-    for (std::size_t avant = en_attente.size() + 1; 2 * en_attente.size() < avant;) {
+    for (std::size_t avant = total; !en_attente.empty() && 2 * en_attente.size() <= avant;) {
         avant = en_attente.size();
         std::size_t gardes = 0;
         for (const std::size_t x : en_attente) {
@@ -281,8 +281,11 @@ std::vector<std::string> calcule_grandeurs(document& doc) {
     // Among the species still waiting: the dependants of each in compressed rows, and the
     // count of terms each still waits for. Species are numbered here by their place in
     // `en_attente`.
+    // A species not computed and not waiting any more can never be computed: one that waits
+    // for it, or for a term no species answers to, is blocked as well.
     const std::size_t n_attente = en_attente.size();
-    std::vector<std::uint32_t> rang(total, 0);
+    constexpr std::uint32_t hors_attente = static_cast<std::uint32_t>(-1);
+    std::vector<std::uint32_t> rang(total, hors_attente);
     for (std::size_t k = 0; k < n_attente; ++k)
         rang[en_attente[k]] = static_cast<std::uint32_t>(k);
     std::vector<std::uint32_t> attente(n_attente, 0);
@@ -291,7 +294,11 @@ std::vector<std::string> calcule_grandeurs(document& doc) {
         for (std::size_t k = 0; k < n_attente; ++k)
             for (const auto& t : composeurs_de(en_attente[k])) {
                 const std::size_t y = cible(t);
-                if (y < total && !fait[y]) f(rang[y], k);
+                if (y == aucune_attente || (y < total && fait[y])) continue;
+                if (y == attente_sans_fin || rang[y] == hors_attente)
+                    bloque[en_attente[k]] = true;
+                else
+                    f(rang[y], k);
             }
     };
     pour_chaque_lien([&](std::size_t j, std::size_t k) {

@@ -458,58 +458,90 @@ void calcule_par_passes(document& doc) {
 }
 
 // Computing each species once its terms are ready must give what the passes give, bit for bit,
-// including the order-dependent rounding of compositions.
+// including the order-dependent rounding of compositions, and name the same species as not
+// computed. Many random bases: chains in both directions, cycles and unknown terms, each
+// reaching the walks in table order and the graph that takes what they leave.
 TEST(calcule_grandeurs, meme_resultat_que_les_passes_successives) {
-    std::mt19937 alea(7);
-    std::string texte = entete();
-    const char* symboles[] = {"H", "C", "O", "Fe", "Cl"};
-    for (int b = 0; b < 5; ++b)
-        texte +=
-            bloc_base("B" + std::to_string(b),
-                      {"<Charge>", b % 2 ? "1" : "-2", "</Charge>", "<Massemolaire>",
-                       b == 0 ? "1.008" : "35.453", "</Massemolaire>",
-                       "<Representant de l'element>", symboles[b], "</Representant de l'element>"});
-    const int n = 60;
-    for (int i = 0; i < n; ++i) {
-        std::string compo;
-        const int termes = 1 + alea() % 4;
-        for (int t = 0; t < termes; ++t) {
-            // Any other aqueous species, before or after: chains in both directions, and cycles.
-            const bool base = alea() % 3 == 0;
-            const std::string nom =
-                base ? "B" + std::to_string(alea() % 5) : "A" + std::to_string(alea() % n);
-            compo += decimal(static_cast<reel>(static_cast<int>(alea() % 7) - 3) / 3) + "\n" + nom +
-                     "\n";
+    int calcules = 0, non_calculees = 0;
+    for (unsigned graine = 1; graine <= 40; ++graine) {
+        std::mt19937 alea(graine);
+        std::string texte = entete();
+        const char* symboles[] = {"H", "C", "O", "Fe", "Cl"};
+        for (int b = 0; b < 5; ++b)
+            texte += bloc_base("B" + std::to_string(b),
+                               {"<Charge>", b % 2 ? "1" : "-2", "</Charge>", "<Massemolaire>",
+                                b == 0 ? "1.008" : "35.453", "</Massemolaire>",
+                                "<Representant de l'element>", symboles[b],
+                                "</Representant de l'element>"});
+        const int n = 20 + static_cast<int>(alea() % 60);
+        for (int i = 0; i < n; ++i) {
+            std::string compo;
+            const int termes = 1 + alea() % 4;
+            for (int t = 0; t < termes; ++t) {
+                // Any other aqueous species, before or after, now and then one that is nowhere.
+                // Never the species itself: the reference below would take it as ready while
+                // it is computed, where the program counts it as a cycle (tested above).
+                const unsigned tirage = alea() % 30;
+                const int autre = (i + 1 + static_cast<int>(alea() % (n - 1))) % n;
+                const std::string nom = tirage == 0   ? "Inconnu"
+                                        : tirage < 10 ? "B" + std::to_string(alea() % 5)
+                                                      : "A" + std::to_string(autre);
+                compo += decimal(static_cast<reel>(static_cast<int>(alea() % 7) - 3) / 3) + "\n" +
+                         nom + "\n";
+            }
+            texte += bloc_aqueux("A" + std::to_string(i), "aqueux", compo);
         }
-        texte += bloc_aqueux("A" + std::to_string(i), "aqueux", compo);
-    }
-    texte += "</Base>\n";
-    const document obtenu = document_depuis(texte);
+        texte += "</Base>\n";
+        resultat_chargement r;
+        const document obtenu = document_depuis(texte, &r);
 
-    // Start again from the raw (unordered) base compositions, as the reader does.
-    document brut;
-    lit_atomes_texte(brut, test::texte_atomes());
-    ASSERT_TRUE(lit_blocs(brut, decoupe_lignes(texte)).empty());
-    resout_composeurs(brut);
-    calcule_par_passes(brut);
+        // Start again from the raw (unordered) base compositions, as the reader does.
+        document brut;
+        lit_atomes_texte(brut, test::texte_atomes());
+        ASSERT_TRUE(lit_blocs(brut, decoupe_lignes(texte)).empty());
+        resout_composeurs(brut);
+        calcule_par_passes(brut);
 
-    int calcules = 0;
-    for (int i = 0; i < n; ++i) {
-        const auto& a = obtenu.table_aqueux[i];
-        const auto& b = brut.table_aqueux[i];
-        EXPECT_EQ(a.calcule, b.calcule) << a.identifiant;
-        if (!b.calcule) continue;
-        ++calcules;
-        EXPECT_EQ(a.masse_molaire, b.masse_molaire) << a.identifiant;
-        ASSERT_EQ(a.composition_atomique.size(), b.composition_atomique.size()) << a.identifiant;
-        for (std::size_t k = 0; k < a.composition_atomique.size(); ++k) {
-            EXPECT_EQ(a.composition_atomique[k].numero_atome,
-                      b.composition_atomique[k].numero_atome);
-            EXPECT_EQ(a.composition_atomique[k].nombre, b.composition_atomique[k].nombre);
+        std::vector<std::string> attendues;
+        for (int i = 0; i < n; ++i) {
+            const auto& a = obtenu.table_aqueux[i];
+            const auto& b = brut.table_aqueux[i];
+            EXPECT_EQ(a.calcule, b.calcule) << graine << " " << a.identifiant;
+            if (!b.calcule) {
+                attendues.push_back(b.identifiant);
+                continue;
+            }
+            ++calcules;
+            EXPECT_EQ(a.masse_molaire, b.masse_molaire) << graine << " " << a.identifiant;
+            ASSERT_EQ(a.composition_atomique.size(), b.composition_atomique.size())
+                << graine << " " << a.identifiant;
+            for (std::size_t k = 0; k < a.composition_atomique.size(); ++k) {
+                EXPECT_EQ(a.composition_atomique[k].numero_atome,
+                          b.composition_atomique[k].numero_atome);
+                EXPECT_EQ(a.composition_atomique[k].nombre, b.composition_atomique[k].nombre);
+            }
         }
+        EXPECT_EQ(r.especes_non_calculees, attendues) << graine;
+        non_calculees += static_cast<int>(attendues.size());
     }
-    EXPECT_GT(calcules, 5) << "the random base should have computable species";
-    EXPECT_LT(calcules, n) << "and cycles";
+    EXPECT_GT(calcules, 200) << "the random bases should have computable species";
+    EXPECT_GT(non_calculees, 200) << "and cycles and unknown terms";
+}
+
+// A species that waits for one that can never be computed waits for good, even once the
+// species the graph numbers first is computed. Q1..Q3 are a chain that only the graph resolves;
+// P needs A, whose term is unknown.
+TEST(calcule_grandeurs, une_espece_qui_attend_une_espece_bloquee_n_est_pas_calculee) {
+    resultat_chargement r;
+    const document doc = document_depuis(
+        entete() + base_h + bloc_aqueux("Q1", "aqueux", "1\nQ2\n") +
+            bloc_aqueux("Q2", "aqueux", "1\nQ3\n") + bloc_aqueux("Q3", "aqueux", "1\nQ4\n") +
+            bloc_aqueux("P", "aqueux", "1\nA\n") + bloc_aqueux("Q4", "aqueux", "1\nH[+]\n") +
+            bloc_aqueux("A", "aqueux", "1\nInconnu\n") + "</Base>\n",
+        &r);
+    EXPECT_TRUE(doc.table_aqueux[0].calcule);
+    EXPECT_FALSE(doc.table_aqueux[3].calcule);
+    EXPECT_EQ(r.especes_non_calculees, (std::vector<std::string>{"P", "A"}));
 }
 
 TEST(charge_document, fichiers_absents_et_illisibles) {
