@@ -1,5 +1,8 @@
 #include "model/lignes.hpp"
 
+#include "model/parallele.hpp"
+
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -53,22 +56,27 @@ template <typename F> void pour_chaque_fin_de_ligne(const char* debut, const cha
         if (fin_de_ligne(*p)) f(static_cast<std::size_t>(p - debut));
 }
 
-// The number of CR and LF bytes of [debut, fin): sixteen counters of one byte each, summed
-// before any of them can overflow.
-std::size_t compte_fins_de_ligne(const char* debut, const char* fin) {
+// The number of lines of [debut, fin), where no CR LF is cut in two: one per LF, one per CR not
+// followed by LF, and one for a last line without its end. Sixteen bytes at a time, counted in
+// sixteen one-byte counters summed before any of them can overflow.
+std::size_t compte_lignes(const char* debut, const char* fin) {
+    if (debut == fin) return 0;
     std::size_t n = 0;
     const char* p = debut;
 #ifdef __SSE2__
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i zero = _mm_setzero_si128();
-    while (fin - p >= 16) {
+    // 17 bytes are read at a time: the sixteen and the one after, to see a CR's LF.
+    while (fin - p > 16) {
         __m128i compteurs = zero;
-        for (int tour = 0; tour < 255 && fin - p >= 16; ++tour, p += 16) {
+        for (int tour = 0; tour < 255 && fin - p > 16; ++tour, p += 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i suivants = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+            const __m128i cr_seul =
+                _mm_andnot_si128(_mm_cmpeq_epi8(suivants, lf), _mm_cmpeq_epi8(v, cr));
             // A match is all ones, -1: subtracting it counts one.
-            compteurs =
-                _mm_sub_epi8(compteurs, _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+            compteurs = _mm_sub_epi8(compteurs, _mm_or_si128(_mm_cmpeq_epi8(v, lf), cr_seul));
         }
         const __m128i sommes = _mm_sad_epu8(compteurs, zero);
         n += static_cast<std::size_t>(_mm_cvtsi128_si32(sommes)) +
@@ -76,8 +84,8 @@ std::size_t compte_fins_de_ligne(const char* debut, const char* fin) {
     }
 #endif
     for (; p < fin; ++p)
-        n += fin_de_ligne(*p) ? 1 : 0;
-    return n;
+        n += *p == '\n' || (*p == '\r' && (p + 1 == fin || p[1] != '\n')) ? 1 : 0;
+    return n + (fin_de_ligne(fin[-1]) ? 0 : 1);
 }
 
 } // namespace
@@ -88,22 +96,43 @@ liste_lignes liste_lignes::decoupe(std::string texte) {
         throw std::length_error("texte trop long");
     r.texte_ = std::move(texte);
     const char* const debut = r.texte_.data();
-    const char* const fin = debut + r.texte_.size();
-    if (debut == fin) return r;
-    // Counted first so that the index is allocated once, at its size: growing it by doubling
-    // would hold up to twice the lines for a while.
-    r.entrees_.reserve(compte_fins_de_ligne(debut, fin) + 1);
-    std::size_t ligne = 0; // where the current line starts
-    pour_chaque_fin_de_ligne(debut, fin, [&](std::size_t k) {
-        if (k < ligne) return; // the LF of a CR LF, ended with its CR
-        r.entrees_.push_back(
-            {static_cast<std::uint32_t>(ligne), static_cast<std::uint32_t>(k - ligne)});
-        ligne = k + 1;
-        if (debut[k] == '\r' && debut + k + 1 < fin && debut[k + 1] == '\n') ++ligne;
-    });
-    if (ligne < r.texte_.size())
-        r.entrees_.push_back({static_cast<std::uint32_t>(ligne),
-                              static_cast<std::uint32_t>(r.texte_.size() - ligne)});
+    const std::size_t taille = r.texte_.size();
+    // A large text is indexed in two parts at once, cut just after a line feed so that no line
+    // and no CR LF lies across the cut. Counted first so that the index is allocated once, at
+    // its size, and each part then writes its own lines in it.
+    auto coupure = [&](std::size_t p) -> std::size_t {
+        if (p == 0 || p >= taille) return std::min(p, taille);
+        const void* lf = std::memchr(debut + p, '\n', taille - p);
+        return lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - debut) + 1 : taille;
+    };
+    constexpr std::size_t octets_par_tache = 64;
+    std::size_t lignes[2] = {0, 0};
+    en_deux(
+        taille,
+        [&](std::size_t a, std::size_t b) {
+            lignes[a == 0 ? 0 : 1] = compte_lignes(debut + coupure(a), debut + coupure(b));
+        },
+        seuil_parallele * octets_par_tache);
+    r.entrees_.resize(lignes[0] + lignes[1]);
+    en_deux(
+        taille,
+        [&](std::size_t a, std::size_t b) {
+            entree* sortie = r.entrees_.data() + (a == 0 ? 0 : lignes[0]);
+            const std::size_t depart = coupure(a), fin = coupure(b);
+            std::size_t ligne = depart; // where the current line starts
+            pour_chaque_fin_de_ligne(debut + depart, debut + fin, [&](std::size_t k) {
+                k += depart;
+                if (k < ligne) return; // the LF of a CR LF, ended with its CR
+                *sortie++ = {static_cast<std::uint32_t>(ligne),
+                             static_cast<std::uint32_t>(k - ligne)};
+                ligne = k + 1;
+                if (debut[k] == '\r' && k + 1 < taille && debut[k + 1] == '\n') ++ligne;
+            });
+            if (ligne < fin)
+                *sortie++ = {static_cast<std::uint32_t>(ligne),
+                             static_cast<std::uint32_t>(fin - ligne)};
+        },
+        seuil_parallele * octets_par_tache);
     return r;
 }
 
@@ -191,7 +220,7 @@ void liste_lignes::insere_plages(
     std::size_t total = entrees_.size();
     for (const auto& [position, lignes] : plages)
         total += lignes.size();
-    std::vector<entree> neuves;
+    decltype(entrees_) neuves;
     neuves.reserve(total);
     std::size_t lu = 0;
     for (const auto& [position, lignes] : plages) {

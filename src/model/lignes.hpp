@@ -8,6 +8,8 @@
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -122,14 +124,25 @@ class liste_lignes {
     // 32-bit offsets: the reader refuses files far smaller than 4 GiB, and the buffer is
     // compacted before edits could push it past that.
     struct entree {
-        std::uint32_t debut = 0;
-        std::uint32_t longueur = 0;
+        std::uint32_t debut;
+        std::uint32_t longueur;
+    };
+    // Leaves the entries of a resize unwritten: the index of a large file is then written once,
+    // by the threads that fill it, instead of zeroed first by one of them.
+    template <typename T> struct sans_initialisation : std::allocator<T> {
+        template <typename U> struct rebind { using other = sans_initialisation<U>; };
+        sans_initialisation() = default;
+        template <typename U> sans_initialisation(const sans_initialisation<U>&) noexcept {}
+        template <typename U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+        template <typename U, typename... A> void construct(U* p, A&&... a) {
+            ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+        }
     };
     entree range(std::string_view ligne);
     void compacte_si_utile();
 
     std::string texte_;
-    std::vector<entree> entrees_;
+    std::vector<entree, sans_initialisation<entree>> entrees_;
     std::size_t perdus_ = 0; // bytes of the buffer no line uses any more
 };
 

@@ -1,6 +1,7 @@
 #include "model/resolution.hpp"
 
 #include "model/composition.hpp"
+#include "model/parallele.hpp"
 #include "model/tables.hpp"
 
 #include <algorithm>
@@ -149,21 +150,35 @@ bool somme_des_termes(const document& doc, Espece& x, somme_composition& brouill
 
 std::vector<terme_non_trouve> resout_composeurs(document& doc) {
     const index_especes index(doc);
-    std::vector<terme_non_trouve> non_trouves;
-    auto resout = [&](auto& table) {
-        for (auto& espece : table) {
+    // Gases, aqueous, solids, organic: the order in which unknown terms are reported.
+    const std::size_t n_gaz = doc.table_gazeux.size(), n_aq = doc.table_aqueux.size(),
+                      n_min = doc.table_mineraux.size();
+    const std::size_t total = n_gaz + n_aq + n_min + doc.table_organiques.size();
+    // Each half of the species resolves its own terms and lists its own unknown ones.
+    std::vector<terme_non_trouve> non_trouves[2];
+    en_deux(total, [&](std::size_t debut, std::size_t fin) {
+        std::vector<terme_non_trouve>& liste = non_trouves[debut == 0 ? 0 : 1];
+        auto resout = [&](auto& espece) {
             for (auto& t : espece.composeurs) {
                 std::tie(t.categorie, t.indice) = index.trouve(t.identifiant);
                 if (t.categorie == table_aucune)
-                    non_trouves.push_back({espece.identifiant, t.identifiant});
+                    liste.push_back({espece.identifiant, t.identifiant});
             }
+        };
+        for (std::size_t x = debut; x < fin; ++x) {
+            std::size_t y = x;
+            if (y < n_gaz)
+                resout(doc.table_gazeux[y]);
+            else if ((y -= n_gaz) < n_aq)
+                resout(doc.table_aqueux[y]);
+            else if ((y -= n_aq) < n_min)
+                resout(doc.table_mineraux[y]);
+            else
+                resout(doc.table_organiques[y - n_min]);
         }
-    };
-    resout(doc.table_gazeux);
-    resout(doc.table_aqueux);
-    resout(doc.table_mineraux);
-    resout(doc.table_organiques);
-    return non_trouves;
+    });
+    non_trouves[0].insert(non_trouves[0].end(), non_trouves[1].begin(), non_trouves[1].end());
+    return std::move(non_trouves[0]);
 }
 
 std::vector<std::string> calcule_grandeurs(document& doc) {
@@ -209,11 +224,11 @@ std::vector<std::string> calcule_grandeurs(document& doc) {
         if (x < n_min) return doc.table_mineraux[x].composeurs;
         return doc.table_organiques[x - n_min].composeurs;
     };
-    somme_composition brouillon;
-    // Species whose composition came out in normal form, which the last step can pass over
-    // without touching their records again.
-    std::vector<bool> normale(total, false);
-    auto calcule = [&](std::size_t x) {
+    // One byte per species rather than one bit: the two threads below each write their own.
+    // `normale`: the composition came out in normal form, and the last step can pass over the
+    // species without touching its record again.
+    std::vector<std::uint8_t> fait(total, 0), normale(total, 0);
+    auto calcule_avec = [&](std::size_t x, somme_composition& brouillon) {
         const std::size_t numero_x = x;
         bool n = false;
         if (x < n_gaz)
@@ -224,8 +239,11 @@ std::vector<std::string> calcule_grandeurs(document& doc) {
             n = somme_des_termes(doc, doc.table_mineraux[x], brouillon);
         else
             n = somme_des_termes(doc, doc.table_organiques[x - n_min], brouillon);
-        normale[numero_x] = n;
+        normale[numero_x] = n ? 1 : 0;
+        fait[numero_x] = 1;
     };
+    somme_composition brouillon;
+    auto calcule = [&](std::size_t x) { calcule_avec(x, brouillon); };
 
     // What a term waits for: nothing (a base species), forever (an unknown term), or the
     // species of that number.
@@ -241,39 +259,47 @@ std::vector<std::string> calcule_grandeurs(document& doc) {
         return attente_sans_fin;
     };
 
-    // Most species use only base species and species placed before them: walks in table order
-    // compute those, reading the records in the order they lie in memory, and each walk takes
-    // only the species the one before left waiting. Once a walk computes less than half of what
-    // it was given, long chains remain, and the graph below takes the rest.
-    std::vector<bool> fait(total, false);
-    std::vector<bool> bloque(total, false); // a term that no species answers to
+    // More than half of the species of a large base use base species only: they depend on
+    // nothing else computed, and two threads share them out.
+    en_deux(total, [&](std::size_t debut, std::size_t fin) {
+        somme_composition brouillon_du_fil;
+        for (std::size_t x = debut; x < fin; ++x) {
+            const auto& termes = composeurs_de(x);
+            if (std::all_of(termes.begin(), termes.end(),
+                            [&](const composeur& t) { return cible(t) == aucune_attente; }))
+                calcule_avec(x, brouillon_du_fil);
+        }
+    });
+
+    // The other species mostly use species placed before them: walks in table order compute
+    // those, reading the records in the order they lie in memory, and each walk takes only the
+    // species the one before left waiting. Once a walk computes less than half of what it was
+    // given, long chains remain, and the graph below takes the rest.
+    std::vector<std::uint8_t> bloque(total, 0); // a term that no species answers to
     std::vector<std::size_t> en_attente;
     auto pret = [&](std::size_t x) {
         for (const auto& t : composeurs_de(x)) {
             const std::size_t y = cible(t);
-            if (y == attente_sans_fin) bloque[x] = true;
+            if (y == attente_sans_fin) bloque[x] = 1;
             if (y != aucune_attente && (y == attente_sans_fin || !fait[y])) return false;
         }
         return true;
     };
     for (std::size_t x = 0; x < total; ++x) {
-        if (pret(x)) {
+        if (fait[x]) continue;
+        if (pret(x))
             calcule(x);
-            fait[x] = true;
-        } else if (!bloque[x]) {
+        else if (!bloque[x])
             en_attente.push_back(x);
-        }
     }
     for (std::size_t avant = total; !en_attente.empty() && 2 * en_attente.size() <= avant;) {
         avant = en_attente.size();
         std::size_t gardes = 0;
         for (const std::size_t x : en_attente) {
-            if (pret(x)) {
+            if (pret(x))
                 calcule(x);
-                fait[x] = true;
-            } else if (!bloque[x]) {
+            else if (!bloque[x])
                 en_attente[gardes++] = x;
-            }
         }
         en_attente.resize(gardes);
     }
@@ -296,7 +322,7 @@ std::vector<std::string> calcule_grandeurs(document& doc) {
                 const std::size_t y = cible(t);
                 if (y == aucune_attente || (y < total && fait[y])) continue;
                 if (y == attente_sans_fin || rang[y] == hors_attente)
-                    bloque[en_attente[k]] = true;
+                    bloque[en_attente[k]] = 1;
                 else
                     f(rang[y], k);
             }
@@ -322,7 +348,6 @@ std::vector<std::string> calcule_grandeurs(document& doc) {
         const std::size_t k = prets.front();
         prets.pop_front();
         calcule(en_attente[k]);
-        fait[en_attente[k]] = true;
         for (std::size_t d = debut[k]; d < debut[k + 1]; ++d) {
             const std::size_t z = dependants[d];
             if (--attente[z] == 0 && !bloque[en_attente[z]]) prets.push_back(z);

@@ -3,6 +3,7 @@
 
 #include "model/chargement.hpp"
 #include "model/modif_1.hpp"
+#include "model/parallele.hpp"
 
 #include <string>
 #include <string_view>
@@ -37,6 +38,21 @@ document document_depuis(std::string_view texte_base, resultat_chargement* resul
 
 /// Molar mass of the species a resolved term names (base, aqueous, mineral or organic).
 reel masse_du_terme(const document& doc, const composeur& t);
+
+/// Lowers the size from which the load shares its work between two threads, for one scope:
+/// the shared path then runs on the small bases of the tests.
+class seuil_parallele_abaisse {
+  public:
+    explicit seuil_parallele_abaisse(std::size_t seuil = 1) : ancien_(seuil_parallele) {
+        seuil_parallele = seuil;
+    }
+    ~seuil_parallele_abaisse() { seuil_parallele = ancien_; }
+    seuil_parallele_abaisse(const seuil_parallele_abaisse&) = delete;
+    seuil_parallele_abaisse& operator=(const seuil_parallele_abaisse&) = delete;
+
+  private:
+    std::size_t ancien_;
+};
 
 /// Text of a block of the given kind: lines joined with "\n" and ended with one.
 std::string lignes(std::initializer_list<std::string_view> l);

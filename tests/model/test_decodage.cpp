@@ -91,8 +91,12 @@ TEST(decoupe_lignes, cr_lf_lf_et_cr) {
         {"", {}},
         {"\n", {""}},
     };
-    for (const auto& c : cas)
-        EXPECT_EQ(decoupe_lignes(c.texte), c.lignes) << c.texte;
+    // Each case alone and, with the threshold lowered, cut in two parts indexed by two threads.
+    for (const std::size_t seuil : {seuil_parallele, std::size_t{1}}) {
+        const test::seuil_parallele_abaisse abaisse(seuil);
+        for (const auto& c : cas)
+            EXPECT_EQ(decoupe_lignes(c.texte), c.lignes) << c.texte;
+    }
     // Line ends are searched sixteen bytes at a time: each case again at every place against
     // those boundaries, a CR LF split across two of them included.
     for (const auto& c : cas) {
@@ -117,6 +121,13 @@ TEST(decoupe_lignes, texte_long_aux_trois_fins_de_ligne) {
         attendues.push_back(ligne);
     }
     EXPECT_EQ(decoupe_lignes(texte), attendues);
+    // Cut in two parts wherever the middle falls: on a CR, on the LF of a CR LF, on a letter.
+    for (std::size_t retire = 0; retire < 80; ++retire) {
+        const std::string_view debut = std::string_view(texte).substr(0, texte.size() - retire);
+        const std::vector<std::string> seul = decoupe_lignes(debut);
+        const test::seuil_parallele_abaisse abaisse;
+        EXPECT_EQ(decoupe_lignes(debut), seul) << retire;
+    }
 }
 
 TEST(decode_texte, fichiers_reels_utf16_et_latin1) {

@@ -523,6 +523,18 @@ TEST(calcule_grandeurs, meme_resultat_que_les_passes_successives) {
         }
         EXPECT_EQ(r.especes_non_calculees, attendues) << graine;
         non_calculees += static_cast<int>(attendues.size());
+
+        // The same load with the work shared between two threads.
+        const test::seuil_parallele_abaisse abaisse;
+        resultat_chargement r2;
+        const document partage = document_depuis(texte, &r2);
+        EXPECT_TRUE(partage.table_aqueux == obtenu.table_aqueux) << graine;
+        EXPECT_EQ(r2.especes_non_calculees, r.especes_non_calculees) << graine;
+        ASSERT_EQ(r2.termes_non_trouves.size(), r.termes_non_trouves.size()) << graine;
+        for (std::size_t k = 0; k < r.termes_non_trouves.size(); ++k) {
+            EXPECT_EQ(r2.termes_non_trouves[k].espece, r.termes_non_trouves[k].espece);
+            EXPECT_EQ(r2.termes_non_trouves[k].identifiant, r.termes_non_trouves[k].identifiant);
+        }
     }
     EXPECT_GT(calcules, 200) << "the random bases should have computable species";
     EXPECT_GT(non_calculees, 200) << "and cycles and unknown terms";
