@@ -2,10 +2,15 @@
 
 #include "model/blocs.hpp"
 #include "model/nombres.hpp"
+#include "model/parallele.hpp"
 #include "model/texte.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <future>
+#include <iterator>
+#include <optional>
 #include <utility>
 
 namespace kelvarin {
@@ -36,7 +41,10 @@ class lecteur {
   public:
     lecteur(document& doc, const liste_lignes& lignes) : doc_(doc), l_(lignes) {}
 
-    void lit() {
+    /// Reads the whole base. With `arret`, stops instead when a block ends just before that
+    /// line, and returns true then; false when the base ended first, or when a block went past
+    /// `arret` and the reading carried on to the end.
+    bool lit(std::size_t arret = npos) {
         refuse_octet_nul();
         saute_jusqu_a(balises::version);
         doc_.ligne_version = i_;
@@ -45,15 +53,31 @@ class lecteur {
         doc_.ligne_date = i_;
         doc_.date_base = std::string(suivante());
         saute_jusqu_a(balises::base);
+        return lit_les_blocs(arret);
+    }
+
+    /// Reads the blocks from line `debut` to "</Base>", as `lit` would once there.
+    void lit_les_blocs_depuis(std::size_t debut) {
+        i_ = debut;
+        lit_les_blocs(npos);
+    }
+
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+  private:
+    bool lit_les_blocs(std::size_t arret) {
         for (;;) {
+            if (arret != npos && i_ >= arret) {
+                if (i_ == arret) return true;
+                arret = npos;
+            }
             if (fin())
                 throw faute_lecture{l_.size(), "le fichier se termine sans la ligne « </Base> »."};
-            if (contient(l_[i_], balises::fin_base)) return;
+            if (contient(l_[i_], balises::fin_base)) return false;
             lit_bloc();
         }
     }
 
-  private:
     // A base never holds a NUL byte, and one written back could make the next read take the
     // file for UTF-16; refused here, with its line, before anything is taken from the file.
     void refuse_octet_nul() const {
@@ -322,19 +346,43 @@ class lecteur {
     std::string identifiant_;
 };
 
+using nombre_par_table = std::array<std::size_t, table_organique + 1>;
+
+// The records of each kind that lines [debut, fin) announce by their kind words.
+nombre_par_table compte_especes(const liste_lignes& lignes, std::size_t debut, std::size_t fin) {
+    nombre_par_table nombre{};
+    for (std::size_t k = debut; k + 1 < fin; ++k)
+        if (lignes[k] == balises::type)
+            ++nombre[static_cast<std::size_t>(code_de_mot_type(lignes[++k]))];
+    return nombre;
+}
+
 // Each table allocated once, at the size the kind words announce: grown by doubling, the
 // tables of a large base would hold up to twice their records' room. A count that misses
 // (a kind line out of place) only lets a table grow as it would have anyway.
-void reserve_tables(document& doc, const liste_lignes& lignes) {
-    std::array<std::size_t, table_organique + 1> nombre{};
-    for (std::size_t k = 0; k + 1 < lignes.size(); ++k)
-        if (lignes[k] == balises::type)
-            ++nombre[static_cast<std::size_t>(code_de_mot_type(lignes[++k]))];
+void reserve_tables(document& doc, const nombre_par_table& nombre) {
     doc.table_base.reserve(nombre[table_de_base]);
     doc.table_aqueux.reserve(nombre[table_aqueuse]);
     doc.table_mineraux.reserve(nombre[table_minerale]);
     doc.table_gazeux.reserve(nombre[table_gazeuse]);
     doc.table_organiques.reserve(nombre[table_organique]);
+}
+
+// Where a second thread may start reading blocks: the first line from the middle on that is
+// "<Element>" right after a "</Element>". Only a guess; the first reader tells whether a block
+// really starts there. npos when the base is too small to share or holds no such line.
+std::size_t coupure_des_blocs(const liste_lignes& lignes) {
+    constexpr std::size_t lignes_par_espece = 32;
+    const std::size_t n = lignes.size();
+    if (n < seuil_parallele * lignes_par_espece) return lecteur::npos;
+    for (std::size_t k = std::max<std::size_t>(n / 2, 1); k < n; ++k)
+        if (lignes[k] == balises::element && lignes[k - 1] == balises::fin_element) return k;
+    return lecteur::npos;
+}
+
+template <typename Table> void ajoute_a_la_fin(Table& table, Table& suite) {
+    table.insert(table.end(), std::make_move_iterator(suite.begin()),
+                 std::make_move_iterator(suite.end()));
 }
 
 } // namespace
@@ -346,9 +394,53 @@ std::vector<erreur_lecture> lit_blocs(document& doc, const liste_lignes& lignes)
     doc.table_gazeux.clear();
     doc.table_organiques.clear();
     doc.ligne_version = doc.ligne_date = document::npos;
-    reserve_tables(doc, lignes);
+    // A large base is read in two halves at once: a second thread reads the blocks from a
+    // line where one seems to start into tables of its own, while this one reads up to it.
+    // If a block of the first half runs past that line, or the base ends before it, the second
+    // half's work is dropped and the first reader carries on alone, as if it had been alone.
+    const std::size_t coupure = coupure_des_blocs(lignes);
     try {
-        lecteur(doc, lignes).lit();
+        if (coupure == lecteur::npos) {
+            reserve_tables(doc, compte_especes(lignes, 0, lignes.size()));
+            lecteur(doc, lignes).lit();
+            return {};
+        }
+        // The kind words are counted in both halves at once as well.
+        auto compte_suite = std::async(std::launch::async, [&] {
+            return compte_especes(lignes, coupure, lignes.size());
+        });
+        nombre_par_table nombre = compte_especes(lignes, 0, coupure);
+        const nombre_par_table nombre_suite = compte_suite.get();
+        for (std::size_t t = 0; t < nombre.size(); ++t)
+            nombre[t] += nombre_suite[t];
+        reserve_tables(doc, nombre);
+        document suite;
+        suite.table_periodique = doc.table_periodique;
+        reserve_tables(suite, nombre_suite);
+        auto seconde = std::async(std::launch::async, [&]() -> std::optional<faute_lecture> {
+            try {
+                lecteur(suite, lignes).lit_les_blocs_depuis(coupure);
+            } catch (const faute_lecture& f) {
+                return f;
+            }
+            return std::nullopt;
+        });
+        bool jusqu_a_la_coupure = false;
+        try {
+            jusqu_a_la_coupure = lecteur(doc, lignes).lit(coupure);
+        } catch (...) {
+            seconde.wait();
+            throw;
+        }
+        const std::optional<faute_lecture> faute = seconde.get();
+        if (!jusqu_a_la_coupure) return {};
+        // Before the second half's fault too: the tables then end where the one reader's would.
+        ajoute_a_la_fin(doc.table_base, suite.table_base);
+        ajoute_a_la_fin(doc.table_aqueux, suite.table_aqueux);
+        ajoute_a_la_fin(doc.table_mineraux, suite.table_mineraux);
+        ajoute_a_la_fin(doc.table_gazeux, suite.table_gazeux);
+        ajoute_a_la_fin(doc.table_organiques, suite.table_organiques);
+        if (faute) throw *faute;
     } catch (const faute_lecture& f) {
         return {{f.ligne, f.message}};
     }

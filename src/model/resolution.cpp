@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <tuple>
 #include <utility>
 
@@ -271,59 +270,29 @@ std::vector<std::string> calcule_grandeurs(document& doc) {
         }
     });
 
-    // The other species mostly use species placed before them: walks in table order compute
-    // those, reading the records in the order they lie in memory, and each walk takes only the
-    // species the one before left waiting. Once a walk computes less than half of what it was
-    // given, long chains remain, and the graph below takes the rest.
-    std::vector<std::uint8_t> bloque(total, 0); // a term that no species answers to
+    // The other species use formed species: each is computed once the last of its terms is.
+    // Through the graph of which waits for which, they go by rounds: a round holds the species
+    // whose terms were all computed in the rounds before, so none of them needs another of
+    // the same round, and two threads share it out, each in table order.
+    // Species are numbered here by their place in `en_attente`.
     std::vector<std::size_t> en_attente;
-    auto pret = [&](std::size_t x) {
-        for (const auto& t : composeurs_de(x)) {
-            const std::size_t y = cible(t);
-            if (y == attente_sans_fin) bloque[x] = 1;
-            if (y != aucune_attente && (y == attente_sans_fin || !fait[y])) return false;
-        }
-        return true;
-    };
-    for (std::size_t x = 0; x < total; ++x) {
-        if (fait[x]) continue;
-        if (pret(x))
-            calcule(x);
-        else if (!bloque[x])
-            en_attente.push_back(x);
-    }
-    for (std::size_t avant = total; !en_attente.empty() && 2 * en_attente.size() <= avant;) {
-        avant = en_attente.size();
-        std::size_t gardes = 0;
-        for (const std::size_t x : en_attente) {
-            if (pret(x))
-                calcule(x);
-            else if (!bloque[x])
-                en_attente[gardes++] = x;
-        }
-        en_attente.resize(gardes);
-    }
-
-    // Among the species still waiting: the dependants of each in compressed rows, and the
-    // count of terms each still waits for. Species are numbered here by their place in
-    // `en_attente`.
-    // A species not computed and not waiting any more can never be computed: one that waits
-    // for it, or for a term no species answers to, is blocked as well.
+    for (std::size_t x = 0; x < total; ++x)
+        if (!fait[x]) en_attente.push_back(x);
     const std::size_t n_attente = en_attente.size();
-    constexpr std::uint32_t hors_attente = static_cast<std::uint32_t>(-1);
-    std::vector<std::uint32_t> rang(total, hors_attente);
+    std::vector<std::uint32_t> rang(total, 0);
     for (std::size_t k = 0; k < n_attente; ++k)
         rang[en_attente[k]] = static_cast<std::uint32_t>(k);
+    // A term no species answers to blocks a species for good, and all that wait for it.
+    std::vector<std::uint8_t> bloque(n_attente, 0);
     std::vector<std::uint32_t> attente(n_attente, 0);
     std::vector<std::size_t> debut(n_attente + 1, 0);
     auto pour_chaque_lien = [&](auto&& f) { // f(rank waited for, rank of the dependant)
         for (std::size_t k = 0; k < n_attente; ++k)
             for (const auto& t : composeurs_de(en_attente[k])) {
                 const std::size_t y = cible(t);
-                if (y == aucune_attente || (y < total && fait[y])) continue;
-                if (y == attente_sans_fin || rang[y] == hors_attente)
-                    bloque[en_attente[k]] = 1;
-                else
+                if (y == attente_sans_fin)
+                    bloque[k] = 1;
+                else if (y != aucune_attente && !fait[y])
                     f(rang[y], k);
             }
     };
@@ -341,17 +310,23 @@ std::vector<std::string> calcule_grandeurs(document& doc) {
         });
     }
 
-    std::deque<std::size_t> prets;
+    std::vector<std::size_t> tour;
     for (std::size_t k = 0; k < n_attente; ++k)
-        if (attente[k] == 0 && !bloque[en_attente[k]]) prets.push_back(k);
-    while (!prets.empty()) {
-        const std::size_t k = prets.front();
-        prets.pop_front();
-        calcule(en_attente[k]);
-        for (std::size_t d = debut[k]; d < debut[k + 1]; ++d) {
-            const std::size_t z = dependants[d];
-            if (--attente[z] == 0 && !bloque[en_attente[z]]) prets.push_back(z);
-        }
+        if (attente[k] == 0 && !bloque[k]) tour.push_back(k);
+    while (!tour.empty()) {
+        en_deux(tour.size(), [&](std::size_t a, std::size_t b) {
+            somme_composition brouillon_du_fil;
+            for (std::size_t i = a; i < b; ++i)
+                calcule_avec(en_attente[tour[i]], brouillon_du_fil);
+        });
+        std::vector<std::size_t> suivant;
+        for (const std::size_t k : tour)
+            for (std::size_t d = debut[k]; d < debut[k + 1]; ++d) {
+                const std::size_t z = dependants[d];
+                if (--attente[z] == 0 && !bloque[z]) suivant.push_back(z);
+            }
+        std::sort(suivant.begin(), suivant.end());
+        tour = std::move(suivant);
     }
 
     // The species left over hold what the last pass would leave them: the sum of the terms

@@ -3,6 +3,7 @@
 #include "model/chargement.hpp"
 #include "model/composition.hpp"
 #include "model/decodage.hpp"
+#include "model/lecture_base.hpp"
 #include "model/nombres.hpp"
 #include "model/tables.hpp"
 
@@ -11,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 namespace kelvarin {
@@ -620,6 +624,84 @@ TEST(charge_document, utf16_et_latin1_donnent_les_memes_tables) {
         EXPECT_EQ(doc.liste_identifiants, reference.liste_identifiants);
         EXPECT_EQ(doc.lignes_base, reference.lignes_base);
         EXPECT_EQ(doc.table_aqueux[0].masse_molaire, reference.table_aqueux[0].masse_molaire);
+    }
+}
+
+// What lit_blocs gives, with the work shared between two threads or not.
+struct lecture_complete {
+    std::vector<erreur_lecture> erreurs;
+    document doc;
+};
+
+lecture_complete lit_tout(const std::string& texte, bool a_deux_fils) {
+    const test::seuil_parallele_abaisse abaisse(a_deux_fils ? 1 : seuil_parallele);
+    lecture_complete r;
+    lit_atomes_texte(r.doc, test::texte_atomes());
+    r.erreurs = lit_blocs(r.doc, liste_lignes::decoupe(texte));
+    return r;
+}
+
+void attend_la_meme_lecture(const std::string& texte, const std::string& nom) {
+    const lecture_complete seul = lit_tout(texte, false), partage = lit_tout(texte, true);
+    ASSERT_EQ(partage.erreurs.size(), seul.erreurs.size()) << nom;
+    for (std::size_t k = 0; k < seul.erreurs.size(); ++k) {
+        EXPECT_EQ(partage.erreurs[k].ligne, seul.erreurs[k].ligne) << nom;
+        EXPECT_EQ(partage.erreurs[k].message, seul.erreurs[k].message) << nom;
+    }
+    EXPECT_TRUE(partage.doc.table_base == seul.doc.table_base) << nom;
+    EXPECT_TRUE(partage.doc.table_aqueux == seul.doc.table_aqueux) << nom;
+    EXPECT_TRUE(partage.doc.table_mineraux == seul.doc.table_mineraux) << nom;
+    EXPECT_TRUE(partage.doc.table_gazeux == seul.doc.table_gazeux) << nom;
+    EXPECT_TRUE(partage.doc.table_organiques == seul.doc.table_organiques) << nom;
+    EXPECT_EQ(partage.doc.ligne_version, seul.doc.ligne_version) << nom;
+    EXPECT_EQ(partage.doc.ligne_date, seul.doc.ligne_date) << nom;
+    EXPECT_EQ(partage.doc.date_base, seul.doc.date_base) << nom;
+}
+
+std::string lit_fichier_texte(const std::string& chemin) {
+    std::ifstream f(chemin, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+// A large base is read in two halves at once, from a line that only seems to start a block.
+// Whatever the text, the result must be the one reader's: the real bases, the files that once
+// broke the reader, and each odd block below at every place, so that the cut falls before it,
+// inside it and after it.
+TEST(lit_blocs, a_deux_fils_comme_seul) {
+    attend_la_meme_lecture(lit_fichier_texte(test::chemin_donnees("base.equ")), "base.equ");
+    attend_la_meme_lecture(lit_fichier_texte(test::chemin_minteq()), "minteq");
+    for (const char* dossier : {"aller_retour", "fuzz/lecture"})
+        for (const auto& f :
+             std::filesystem::directory_iterator(test::chemin_donnees_tests(dossier)))
+            attend_la_meme_lecture(lit_fichier_texte(f.path().string()), f.path().string());
+
+    const struct {
+        const char* nom;
+        std::string bloc;
+    } cas[] = {
+        {"ordinaire", bloc_aqueux("X")},
+        // The closing line of an item is never looked at: here it reads as a block's start,
+        // right after a line "</Element>".
+        {"fausse coupure",
+         lignes({"<Element>", "<Identifiant>", "X", "</Identifiant>", "<Typegenerique>", "aqueux",
+                 "</Typegenerique>", "<Synonyme>", "</Element>", "<Element>", "<Composition>", "1",
+                 "H[+]", "</Composition>", "<Thermo>", "</Thermo>", "</Element>"})},
+        {"nombre illisible", bloc_aqueux("X", "aqueux", "1,5\nH[+]\n")},
+        {"type inconnu", bloc_aqueux("X", "liquide")},
+        {"fin de bloc absente",
+         lignes({"<Element>", "<Identifiant>", "X", "</Identifiant>", "<Typegenerique>", "mineral",
+                 "</Typegenerique>", "<Thermo>", "</Thermo>", "<Element>"})},
+        // What follows "</Base>" is never read, however much there is.
+        {"fin de base", lignes({"</Base>"})},
+    };
+    for (const auto& c : cas) {
+        for (int place = 0; place < 12; ++place) {
+            std::string texte = entete() + base_h;
+            for (int k = 0; k < 12; ++k)
+                texte += k == place ? c.bloc : bloc_aqueux("A" + std::to_string(k));
+            attend_la_meme_lecture(texte + "</Base>\n",
+                                   std::string(c.nom) + " " + std::to_string(place));
+        }
     }
 }
 
