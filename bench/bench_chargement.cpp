@@ -2,12 +2,16 @@
 // decode the same bytes and split them into lines, and the time of the whole check of a loaded
 // base.
 //
-// Targets: loading 300,000 species takes at most 12 times as long as loading 30,000, and
+// Targets: loading 300,000 species takes at most 12 times as long as loading 30,000, and at
+// most 3 times the floor (the file checked as UTF-8 and its lines indexed, written plainly);
 // loading 3,000 at most 3 times as long as decoding and splitting the same file; checking
 // 300,000 species takes at most as long as loading them. The ratios
 // are printed after the usual table, from the medians when --benchmark_repetitions is given.
+// The same load as a whole process, start-up and exit included, is measured by
+// bench/processus.sh.
 
 #include "generateur.hpp"
+#include "plancher.hpp"
 
 #include "check/verification.hpp"
 #include "model/atomes.hpp"
@@ -16,8 +20,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
-#include <ctime>
 #include <iomanip>
 #include <limits>
 #include <malloc.h>
@@ -90,7 +94,7 @@ void verification(benchmark::State& state) {
     state.counters["constats"] = static_cast<double>(constats);
 }
 
-// The floor of any load: the bytes checked as UTF-8 and their lines indexed in one buffer.
+// The loader's own first steps: the bytes decoded and their lines indexed.
 void decodage_et_decoupage(benchmark::State& state) {
     const std::string& octets = base_synthetique(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
@@ -103,24 +107,38 @@ void decodage_et_decoupage(benchmark::State& state) {
     compteurs(state, octets);
 }
 
-// CPU time of this thread in milliseconds: on a shared machine the wall clock also counts the
-// time other programs hold the processor.
-double temps_cpu_ms() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+// The floor of any load: the bytes checked as UTF-8 and their lines indexed as views into one
+// buffer, written plainly (bench/plancher.hpp) rather than with the loader's own code.
+void plancher(benchmark::State& state) {
+    const std::string& octets = base_synthetique(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        auto lignes = plancher_de_chargement(octets);
+        benchmark::DoNotOptimize(lignes->size());
+        state.PauseTiming();
+        lignes.reset();
+        state.ResumeTiming();
+    }
+    compteurs(state, octets);
 }
 
-// The steps of `charge_document_texte` one by one, each as a counter in CPU milliseconds per
+// Wall-clock milliseconds: several steps share their work between two threads, whose time
+// the CPU clock of one thread would leave out.
+double temps_ms() {
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The steps of `charge_document_texte` one by one, each as a counter in milliseconds per
 // load, to tell where the time of the full load goes.
 void etapes_du_chargement(benchmark::State& state) {
     const std::string& octets = base_synthetique(static_cast<std::size_t>(state.range(0)));
     std::map<std::string, double> cumul;
     for (auto _ : state) {
         auto doc = std::make_unique<document>();
-        double t = temps_cpu_ms();
+        double t = temps_ms();
         auto etape = [&](const char* nom) {
-            const double maintenant = temps_cpu_ms();
+            const double maintenant = temps_ms();
             cumul[nom] += maintenant - t;
             t = maintenant;
         };
@@ -147,13 +165,21 @@ void etapes_du_chargement(benchmark::State& state) {
         state.counters[nom] = benchmark::Counter(ms, benchmark::Counter::kAvgIterations);
 }
 
-BENCHMARK(chargement)->Arg(3'000)->Arg(30'000)->Arg(300'000)->Unit(benchmark::kMillisecond);
+// The load shares its work between two threads: CPU time is that of the whole process.
+BENCHMARK(chargement)
+    ->Arg(3'000)
+    ->Arg(30'000)
+    ->Arg(300'000)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(verification)->Arg(30'000)->Arg(300'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(decodage_et_decoupage)
     ->Arg(3'000)
     ->Arg(30'000)
     ->Arg(300'000)
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(plancher)->Arg(3'000)->Arg(30'000)->Arg(300'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(etapes_du_chargement)
     ->Arg(3'000)
     ->Arg(30'000)
@@ -182,8 +208,11 @@ class rapporteur_rapports : public benchmark::ConsoleReporter {
         rapport(sortie, "chargement", 300'000, "chargement", 30'000, 12);
         rapport(sortie, "chargement", 30'000, "chargement", 3'000, 0);
         rapport(sortie, "chargement", 3'000, "decodage_et_decoupage", 3'000, 3);
+        rapport(sortie, "chargement", 3'000, "plancher", 3'000, 0);
         rapport(sortie, "chargement", 30'000, "decodage_et_decoupage", 30'000, 0);
         rapport(sortie, "chargement", 300'000, "decodage_et_decoupage", 300'000, 0);
+        rapport(sortie, "chargement", 300'000, "plancher", 300'000, 3);
+        rapport(sortie, "plancher", 300'000, "plancher", 30'000, 0);
         rapport(sortie, "decodage_et_decoupage", 300'000, "decodage_et_decoupage", 30'000, 0);
         rapport(sortie, "verification", 300'000, "chargement", 300'000, 1);
     }
