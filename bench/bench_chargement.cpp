@@ -165,26 +165,18 @@ void etapes_du_chargement(benchmark::State& state) {
         state.counters[nom] = benchmark::Counter(ms, benchmark::Counter::kAvgIterations);
 }
 
-// The load shares its work between two threads: CPU time is that of the whole process.
-BENCHMARK(chargement)
-    ->Arg(3'000)
-    ->Arg(30'000)
-    ->Arg(300'000)
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
+// The three sizes, in milliseconds. The load shares its work between two threads: CPU time is
+// that of the whole process.
+void trois_tailles(benchmark::internal::Benchmark* b) {
+    b->Arg(3'000)->Arg(30'000)->Arg(300'000)->MeasureProcessCPUTime()->Unit(
+        benchmark::kMillisecond);
+}
+
+BENCHMARK(chargement)->Apply(trois_tailles);
 BENCHMARK(verification)->Arg(30'000)->Arg(300'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(decodage_et_decoupage)
-    ->Arg(3'000)
-    ->Arg(30'000)
-    ->Arg(300'000)
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(plancher)->Arg(3'000)->Arg(30'000)->Arg(300'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(etapes_du_chargement)
-    ->Arg(3'000)
-    ->Arg(30'000)
-    ->Arg(300'000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(decodage_et_decoupage)->Apply(trois_tailles);
+BENCHMARK(plancher)->Apply(trois_tailles);
+BENCHMARK(etapes_du_chargement)->Apply(trois_tailles);
 
 // The usual table, then the ratios that the targets speak of.
 class rapporteur_rapports : public benchmark::ConsoleReporter {
