@@ -1,6 +1,7 @@
 #include "model/decodage.hpp"
 
 #include "model/ecriture_fichier.hpp"
+#include "model/parallele.hpp"
 
 #include <QByteArray>
 #include <QString>
@@ -58,7 +59,9 @@ encodage detecte_encodage(std::string_view octets, std::size_t& longueur_marque)
     return est_utf8_valide(octets) ? encodage::utf8 : encodage::iso_8859_1;
 }
 
-bool est_utf8_valide(std::string_view octets) {
+namespace {
+
+bool est_utf8_valide_seul(std::string_view octets) {
     // Hand-written because it runs over the whole file on every load; decoding through
     // QString would double the memory of a large base just to learn a yes or no.
     const auto* p = reinterpret_cast<const unsigned char*>(octets.data());
@@ -98,6 +101,31 @@ bool est_utf8_valide(std::string_view octets) {
         p += suite + 1;
     }
     return true;
+}
+
+} // namespace
+
+bool est_utf8_valide(std::string_view octets) {
+    // A large file is checked in two parts at once, the cut moved past the continuation bytes
+    // of a character so that none lies across it.
+    const auto coupure = [&](std::size_t p) {
+        for (int k = 0;
+             k < 3 && p < octets.size() && (static_cast<unsigned char>(octets[p]) & 0xC0) == 0x80;
+             ++k)
+            ++p;
+        return p;
+    };
+    bool valides[2] = {true, true};
+    constexpr std::size_t octets_par_tache = 64;
+    en_deux(
+        octets.size(),
+        [&](std::size_t a, std::size_t b) {
+            const std::size_t debut = a == 0 ? 0 : coupure(a);
+            const std::size_t fin = b == octets.size() ? b : coupure(b);
+            valides[a == 0 ? 0 : 1] = est_utf8_valide_seul(octets.substr(debut, fin - debut));
+        },
+        seuil_parallele * octets_par_tache);
+    return valides[0] && valides[1];
 }
 
 std::string decode_octets(std::string octets) {

@@ -70,6 +70,21 @@ TEST(decode_octets, iso_8859_1_quand_l_utf8_est_invalide) {
     EXPECT_TRUE(est_utf8_valide("≠ Ω 𝄞"));
 }
 
+// A large text is checked in two parts at once: a character of one to four bytes, valid or cut
+// short, at every place around the middle must get the answer of the one check.
+TEST(est_utf8_valide, coupe_en_deux_comme_d_un_seul_tenant) {
+    const std::string morceaux[] = {
+        "é", "≠", "𝄞", "\xE2\x82", "\x82", "\xF0\x9D\x84", "\x80\x80\x80\x80"};
+    for (const std::string& m : morceaux) {
+        for (std::size_t devant = 120; devant < 136; ++devant) {
+            const std::string texte = std::string(devant, 'a') + m + std::string(130, 'b');
+            const bool seul = est_utf8_valide(texte);
+            const test::seuil_parallele_abaisse abaisse;
+            EXPECT_EQ(est_utf8_valide(texte), seul) << devant << " " << m;
+        }
+    }
+}
+
 TEST(decode_octets, zero_apres_2048_octets_ne_change_pas_l_encodage) {
     const std::string octets = std::string(2048, 'a') + "\0\0b"s;
     std::size_t marque = 0;
