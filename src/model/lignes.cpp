@@ -118,19 +118,25 @@ liste_lignes liste_lignes::decoupe(std::string texte) {
         taille,
         [&](std::size_t a, std::size_t b) {
             entree* sortie = r.entrees_.data() + (a == 0 ? 0 : lignes[0]);
+            entree* const limite = sortie + lignes[a == 0 ? 0 : 1];
+            // The count and the lines must agree; if they ever did not, a part would write
+            // into the other's entries or past the index.
+            const auto ecrit = [&](std::size_t ligne, std::size_t longueur) {
+                if (sortie == limite) throw std::logic_error("lignes mal comptées");
+                *sortie++ = {static_cast<std::uint32_t>(ligne),
+                             static_cast<std::uint32_t>(longueur)};
+            };
             const std::size_t depart = coupure(a), fin = coupure(b);
             std::size_t ligne = depart; // where the current line starts
             pour_chaque_fin_de_ligne(debut + depart, debut + fin, [&](std::size_t k) {
                 k += depart;
                 if (k < ligne) return; // the LF of a CR LF, ended with its CR
-                *sortie++ = {static_cast<std::uint32_t>(ligne),
-                             static_cast<std::uint32_t>(k - ligne)};
+                ecrit(ligne, k - ligne);
                 ligne = k + 1;
                 if (debut[k] == '\r' && k + 1 < taille && debut[k + 1] == '\n') ++ligne;
             });
-            if (ligne < fin)
-                *sortie++ = {static_cast<std::uint32_t>(ligne),
-                             static_cast<std::uint32_t>(fin - ligne)};
+            if (ligne < fin) ecrit(ligne, fin - ligne);
+            if (sortie != limite) throw std::logic_error("lignes mal comptées");
         },
         seuil_parallele * octets_par_tache);
     return r;
