@@ -313,12 +313,18 @@ std::vector<std::string> calcule_grandeurs(document& doc) {
     std::vector<std::size_t> tour;
     for (std::size_t k = 0; k < n_attente; ++k)
         if (attente[k] == 0 && !bloque[k]) tour.push_back(k);
+    // These species cost several times those made of base species alone (their terms lie
+    // anywhere in memory): even a round of a thousand is worth a thread.
+    const std::size_t seuil_tour = seuil_parallele / 16 + 1;
     while (!tour.empty()) {
-        en_deux(tour.size(), [&](std::size_t a, std::size_t b) {
-            somme_composition brouillon_du_fil;
-            for (std::size_t i = a; i < b; ++i)
-                calcule_avec(en_attente[tour[i]], brouillon_du_fil);
-        });
+        en_deux(
+            tour.size(),
+            [&](std::size_t a, std::size_t b) {
+                somme_composition brouillon_du_fil;
+                for (std::size_t i = a; i < b; ++i)
+                    calcule_avec(en_attente[tour[i]], brouillon_du_fil);
+            },
+            seuil_tour);
         std::vector<std::size_t> suivant;
         for (const std::size_t k : tour)
             for (std::size_t d = debut[k]; d < debut[k + 1]; ++d) {
