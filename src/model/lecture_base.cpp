@@ -406,18 +406,18 @@ std::vector<erreur_lecture> lit_blocs(document& doc, const liste_lignes& lignes)
             return {};
         }
         // The kind words are counted in both halves at once as well.
-        auto compte_suite = std::async(std::launch::async, [&] {
-            return compte_especes(lignes, coupure, lignes.size());
-        });
+        const auto compte_la_suite = [&] { return compte_especes(lignes, coupure, lignes.size()); };
+        auto compte_suite = dans_un_autre_fil(compte_la_suite);
         nombre_par_table nombre = compte_especes(lignes, 0, coupure);
-        const nombre_par_table nombre_suite = compte_suite.get();
+        const nombre_par_table nombre_suite =
+            compte_suite ? compte_suite->get() : compte_la_suite();
         for (std::size_t t = 0; t < nombre.size(); ++t)
             nombre[t] += nombre_suite[t];
         reserve_tables(doc, nombre);
         document suite;
         suite.table_periodique = doc.table_periodique;
         reserve_tables(suite, nombre_suite);
-        auto seconde = std::async(std::launch::async, [&]() -> std::optional<faute_lecture> {
+        auto seconde = dans_un_autre_fil([&]() -> std::optional<faute_lecture> {
             try {
                 lecteur(suite, lignes).lit_les_blocs_depuis(coupure);
             } catch (const faute_lecture& f) {
@@ -425,14 +425,18 @@ std::vector<erreur_lecture> lit_blocs(document& doc, const liste_lignes& lignes)
             }
             return std::nullopt;
         });
+        if (!seconde) {
+            lecteur(doc, lignes).lit();
+            return {};
+        }
         bool jusqu_a_la_coupure = false;
         try {
             jusqu_a_la_coupure = lecteur(doc, lignes).lit(coupure);
         } catch (...) {
-            seconde.wait();
+            seconde->wait();
             throw;
         }
-        const std::optional<faute_lecture> faute = seconde.get();
+        const std::optional<faute_lecture> faute = seconde->get();
         if (!jusqu_a_la_coupure) return {};
         // Before the second half's fault too: the tables then end where the one reader's would.
         ajoute_a_la_fin(doc.table_base, suite.table_base);

@@ -4,6 +4,10 @@
 
 #include <cstddef>
 #include <future>
+#include <optional>
+#include <system_error>
+#include <type_traits>
+#include <utility>
 
 namespace kelvarin {
 
@@ -11,9 +15,24 @@ namespace kelvarin {
 /// more than it saves. Tests lower it to run the shared path on small bases.
 inline std::size_t seuil_parallele = 20'000;
 
+/// False to act as a system that gives no thread: the tests run the fallbacks with it.
+inline bool fils_permis = true;
+
+/// `f` started in a second thread; nullopt when the system gives no thread (a limit on
+/// processes, say), and the caller then does the work itself.
+template <typename F> std::optional<std::future<std::invoke_result_t<F>>> dans_un_autre_fil(F&& f) {
+    if (!fils_permis) return std::nullopt;
+    try {
+        return std::async(std::launch::async, std::forward<F>(f));
+    } catch (const std::system_error&) {
+        return std::nullopt;
+    }
+}
+
 /// Calls `f(debut, fin)` on [0, n) cut in two: the first half in a second thread, the second
 /// in this one; returns once both are done, and rethrows what either threw. `f` must write
-/// nothing that the other half reads or writes.
+/// nothing that the other half reads or writes. Without a second thread, both halves run
+/// here, one after the other.
 /// `seuil` counts the items of the job; below it the job runs alone.
 template <typename F> void en_deux(std::size_t n, F&& f, std::size_t seuil = seuil_parallele) {
     if (n < seuil) {
@@ -21,14 +40,19 @@ template <typename F> void en_deux(std::size_t n, F&& f, std::size_t seuil = seu
         return;
     }
     const std::size_t milieu = n / 2;
-    auto premiere = std::async(std::launch::async, [&f, milieu] { f(std::size_t{0}, milieu); });
+    auto premiere = dans_un_autre_fil([&f, milieu] { f(std::size_t{0}, milieu); });
+    if (!premiere) {
+        f(std::size_t{0}, milieu);
+        f(milieu, n);
+        return;
+    }
     try {
         f(milieu, n);
     } catch (...) {
-        premiere.wait();
+        premiere->wait();
         throw;
     }
-    premiere.get();
+    premiere->get();
 }
 
 } // namespace kelvarin

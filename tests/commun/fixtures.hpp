@@ -54,6 +54,15 @@ class seuil_parallele_abaisse {
     std::size_t ancien_;
 };
 
+/// For one scope, no second thread is to be had: the shared steps take their fallbacks.
+class sans_second_fil {
+  public:
+    sans_second_fil() { fils_permis = false; }
+    ~sans_second_fil() { fils_permis = true; }
+    sans_second_fil(const sans_second_fil&) = delete;
+    sans_second_fil& operator=(const sans_second_fil&) = delete;
+};
+
 /// Text of a block of the given kind: lines joined with "\n" and ended with one.
 std::string lignes(std::initializer_list<std::string_view> l);
 

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 
 namespace kelvarin {
@@ -633,16 +634,18 @@ struct lecture_complete {
     document doc;
 };
 
-lecture_complete lit_tout(const std::string& texte, bool a_deux_fils) {
+lecture_complete lit_tout(const std::string& texte, bool a_deux_fils, bool fil_refuse = false) {
     const test::seuil_parallele_abaisse abaisse(a_deux_fils ? 1 : seuil_parallele);
+    std::optional<test::sans_second_fil> sans_fil;
+    if (fil_refuse) sans_fil.emplace();
     lecture_complete r;
     lit_atomes_texte(r.doc, test::texte_atomes());
     r.erreurs = lit_blocs(r.doc, liste_lignes::decoupe(texte));
     return r;
 }
 
-void attend_la_meme_lecture(const std::string& texte, const std::string& nom) {
-    const lecture_complete seul = lit_tout(texte, false), partage = lit_tout(texte, true);
+void compare_lectures(const lecture_complete& seul, const lecture_complete& partage,
+                      const std::string& nom) {
     ASSERT_EQ(partage.erreurs.size(), seul.erreurs.size()) << nom;
     for (std::size_t k = 0; k < seul.erreurs.size(); ++k) {
         EXPECT_EQ(partage.erreurs[k].ligne, seul.erreurs[k].ligne) << nom;
@@ -656,6 +659,13 @@ void attend_la_meme_lecture(const std::string& texte, const std::string& nom) {
     EXPECT_EQ(partage.doc.ligne_version, seul.doc.ligne_version) << nom;
     EXPECT_EQ(partage.doc.ligne_date, seul.doc.ligne_date) << nom;
     EXPECT_EQ(partage.doc.date_base, seul.doc.date_base) << nom;
+}
+
+void attend_la_meme_lecture(const std::string& texte, const std::string& nom) {
+    const lecture_complete seul = lit_tout(texte, false);
+    compare_lectures(seul, lit_tout(texte, true), nom);
+    // The shared steps when the system gives no second thread.
+    compare_lectures(seul, lit_tout(texte, true, true), nom + " (sans second fil)");
 }
 
 std::string lit_fichier_texte(const std::string& chemin) {
