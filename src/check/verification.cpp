@@ -4,6 +4,7 @@
 #include "chem/formule_brute.hpp"
 #include "model/blocs.hpp"
 #include "model/nombres.hpp"
+#include "model/parallele.hpp"
 #include "model/tables.hpp"
 #include "model/texte.hpp"
 
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <iterator>
 #include <optional>
 #include <type_traits>
 #include <unordered_set>
@@ -76,6 +78,28 @@ template <typename F> void pour_chaque_espece(const document& doc, F&& f) {
             for (std::size_t k = 0; k < table.size(); ++k)
                 f(table[k], reference{categorie, static_cast<entier>(k + 1)});
         });
+}
+
+// Runs `f(espece, reference)` on the species of places [debut, fin) in the order above.
+template <typename F>
+void pour_les_especes_de(const document& doc, std::size_t debut, std::size_t fin, F&& f) {
+    std::size_t place = 0; // of the table's first species
+    for (entier categorie = table_de_base; categorie <= table_organique; ++categorie)
+        avec_table(doc, categorie, [&](const auto& table, entier) {
+            const std::size_t de = std::max(debut, place) - place;
+            const std::size_t a = std::min(fin, place + table.size());
+            for (std::size_t k = de; k + place < a; ++k)
+                f(table[k], reference{categorie, static_cast<entier>(k + 1)});
+            place += table.size();
+        });
+}
+
+// The place of a species in that order.
+std::size_t place_de(const document& doc, reference r) {
+    std::size_t place = 0;
+    for (entier categorie = table_de_base; categorie < r.categorie; ++categorie)
+        avec_table(doc, categorie, [&](const auto& table, entier) { place += table.size(); });
+    return place + static_cast<std::size_t>(r.indice - 1);
 }
 
 std::size_t nombre_especes(const document& doc) {
@@ -261,9 +285,6 @@ class verificateur {
         const std::size_t n = nombre_especes(doc);
         table_textes<reference, hachage_sans_casse, egal_sans_casse> premiers(n);
         formules_ = decltype(formules_)(n);
-        // Address space only until used: a faulty base gives a finding or two per species, and
-        // growing by doubling would move them all each time.
-        constats_.reserve(n);
         pour_chaque_espece(doc_, [&](const auto& e, reference r) {
             // Species come in report order, so their namesakes are met in that order too.
             const auto [premier, nouveau] = premiers.ajoute(cle_sans_casse(e.identifiant), r);
@@ -278,8 +299,17 @@ class verificateur {
         });
     }
 
-    std::vector<constat> verifie() {
-        pour_chaque_espece(doc_, [&](const auto& e, reference r) { verifie_espece(e, r); });
+    /// The findings on the species of places [debut, fin), in report order.
+    std::vector<constat> verifie(std::size_t debut, std::size_t fin) {
+        constats_.clear();
+        constats_.reserve(fin - debut);
+        // The first namesake at or after `debut`: they are listed in report order.
+        prochain_homonyme_ = static_cast<std::size_t>(
+            std::partition_point(homonymes_.begin(), homonymes_.end(),
+                                 [&](const auto& h) { return place_de(doc_, h.first) < debut; }) -
+            homonymes_.begin());
+        pour_les_especes_de(doc_, debut, fin,
+                            [&](const auto& e, reference r) { verifie_espece(e, r); });
         return std::move(constats_);
     }
 
@@ -527,7 +557,19 @@ const std::vector<std::pair<std::string_view, std::string_view>>& codes_verifica
 }
 
 std::vector<constat> verifie_base(const document& doc) {
-    return verificateur(doc).verifie();
+    // A large base is checked in two halves at once, each by its own copy of what the check
+    // gathered first; the second half's findings follow the first's, as one pass gives them.
+    verificateur principal(doc);
+    const std::size_t n = nombre_especes(doc);
+    if (n < seuil_parallele || n < 2) return principal.verifie(0, n);
+    verificateur copie = principal;
+    std::vector<constat> moities[2];
+    en_deux(n, [&](std::size_t debut, std::size_t fin) {
+        moities[debut == 0 ? 0 : 1] = (debut == 0 ? copie : principal).verifie(debut, fin);
+    });
+    moities[0].insert(moities[0].end(), std::make_move_iterator(moities[1].begin()),
+                      std::make_move_iterator(moities[1].end()));
+    return std::move(moities[0]);
 }
 
 std::vector<std::pair<std::string, std::size_t>>

@@ -33,9 +33,12 @@ template <typename F> std::optional<std::future<std::invoke_result_t<F>>> dans_u
 /// in this one; returns once both are done, and rethrows what either threw. `f` must write
 /// nothing that the other half reads or writes. Without a second thread, both halves run
 /// here, one after the other.
-/// `seuil` counts the items of the job; below it the job runs alone.
+/// `seuil` counts the items of the job; below it the job runs alone. The second half never
+/// starts at 0.
 template <typename F> void en_deux(std::size_t n, F&& f, std::size_t seuil = seuil_parallele) {
-    if (n < seuil) {
+    // Two items at least, so that only the first half starts at 0: callers tell the halves
+    // apart by that.
+    if (n < seuil || n < 2) {
         f(std::size_t{0}, n);
         return;
     }

@@ -1,5 +1,7 @@
 #include "check/verification.hpp"
 #include "commun/fixtures.hpp"
+#include "generateur.hpp"
+#include "model/texte.hpp"
 
 #include <gtest/gtest.h>
 
@@ -311,6 +313,28 @@ std::ostream& operator<<(std::ostream& os, const cas_faute& c) {
     return os << c.nom;
 }
 
+// Checked in two halves at once, a large base gives the findings of one pass, in its order:
+// here a synthetic base where some identifiers repeat others, in both halves, in the same case
+// or another, so that each half must pick up the namesakes from its own first species on.
+TEST(verification, en_deux_moities_comme_d_un_seul_tenant) {
+    document doc;
+    charge_document_texte(doc, test::texte_atomes(), genere_base(1000, 3));
+    ASSERT_GT(doc.table_aqueux.size(), 212u);
+    ASSERT_GT(doc.table_mineraux.size(), 110u);
+    for (const std::size_t k : {4u, 37u, 90u, 151u, 160u, 212u}) {
+        const std::string& modele = doc.table_aqueux[k - 3].identifiant;
+        doc.table_aqueux[k].identifiant = k % 2 ? minuscules_ascii(modele) : modele;
+    }
+    for (const std::size_t k : {10u, 70u, 110u})
+        doc.table_mineraux[k].identifiant = doc.table_aqueux[k].identifiant;
+    const std::vector<constat> seul = verifie_base(doc);
+    EXPECT_GE(std::count_if(seul.begin(), seul.end(),
+                            [](const constat& c) { return c.code == "identifiant_double"; }),
+              8);
+    const test::seuil_parallele_abaisse abaisse;
+    EXPECT_EQ(verifie_base(doc), seul);
+}
+
 class verification_fautes : public ::testing::TestWithParam<cas_faute> {};
 
 TEST(verification, base_saine_ne_donne_rien) {
@@ -337,6 +361,9 @@ TEST_P(verification_fautes, trouve_exactement_la_faute_plantee) {
         EXPECT_EQ(constats[k].espece, cas.constats[k].espece);
         EXPECT_NE(constats[k].message.find(cas.constats[k].extrait), std::string::npos);
     }
+    // Checked in two halves at once, the findings are the same, in the same order.
+    const test::seuil_parallele_abaisse abaisse;
+    EXPECT_EQ(verifie_base(doc), constats);
 }
 
 constexpr std::string_view erreur = gravite_erreur;
