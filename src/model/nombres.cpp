@@ -103,6 +103,14 @@ std::string decimal(reel x) {
     // general conversion, which for an extended real goes through printf.
     if (std::fabs(x) < 1e15L && x == std::trunc(x))
         return std::to_string(static_cast<long long>(x));
+    // So do the other multiples of 1/16 below 1e11 (halves, quarters: most derived counts and
+    // charges): at most 11 + 4 digits, all exact, written by integer arithmetic as well.
+    if (arrondi_sans_effet(x)) {
+        const auto seiziemes = static_cast<long long>(std::fabs(x) * 16);
+        std::string fraction = std::to_string(10'000 + (seiziemes % 16) * 625).substr(1);
+        fraction.erase(fraction.find_last_not_of('0') + 1);
+        return (x < 0 ? "-" : "") + std::to_string(seiziemes / 16) + "." + fraction;
+    }
     char tampon[64];
     const auto r = std::to_chars(tampon, tampon + sizeof tampon, x, std::chars_format::general, 15);
     return std::string(tampon, r.ptr);

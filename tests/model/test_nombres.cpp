@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include <cmath>
+
 #include <limits>
 #include <string>
 #include <string_view>
@@ -82,6 +86,27 @@ TEST(lit_reel, inf_et_nan_sans_zero_final_restent_dans_le_texte) {
 }
 
 // Every finite value `decimal` writes must read back: subnormals were written, then refused.
+// Multiples of 1/16 are written by integer arithmetic: the same digits as the general
+// conversion to 15 significant digits gives, sign, zeros and the largest ones included.
+TEST(decimal, seiziemes_comme_la_conversion_generale) {
+    auto generale = [](reel x) {
+        char tampon[64];
+        const auto r =
+            std::to_chars(tampon, tampon + sizeof tampon, x, std::chars_format::general, 15);
+        return std::string(tampon, r.ptr);
+    };
+    std::vector<reel> valeurs;
+    for (long long n = -400; n <= 400; ++n)
+        valeurs.push_back(static_cast<reel>(n) / 16);
+    for (const long long n : {1'599'999'999'999LL, 1'234'567'890'123LL, 160'000'000'001LL})
+        for (const reel signe : {1.0L, -1.0L})
+            valeurs.push_back(signe * static_cast<reel>(n) / 16);
+    for (const reel x : valeurs) {
+        if (x == std::trunc(x)) continue;
+        EXPECT_EQ(decimal(x), generale(x)) << generale(x);
+    }
+}
+
 TEST(decimal, aller_retour_des_extremes_et_des_sous_normaux) {
     using limites = std::numeric_limits<reel>;
     const reel valeurs[] = {
