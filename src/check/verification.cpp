@@ -71,16 +71,8 @@ std::uint64_t cle(reference r) {
            static_cast<std::uint32_t>(r.indice);
 }
 
-// Runs `f(espece, reference)` on every species, base, aqueous, gaseous, mineral, organic.
-template <typename F> void pour_chaque_espece(const document& doc, F&& f) {
-    for (entier categorie = table_de_base; categorie <= table_organique; ++categorie)
-        avec_table(doc, categorie, [&](const auto& table, entier) {
-            for (std::size_t k = 0; k < table.size(); ++k)
-                f(table[k], reference{categorie, static_cast<entier>(k + 1)});
-        });
-}
-
-// Runs `f(espece, reference)` on the species of places [debut, fin) in the order above.
+// Runs `f(espece, reference)` on the species of places [debut, fin) of the report order: base,
+// aqueous, gaseous, mineral, organic, each in table order.
 template <typename F>
 void pour_les_especes_de(const document& doc, std::size_t debut, std::size_t fin, F&& f) {
     std::size_t place = 0; // of the table's first species
@@ -285,7 +277,7 @@ class verificateur {
         const std::size_t n = nombre_especes(doc);
         table_textes<reference, hachage_sans_casse, egal_sans_casse> premiers(n);
         formules_ = decltype(formules_)(n);
-        pour_chaque_espece(doc_, [&](const auto& e, reference r) {
+        pour_les_especes_de(doc_, 0, n, [&](const auto& e, reference r) {
             // Species come in report order, so their namesakes are met in that order too.
             const auto [premier, nouveau] = premiers.ajoute(cle_sans_casse(e.identifiant), r);
             if (!nouveau) homonymes_.push_back({r, *premier});
@@ -561,11 +553,11 @@ std::vector<constat> verifie_base(const document& doc) {
     // gathered first; the second half's findings follow the first's, as one pass gives them.
     verificateur principal(doc);
     const std::size_t n = nombre_especes(doc);
-    if (n < seuil_parallele || n < 2) return principal.verifie(0, n);
+    if (n < seuil_parallele) return principal.verifie(0, n);
     verificateur copie = principal;
     std::vector<constat> moities[2];
-    en_deux(n, [&](std::size_t debut, std::size_t fin) {
-        moities[debut == 0 ? 0 : 1] = (debut == 0 ? copie : principal).verifie(debut, fin);
+    en_deux(n, [&](int moitie, std::size_t debut, std::size_t fin) {
+        moities[moitie] = (moitie == 0 ? copie : principal).verifie(debut, fin);
     });
     moities[0].insert(moities[0].end(), std::make_move_iterator(moities[1].begin()),
                       std::make_move_iterator(moities[1].end()));

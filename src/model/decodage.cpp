@@ -119,10 +119,10 @@ bool est_utf8_valide(std::string_view octets) {
     constexpr std::size_t octets_par_tache = 64;
     en_deux(
         octets.size(),
-        [&](std::size_t a, std::size_t b) {
+        [&](int moitie, std::size_t a, std::size_t b) {
             const std::size_t debut = a == 0 ? 0 : coupure(a);
             const std::size_t fin = b == octets.size() ? b : coupure(b);
-            valides[a == 0 ? 0 : 1] = est_utf8_valide_seul(octets.substr(debut, fin - debut));
+            valides[moitie] = est_utf8_valide_seul(octets.substr(debut, fin - debut));
         },
         seuil_parallele * octets_par_tache);
     return valides[0] && valides[1];

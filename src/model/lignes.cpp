@@ -109,16 +109,16 @@ liste_lignes liste_lignes::decoupe(std::string texte) {
     std::size_t lignes[2] = {0, 0};
     en_deux(
         taille,
-        [&](std::size_t a, std::size_t b) {
-            lignes[a == 0 ? 0 : 1] = compte_lignes(debut + coupure(a), debut + coupure(b));
+        [&](int moitie, std::size_t a, std::size_t b) {
+            lignes[moitie] = compte_lignes(debut + coupure(a), debut + coupure(b));
         },
         seuil_parallele * octets_par_tache);
     r.entrees_.resize(lignes[0] + lignes[1]);
     en_deux(
         taille,
-        [&](std::size_t a, std::size_t b) {
-            entree* sortie = r.entrees_.data() + (a == 0 ? 0 : lignes[0]);
-            entree* const limite = sortie + lignes[a == 0 ? 0 : 1];
+        [&](int moitie, std::size_t a, std::size_t b) {
+            entree* sortie = r.entrees_.data() + (moitie == 0 ? 0 : lignes[0]);
+            entree* const limite = sortie + lignes[moitie];
             // The count and the lines must agree; if they ever did not, a part would write
             // into the other's entries or past the index.
             const auto ecrit = [&](std::size_t ligne, std::size_t longueur) {

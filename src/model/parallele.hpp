@@ -29,28 +29,25 @@ template <typename F> std::optional<std::future<std::invoke_result_t<F>>> dans_u
     }
 }
 
-/// Calls `f(debut, fin)` on [0, n) cut in two: the first half in a second thread, the second
-/// in this one; returns once both are done, and rethrows what either threw. `f` must write
+/// Calls `f(moitie, debut, fin)` on [0, n) cut in two: half 0 in a second thread, half 1 in
+/// this one; returns once both are done, and rethrows what either threw. `f` must write
 /// nothing that the other half reads or writes. Without a second thread, both halves run
 /// here, one after the other.
-/// `seuil` counts the items of the job; below it the job runs alone. The second half never
-/// starts at 0.
+/// `seuil` counts the items of the job; below it the job runs alone, as half 0.
 template <typename F> void en_deux(std::size_t n, F&& f, std::size_t seuil = seuil_parallele) {
-    // Two items at least, so that only the first half starts at 0: callers tell the halves
-    // apart by that.
-    if (n < seuil || n < 2) {
-        f(std::size_t{0}, n);
+    if (n < seuil) {
+        f(0, std::size_t{0}, n);
         return;
     }
     const std::size_t milieu = n / 2;
-    auto premiere = dans_un_autre_fil([&f, milieu] { f(std::size_t{0}, milieu); });
+    auto premiere = dans_un_autre_fil([&f, milieu] { f(0, std::size_t{0}, milieu); });
     if (!premiere) {
-        f(std::size_t{0}, milieu);
-        f(milieu, n);
+        f(0, std::size_t{0}, milieu);
+        f(1, milieu, n);
         return;
     }
     try {
-        f(milieu, n);
+        f(1, milieu, n);
     } catch (...) {
         premiere->wait();
         throw;

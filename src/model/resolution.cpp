@@ -5,6 +5,7 @@
 #include "model/tables.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <tuple>
 #include <utility>
@@ -145,18 +146,55 @@ bool somme_des_termes(const document& doc, Espece& x, somme_composition& brouill
     return brouillon.copie_dans(x.composition_atomique);
 }
 
+// The formed species numbered as one list: gases, aqueous, solids, organic, each in table
+// order, the order in which they are resolved, computed and named in messages.
+class especes_formees {
+  public:
+    explicit especes_formees(document& doc) : doc_(doc), fins_{doc.table_gazeux.size(), 0, 0, 0} {
+        fins_[1] = fins_[0] + doc.table_aqueux.size();
+        fins_[2] = fins_[1] + doc.table_mineraux.size();
+        fins_[3] = fins_[2] + doc.table_organiques.size();
+    }
+
+    std::size_t size() const { return fins_[3]; }
+
+    /// `f(record)` on species number `x`.
+    template <typename F> decltype(auto) avec(std::size_t x, F&& f) const {
+        if (x < fins_[0]) return f(doc_.table_gazeux[x]);
+        if (x < fins_[1]) return f(doc_.table_aqueux[x - fins_[0]]);
+        if (x < fins_[2]) return f(doc_.table_mineraux[x - fins_[1]]);
+        return f(doc_.table_organiques[x - fins_[2]]);
+    }
+
+    /// The number of the species at 1-based `indice` of the table `categorie`; npos when that
+    /// names no formed species.
+    std::size_t numero(entier categorie, entier indice) const {
+        // Place in the list of each table code: none and base -1, then gas, aqueous, solid,
+        // organic in list order.
+        static constexpr std::array<int, table_organique + 1> place = {-1, -1, 1, 0, 2, 3};
+        if (categorie < 0 || categorie > table_organique || place[categorie] < 0) return npos;
+        const auto k = static_cast<std::size_t>(place[categorie]);
+        const std::size_t debut = k == 0 ? 0 : fins_[k - 1];
+        if (indice < 1 || static_cast<std::size_t>(indice) > fins_[k] - debut) return npos;
+        return debut + static_cast<std::size_t>(indice - 1);
+    }
+
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+  private:
+    document& doc_;
+    std::array<std::size_t, 4> fins_;
+};
+
 } // namespace
 
 std::vector<terme_non_trouve> resout_composeurs(document& doc) {
     const index_especes index(doc);
-    // Gases, aqueous, solids, organic: the order in which unknown terms are reported.
-    const std::size_t n_gaz = doc.table_gazeux.size(), n_aq = doc.table_aqueux.size(),
-                      n_min = doc.table_mineraux.size();
-    const std::size_t total = n_gaz + n_aq + n_min + doc.table_organiques.size();
+    const especes_formees formees(doc);
     // Each half of the species resolves its own terms and lists its own unknown ones.
     std::vector<terme_non_trouve> non_trouves[2];
-    en_deux(total, [&](std::size_t debut, std::size_t fin) {
-        std::vector<terme_non_trouve>& liste = non_trouves[debut == 0 ? 0 : 1];
+    en_deux(formees.size(), [&](int moitie, std::size_t debut, std::size_t fin) {
+        std::vector<terme_non_trouve>& liste = non_trouves[moitie];
         auto resout = [&](auto& espece) {
             for (auto& t : espece.composeurs) {
                 std::tie(t.categorie, t.indice) = index.trouve(t.identifiant);
@@ -164,17 +202,8 @@ std::vector<terme_non_trouve> resout_composeurs(document& doc) {
                     liste.push_back({espece.identifiant, t.identifiant});
             }
         };
-        for (std::size_t x = debut; x < fin; ++x) {
-            std::size_t y = x;
-            if (y < n_gaz)
-                resout(doc.table_gazeux[y]);
-            else if ((y -= n_gaz) < n_aq)
-                resout(doc.table_aqueux[y]);
-            else if ((y -= n_aq) < n_min)
-                resout(doc.table_mineraux[y]);
-            else
-                resout(doc.table_organiques[y - n_min]);
-        }
+        for (std::size_t x = debut; x < fin; ++x)
+            formees.avec(x, resout);
     });
     non_trouves[0].insert(non_trouves[0].end(), non_trouves[1].begin(), non_trouves[1].end());
     return std::move(non_trouves[0]);
@@ -185,61 +214,20 @@ std::vector<std::string> calcule_grandeurs(document& doc) {
     // species is computed once, as soon as the last of its terms is: a chain of species that
     // each use a later one costs one step per link instead of one pass over the base per link.
     // Unknown terms and cycles simply never become ready, which is what ends the iteration.
-    const std::size_t n_gaz = doc.table_gazeux.size(), n_aq = doc.table_aqueux.size(),
-                      n_min = doc.table_mineraux.size(), n_org = doc.table_organiques.size();
-    const std::size_t total = n_gaz + n_aq + n_min + n_org;
-    auto numero = [&](entier categorie, entier indice) -> std::size_t {
-        const std::size_t k = static_cast<std::size_t>(indice - 1);
-        switch (categorie) {
-        case table_gazeuse:
-            return k;
-        case table_aqueuse:
-            return n_gaz + k;
-        case table_minerale:
-            return n_gaz + n_aq + k;
-        default:
-            return n_gaz + n_aq + n_min + k;
-        }
-    };
-    auto taille_table = [&](entier categorie) -> std::size_t {
-        switch (categorie) {
-        case table_gazeuse:
-            return n_gaz;
-        case table_aqueuse:
-            return n_aq;
-        case table_minerale:
-            return n_min;
-        case table_organique:
-            return n_org;
-        default:
-            return 0;
-        }
-    };
+    const especes_formees formees(doc);
+    const std::size_t total = formees.size();
     auto composeurs_de = [&](std::size_t x) -> const array_composeurs& {
-        if (x < n_gaz) return doc.table_gazeux[x].composeurs;
-        x -= n_gaz;
-        if (x < n_aq) return doc.table_aqueux[x].composeurs;
-        x -= n_aq;
-        if (x < n_min) return doc.table_mineraux[x].composeurs;
-        return doc.table_organiques[x - n_min].composeurs;
+        return formees.avec(x,
+                            [](const auto& e) -> const array_composeurs& { return e.composeurs; });
     };
     // One byte per species rather than one bit: the two threads below each write their own.
     // `normale`: the composition came out in normal form, and the last step can pass over the
     // species without touching its record again.
     std::vector<std::uint8_t> fait(total, 0), normale(total, 0);
     auto calcule_avec = [&](std::size_t x, somme_composition& brouillon) {
-        const std::size_t numero_x = x;
-        bool n = false;
-        if (x < n_gaz)
-            n = somme_des_termes(doc, doc.table_gazeux[x], brouillon);
-        else if ((x -= n_gaz) < n_aq)
-            n = somme_des_termes(doc, doc.table_aqueux[x], brouillon);
-        else if ((x -= n_aq) < n_min)
-            n = somme_des_termes(doc, doc.table_mineraux[x], brouillon);
-        else
-            n = somme_des_termes(doc, doc.table_organiques[x - n_min], brouillon);
-        normale[numero_x] = n ? 1 : 0;
-        fait[numero_x] = 1;
+        normale[x] =
+            formees.avec(x, [&](auto& e) { return somme_des_termes(doc, e, brouillon); }) ? 1 : 0;
+        fait[x] = 1;
     };
     somme_composition brouillon;
     auto calcule = [&](std::size_t x) { calcule_avec(x, brouillon); };
@@ -252,15 +240,13 @@ std::vector<std::string> calcule_grandeurs(document& doc) {
         if (t.categorie == table_de_base && t.indice >= 1 &&
             t.indice <= static_cast<entier>(doc.table_base.size()))
             return aucune_attente;
-        if (t.categorie >= table_aqueuse && t.indice >= 1 &&
-            static_cast<std::size_t>(t.indice) <= taille_table(t.categorie))
-            return numero(t.categorie, t.indice);
-        return attente_sans_fin;
+        const std::size_t y = formees.numero(t.categorie, t.indice);
+        return y == especes_formees::npos ? attente_sans_fin : y;
     };
 
     // More than half of the species of a large base use base species only: they depend on
     // nothing else computed, and two threads share them out.
-    en_deux(total, [&](std::size_t debut, std::size_t fin) {
+    en_deux(total, [&](int, std::size_t debut, std::size_t fin) {
         somme_composition brouillon_du_fil;
         for (std::size_t x = debut; x < fin; ++x) {
             const auto& termes = composeurs_de(x);
@@ -319,7 +305,7 @@ std::vector<std::string> calcule_grandeurs(document& doc) {
     while (!tour.empty()) {
         en_deux(
             tour.size(),
-            [&](std::size_t a, std::size_t b) {
+            [&](int, std::size_t a, std::size_t b) {
                 somme_composition brouillon_du_fil;
                 for (std::size_t i = a; i < b; ++i)
                     calcule_avec(en_attente[tour[i]], brouillon_du_fil);
@@ -341,17 +327,7 @@ std::vector<std::string> calcule_grandeurs(document& doc) {
     for (std::size_t x = 0; x < total; ++x) {
         if (fait[x]) continue;
         calcule(x);
-        std::size_t y = x;
-        const std::string* nom = nullptr;
-        if (y < n_gaz)
-            nom = &doc.table_gazeux[y].identifiant;
-        else if ((y -= n_gaz) < n_aq)
-            nom = &doc.table_aqueux[y].identifiant;
-        else if ((y -= n_aq) < n_min)
-            nom = &doc.table_mineraux[y].identifiant;
-        else
-            nom = &doc.table_organiques[y - n_min].identifiant;
-        non_calculees.push_back(*nom);
+        non_calculees.push_back(formees.avec(x, [](const auto& e) { return e.identifiant; }));
     }
 
     // Compositions are summed unrounded, each species from its terms' exact sums, and only
