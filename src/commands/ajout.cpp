@@ -4,6 +4,7 @@
 #include "chem/formule_brute.hpp"
 #include "chem/recherche_formule.hpp"
 #include "commands/modification.hpp"
+#include "model/blocs.hpp"
 #include "model/composition.hpp"
 #include "model/nombres.hpp"
 #include "model/resolution.hpp"
@@ -23,46 +24,6 @@ namespace {
 // The spin edit of the charge holds -100..100; a larger charge would be cut to fit there and
 // the species stored with a charge that its composition contradicts.
 constexpr entier charge_maximale = 100;
-
-// Tags that the reader, the deletion or the block edits recognise anywhere in a line: a value
-// line holding one would be taken for that tag the next time the block is read or edited.
-constexpr std::array<std::string_view, 23> balises_reconnues = {
-    balises::element,     balises::fin_element,
-    balises::identifiant, balises::fin_identifiant,
-    balises::type,        balises::synonyme,
-    balises::soustype,    balises::genre,
-    balises::charge,      balises::conductivite,
-    balises::formule,     balises::fin_formule,
-    balises::atomes,      balises::fin_atomes,
-    balises::rayon,       balises::masse_molaire,
-    balises::composition, balises::fin_composition,
-    balises::thermo,      balises::log_k,
-    balises::fin_log_k,   balises::base,
-    balises::fin_base};
-
-bool saut_de_ligne(std::string_view texte) {
-    return texte.find_first_of("\r\n") != std::string_view::npos;
-}
-
-bool tient_une_balise(std::string_view texte) {
-    for (std::string_view balise : balises_reconnues)
-        if (contient(texte, balise)) return true;
-    return false;
-}
-
-// A text that will stand alone on a line of the block.
-std::optional<message_utilisateur> refus_ligne(std::string_view texte, const char* champ) {
-    if (saut_de_ligne(texte))
-        return message_utilisateur{
-            std::string(champ) + " ne peut pas tenir sur plusieurs lignes !", titre_attention, {}};
-    if (tient_une_balise(texte))
-        return message_utilisateur{std::string(champ) +
-                                       " ne peut pas contenir une balise du fichier de la base "
-                                       "(comme « <Element> ») !",
-                                   titre_attention,
-                                   {}};
-    return std::nullopt;
-}
 
 // The item of `articles` at `index`, "(Aucun)" when out of range.
 const article_liste& article(std::span<const article_liste> articles, int index) {
@@ -134,7 +95,7 @@ class questionnaire {
             const std::optional<std::string> texte =
                 ui_.demande_texte({question, "(c'est facultatif)", ""});
             if (!texte) return {};
-            const auto refus = refus_ligne(*texte, champ);
+            const auto refus = refus_valeur(*texte, champ, false);
             if (!refus) return *texte;
             ui_.affiche(*refus);
         }
@@ -290,8 +251,8 @@ class questionnaire {
             // The dialog checks the numbers; the texts it lets the user change go on lines of
             // their own.
             std::optional<message_utilisateur> refus =
-                refus_ligne(fiche_.synonyme.texte, "Le synonyme");
-            if (!refus) refus = refus_ligne(fiche_.formule.texte, "La formule");
+                refus_valeur(fiche_.synonyme.texte, "Le synonyme", false);
+            if (!refus) refus = refus_valeur(fiche_.formule.texte, "La formule", false);
             if (!refus) return fiche_;
             ui_.affiche(*refus);
         }
@@ -375,9 +336,7 @@ template <typename Espece> void remplit_ion(Espece& e, const fiche_espece& fiche
 
 std::optional<message_utilisateur> refus_identifiant(const document& doc,
                                                      const std::string& texte) {
-    if (texte.find_first_not_of(" \t") == std::string::npos)
-        return message_utilisateur{"L'identifiant ne peut pas être vide !", titre_attention, {}};
-    if (auto refus = refus_ligne(texte, "L'identifiant")) return refus;
+    if (auto refus = refus_valeur(texte, "L'identifiant", true)) return refus;
     // Gases count too: a second block of their name would hide theirs.
     const usage_nom usage = usage_du_nom(doc, texte);
     if (usage.quoi == usage_nom::sorte::identifiant)

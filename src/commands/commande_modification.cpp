@@ -4,7 +4,8 @@
 #include "model/edition.hpp"
 #include "model/nombres.hpp"
 
-#include <variant>
+#include <optional>
+#include <span>
 
 namespace kelvarin {
 
@@ -13,27 +14,15 @@ namespace {
 // The chooser keeps the caption it was designed with.
 constexpr const char* titre_choix = "Choix de l'élément à modifier";
 
-// Changes the record at `place` through the document's own edit, whatever its type.
-template <typename F> void modifie(document& doc, place_espece place, F&& f) {
-    modifie_enregistrement(doc, place.table, place.position,
-                           [&](enregistrement& e) { std::visit(f, e); });
-}
-
 bool identifiant_pris(const document& doc, const std::string& texte) {
     return doc.indice_base(texte) != 0 || doc.indice_aqueux(texte) != 0 ||
            doc.indice_mineral(texte) != 0 || doc.indice_organique(texte) != 0;
 }
 
-// The file word of the chosen item; "(Aucun)" deletes the item from the block.
-void stocke_sous_type(document& doc, place_espece place, std::span<const article_liste> articles,
-                      int index, std::string_view balise, std::string_view fermeture) {
-    if (index < 0 || static_cast<std::size_t>(index) >= articles.size()) return;
-    const article_liste& choix = articles[static_cast<std::size_t>(index)];
-    if (index == 0)
-        retire_item(doc, place.table, place.position, balise);
-    else
-        ecrit_valeur_balisee(doc, place.table, place.position, balise, fermeture, choix.mot,
-                             {balises::fin_synonyme, balises::fin_type});
+// The record code of the item chosen in a drop-down list; nullopt when out of range.
+std::optional<entier> code_choisi(std::span<const article_liste> articles, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= articles.size()) return std::nullopt;
+    return articles[static_cast<std::size_t>(index)].code;
 }
 
 } // namespace
@@ -56,6 +45,12 @@ liste_messages stocke_modification(document& doc, etat_commandes& etat, fiche_es
     if (place.table == table_aucune) return messages;
     const entier table = place.table;
     const bool base = table == table_de_base;
+    // Only what the user changed from what the dialog showed is written: a field left alone
+    // keeps its line as it is in the file («8.450» is shown 8.45, and must stay 8.450).
+    const fiche_espece montree = remplit_fiche(doc, place);
+    auto garde = [&](std::optional<message_utilisateur> m) {
+        if (m) messages.push_back(std::move(*m));
+    };
 
     if (fiche.identifiant.texte != etat.identifiant_a_modifier) {
         const std::string& nouveau = fiche.identifiant.texte;
@@ -70,75 +65,35 @@ liste_messages stocke_modification(document& doc, etat_commandes& etat, fiche_es
         fiche.identifiant.texte = etat.identifiant_a_modifier;
     }
 
-    if (!fiche.synonyme.texte.empty()) {
-        modifie(doc, place, [&](auto& r) { r.synonyme = fiche.synonyme.texte; });
-        ecrit_valeur_balisee(doc, table, place.position, balises::synonyme, balises::fin_synonyme,
-                             fiche.synonyme.texte, {balises::fin_type});
-    }
+    if (!fiche.synonyme.texte.empty() && fiche.synonyme.texte != montree.synonyme.texte)
+        garde(modifie_synonyme(doc, table, place.position, fiche.synonyme.texte));
 
-    if (fiche.formule.actif && !fiche.formule.texte.empty() && !base) {
-        modifie(doc, place, [&](auto& r) {
-            if constexpr (requires { r.formule_brute; }) r.formule_brute = fiche.formule.texte;
-        });
-        ecrit_valeur_balisee(doc, table, place.position, balises::formule, balises::fin_formule,
-                             fiche.formule.texte,
-                             {balises::fin_conductivite, balises::fin_charge, balises::fin_genre,
-                              balises::fin_soustype, balises::fin_synonyme, balises::fin_type});
-    }
+    if (fiche.formule.actif && !fiche.formule.texte.empty() && !base &&
+        fiche.formule.texte != montree.formule.texte)
+        garde(modifie_formule(doc, table, place.position, fiche.formule.texte));
 
-    // The dialog accepted only numbers; the line keeps the text as typed («8.30»).
-    if (const auto x = lit_reel(fiche.conductivite.texte);
-        fiche.conductivite.actif && x && table != table_minerale) {
-        modifie(doc, place, [&](auto& r) {
-            if constexpr (requires { r.conductivite; }) r.conductivite = *x;
-        });
-        ecrit_valeur_balisee(doc, table, place.position, balises::conductivite,
-                             balises::fin_conductivite, fiche.conductivite.texte,
-                             {balises::fin_charge, balises::fin_genre, balises::fin_soustype,
-                              balises::fin_synonyme, balises::fin_type});
-    }
+    if (fiche.conductivite.actif && table != table_minerale &&
+        fiche.conductivite.texte != montree.conductivite.texte)
+        garde(modifie_conductivite(doc, table, place.position, fiche.conductivite.texte));
 
-    if (!base && !fiche.log_k.texte.empty())
-        if (auto m = modifie_log_k(doc, table, place.position, fiche.log_k.texte))
-            messages.push_back(*m);
+    if (!base && !fiche.log_k.texte.empty() && fiche.log_k.texte != montree.log_k.texte)
+        garde(modifie_log_k(doc, table, place.position, fiche.log_k.texte));
 
-    if (const auto x = lit_reel(fiche.rayon.texte);
-        fiche.rayon.actif && x && table != table_minerale) {
-        modifie(doc, place, [&](auto& r) {
-            if constexpr (requires { r.rayon; }) r.rayon = *x;
-        });
-        ecrit_valeur_balisee(
-            doc, table, place.position, balises::rayon, balises::fin_rayon, fiche.rayon.texte,
-            {balises::fin_representant, "</Massemolaire>", balises::fin_atomes,
-             balises::fin_formule, balises::fin_conductivite, balises::fin_charge});
-    }
+    if (fiche.rayon.actif && table != table_minerale && fiche.rayon.texte != montree.rayon.texte)
+        garde(modifie_rayon(doc, table, place.position, fiche.rayon.texte));
 
-    if (table == table_de_base || table == table_aqueuse) {
-        const int index = fiche.sous_type_non_organique.index;
-        if (index >= 0 && static_cast<std::size_t>(index) < articles_sous_type.size()) {
-            const entier code = articles_sous_type[static_cast<std::size_t>(index)].code;
-            modifie(doc, place, [&](auto& r) {
-                if constexpr (requires { r.sous_type; }) r.sous_type = code;
-            });
-            stocke_sous_type(doc, place, articles_sous_type, index, balises::soustype,
-                             balises::fin_soustype);
-        }
-    }
+    if ((table == table_de_base || table == table_aqueuse) &&
+        fiche.sous_type_non_organique.index != montree.sous_type_non_organique.index)
+        if (const auto code = code_choisi(articles_sous_type, fiche.sous_type_non_organique.index))
+            garde(modifie_sous_type(doc, table, place.position, *code));
 
-    if (table == table_organique) {
-        const int index = fiche.sous_type_organique.index;
-        if (index >= 0 && static_cast<std::size_t>(index) < articles_genre.size()) {
-            const entier code = articles_genre[static_cast<std::size_t>(index)].code;
-            modifie(doc, place, [&](auto& r) {
-                if constexpr (requires { r.genre; }) r.genre = code;
-            });
-            stocke_sous_type(doc, place, articles_genre, index, balises::genre, balises::fin_genre);
-        }
-    }
+    if (table == table_organique &&
+        fiche.sous_type_organique.index != montree.sous_type_organique.index)
+        if (const auto code = code_choisi(articles_genre, fiche.sous_type_organique.index))
+            garde(modifie_genre(doc, table, place.position, *code));
 
     if (etat.reaction_modifiee && !base)
-        if (auto m = remplace_reaction(doc, table, place.position, etat.composeurs_reaction))
-            messages.push_back(*m);
+        garde(remplace_reaction(doc, table, place.position, etat.composeurs_reaction));
     return messages;
 }
 

@@ -41,7 +41,9 @@ std::size_t ecrit_log_k(document& doc, const std::vector<ligne_reaction>& lignes
                         const std::vector<std::string>& textes, interlocuteur& ui) {
     std::size_t ecrites = 0;
     for (std::size_t r = 0; r < lignes.size() && r < textes.size(); ++r) {
-        if (!lit_reel(textes[r])) continue;
+        // A row left as it was shown is not written: its text may be a value nobody typed (a
+        // block without log K at 25 °C shows 0) or a rounding of more digits than it shows.
+        if (textes[r] == lignes[r].log_k || !lit_reel(textes[r])) continue;
         // The row's own record, not a lookup by its identifier: the lookups also answer to a
         // brute formula, and two tables may hold the same identifier, so a lookup could write
         // one species' log K into another's block.

@@ -32,14 +32,14 @@ struct ligne_reaction {
 std::vector<ligne_reaction> lignes_reactions(const document& doc, const std::string& identifiant);
 
 /// Writes `textes[r]` as the log K of row r's record and, as typed, on the value line paired
-/// with "25" in its block, under the busy cursor; a text that is no number leaves its row as it
-/// was, silently. A message about a block that needed a new "25" pair is shown. Returns the
+/// with "25" in its block, under the busy cursor; a text equal to the row's shown `log_k`, or
+/// that is no number, leaves its row as it was, silently. A message about a block that needed a new "25" pair is shown. Returns the
 /// number of rows written.
 std::size_t ecrit_log_k(document& doc, const std::vector<ligne_reaction>& lignes,
                         const std::vector<std::string>& textes, interlocuteur& ui);
 
 /// "Lister les réactions de formation": chooser, the list with its log K to edit, then the
-/// write-back of every row when the user validates.
+/// write-back of the rows the user changed when the user validates.
 void commande_liste_reactions(document& doc, interlocuteur& ui);
 
 } // namespace kelvarin

@@ -1,6 +1,7 @@
 #include "commands/modification.hpp"
 
 #include "commands/suppression.hpp"
+#include "model/blocs.hpp"
 #include "model/nombres.hpp"
 #include "model/tables.hpp"
 #include "model/texte.hpp"
@@ -121,6 +122,20 @@ liste_messages valide_fiche(const document& doc, const fiche_espece& fiche,
         refus.push_back({message_conductivite_invalide, titre_attention, {}});
     if (fiche.rayon.actif && !lit_reel(fiche.rayon.texte))
         refus.push_back({message_rayon_invalide, titre_attention, {}});
+    // The texts go on lines of their own in the file: a pasted line break or a tag would make
+    // a base that no longer loads. Checked here so that nothing is stored.
+    if (!etat.mode_ajout && fiche.identifiant.texte != etat.identifiant_a_modifier) {
+        const place_espece place = place_identifiant(doc, etat.identifiant_a_modifier);
+        if (auto m = refus_valeur(fiche.identifiant.texte, "L'identifiant", true))
+            refus.push_back(*m);
+        else if (usage_du_nom(doc, fiche.identifiant.texte, place.table, place.position).quoi !=
+                 usage_nom::sorte::libre)
+            refus.push_back({message_identifiant_utilise, titre_helas, {}});
+    }
+    if (fiche.synonyme.actif && !fiche.synonyme.texte.empty())
+        if (auto m = refus_valeur(fiche.synonyme.texte, "Le synonyme", true)) refus.push_back(*m);
+    if (fiche.formule.actif && !fiche.formule.texte.empty())
+        if (auto m = refus_valeur(fiche.formule.texte, "La formule", true)) refus.push_back(*m);
     return refus;
 }
 

@@ -1,9 +1,11 @@
 #include "model/blocs.hpp"
 
+#include "model/decodage.hpp"
 #include "model/lignes.hpp"
 #include "model/texte.hpp"
 
 #include <array>
+#include <span>
 
 namespace kelvarin {
 
@@ -50,11 +52,48 @@ constexpr std::array items_gaz = {sorte_item{balises::synonyme},
                                   sorte_item{balises::formule_gaz, forme::formule_gaz},
                                   sorte_item{balises::composition, forme::composition}};
 
+// The item order of a kind; empty for a word that names no kind.
+std::span<const sorte_item> sortes_du_type(entier table) {
+    switch (table) {
+    case table_de_base:
+        return items_base;
+    case table_aqueuse:
+        return items_aqueux;
+    case table_minerale:
+        return items_mineral;
+    case table_organique:
+        return items_organique;
+    case table_gazeuse:
+        return items_gaz;
+    default:
+        return {};
+    }
+}
+
+// Every tag of the file: a value line holding one would be taken for it by the reader, the
+// walker or the deletion, which all find tags anywhere in a line.
+constexpr std::array toutes_les_balises = {
+    balises::element,          balises::fin_element,      balises::identifiant,
+    balises::fin_identifiant,  balises::type,             balises::fin_type,
+    balises::synonyme,         balises::fin_synonyme,     balises::soustype,
+    balises::fin_soustype,     balises::genre,            balises::fin_genre,
+    balises::charge,           balises::fin_charge,       balises::conductivite,
+    balises::fin_conductivite, balises::formule,          balises::fin_formule,
+    balises::formule_gaz,      balises::atomes,           balises::fin_atomes,
+    balises::masse_molaire,    balises::representant,     balises::fin_representant,
+    balises::rayon,            balises::fin_rayon,        balises::masse_volumique,
+    balises::composition,      balises::fin_composition,  balises::thermo,
+    balises::fin_thermo,       balises::log_k,            balises::fin_log_k,
+    balises::enthalpie,        balises::version,          balises::fin_version,
+    balises::date,             balises::fin_date,         balises::base,
+    balises::fin_base};
+
 class parcours {
   public:
-    parcours(const liste_lignes& l, const bloc_lignes& b) : l_(l), b_(b), i_(b.debut + 7) {}
+    parcours(const liste_lignes& l, const bloc_lignes& b)
+        : l_(l), b_(b), i_(b.debut + place_bloc::items) {}
 
-    template <std::size_t N> void items(const std::array<sorte_item, N>& sortes) {
+    void items(std::span<const sorte_item> sortes) {
         for (const sorte_item& s : sortes) {
             if (s.f == forme::liste_atomes) {
                 if (!present(balises::atomes) && !present(balises::formule)) continue;
@@ -157,30 +196,51 @@ entier code_de_mot_type(std::string_view mot) {
     return table_aucune;
 }
 
+std::optional<message_utilisateur> refus_valeur(std::string_view texte, std::string_view champ,
+                                                bool obligatoire) {
+    auto refus = [&](std::string_view quoi) {
+        return message_utilisateur{std::string(champ) + std::string(quoi), "Attention !", {}};
+    };
+    if (texte.find_first_of("\r\n") != std::string_view::npos)
+        return refus(" ne peut pas tenir sur plusieurs lignes !");
+    if (texte.find('\0') != std::string_view::npos)
+        return refus(" ne peut pas contenir de caractère nul !");
+    if (!est_utf8_valide(texte))
+        return refus(" contient des octets qui ne sont pas du texte UTF-8 !");
+    for (std::string_view balise : toutes_les_balises)
+        if (contient(texte, balise))
+            return refus(" ne peut pas contenir une balise du fichier de la base (comme "
+                         "« <Element> ») !");
+    if (obligatoire && texte.find_first_not_of(" \t") == std::string_view::npos)
+        return refus(" ne peut pas être vide !");
+    return std::nullopt;
+}
+
 std::vector<item_bloc> items_du_bloc(const liste_lignes& lignes, const bloc_lignes& bloc) {
-    if (bloc.fin >= lignes.size() || bloc.debut + 7 > bloc.fin) return {};
+    if (bloc.fin >= lignes.size() || bloc.debut + place_bloc::items > bloc.fin) return {};
     parcours p(lignes, bloc);
-    switch (code_de_mot_type(lignes[bloc.debut + 5])) {
-    case table_de_base:
-        p.items(items_base);
-        break;
-    case table_aqueuse:
-        p.items(items_aqueux);
-        break;
-    case table_minerale:
-        p.items(items_mineral);
-        break;
-    case table_organique:
-        p.items(items_organique);
-        break;
-    case table_gazeuse:
-        p.items(items_gaz);
-        p.gaz_thermo();
-        break;
-    default:
-        break;
-    }
+    const entier table = code_de_mot_type(lignes[bloc.debut + place_bloc::type]);
+    p.items(sortes_du_type(table));
+    if (table == table_gazeuse) p.gaz_thermo();
     return p.resultat();
+}
+
+std::optional<std::size_t> ligne_nouvel_item(const liste_lignes& lignes, const bloc_lignes& bloc,
+                                             std::string_view balise) {
+    if (bloc.fin >= lignes.size() || bloc.debut + place_bloc::items > bloc.fin) return {};
+    const std::span<const sorte_item> sortes =
+        sortes_du_type(code_de_mot_type(lignes[bloc.debut + place_bloc::type]));
+    auto rang = [&](std::string_view b) {
+        for (std::size_t k = 0; k < sortes.size(); ++k)
+            if (sortes[k].balise == b) return k;
+        return sortes.size();
+    };
+    const std::size_t cible = rang(balise);
+    if (cible == sortes.size()) return std::nullopt;
+    std::size_t ligne = bloc.debut + place_bloc::items;
+    for (const item_bloc& item : items_du_bloc(lignes, bloc))
+        if (rang(item.balise) < cible) ligne = item.derniere + 1;
+    return ligne;
 }
 
 std::optional<item_bloc> cherche_item(const liste_lignes& lignes, const bloc_lignes& bloc,

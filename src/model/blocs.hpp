@@ -3,6 +3,7 @@
 // `lignes_base`, and the line edits that the commands make inside one block. Every caller finds
 // a block and its items here, with one rule, the reader's.
 
+#include "model/messages.hpp"
 #include "model/modif_1.hpp"
 
 #include <cstddef>
@@ -58,6 +59,22 @@ namespace kelvarin {
 
 class liste_lignes;
 
+/// Lines of every block, counted from its "<Element>" line: the common part is the identifier
+/// and the kind word, each between its tag and closing lines, and the items follow it.
+namespace place_bloc {
+inline constexpr std::size_t identifiant = 2; ///< the identifier's value line
+inline constexpr std::size_t type = 5;        ///< the kind word's value line
+inline constexpr std::size_t items = 7;       ///< the first line after the common part
+} // namespace place_bloc
+
+/// Why `texte` cannot be written as the value line of `champ` ("Le synonyme", "L'identifiant"):
+/// it holds a line break, a NUL or bytes that are not UTF-8, or the text of a tag of the file
+/// (the reader finds tags anywhere in a line), or, when `obligatoire`, it is blank. nullopt: it
+/// may be written. "Calcite", "CO3[2-]", "Ca(OH)2" pass; "a\nb", "</Base>", "x<Thermo>", " "
+/// (required) are refused.
+std::optional<message_utilisateur> refus_valeur(std::string_view texte, std::string_view champ,
+                                                bool obligatoire);
+
 /// The kind word of a table code in the base file ("de_base", "aqueux", ...); "" for none.
 std::string_view mot_type(entier table);
 /// The table code of a kind word, compared exactly ("aqueux" gives 2); 0 for any other text.
@@ -79,6 +96,12 @@ std::vector<item_bloc> items_du_bloc(const liste_lignes& lignes, const bloc_lign
 /// The item of the block opened by `balise`; nullopt when the block has none.
 std::optional<item_bloc> cherche_item(const liste_lignes& lignes, const bloc_lignes& bloc,
                                       std::string_view balise);
+
+/// The line before which the block's missing item `balise` goes: right after the last item
+/// present that comes before it in its kind's order, else right after the common part. nullopt
+/// when the block's kind has no such item.
+std::optional<std::size_t> ligne_nouvel_item(const liste_lignes& lignes, const bloc_lignes& bloc,
+                                             std::string_view balise);
 
 /// The value line paired with the temperature "25" in the block's "<Log K>" list (the last such
 /// pair, the one the reader keeps); nullopt when there is none.

@@ -1,12 +1,16 @@
 #include "model/edition.hpp"
 
+#include "model/edition_lignes.hpp"
+
 #include "model/lignes.hpp"
 #include "model/nombres.hpp"
 #include "model/tables.hpp"
 #include "model/texte.hpp"
 
 #include <algorithm>
+#include <span>
 #include <stdexcept>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -389,15 +393,102 @@ std::optional<bloc_lignes> bloc_de(const document& doc, entier table, entier pos
     return avec_table(doc, table, [&](const auto& t, entier) -> std::optional<bloc_lignes> {
         if (position < 1 || static_cast<std::size_t>(position) > t.size()) return std::nullopt;
         const bloc_lignes b = t[static_cast<std::size_t>(position - 1)].bloc;
-        if (b.fin >= doc.lignes_base.size() || b.debut + 7 > b.fin) return std::nullopt;
+        if (b.fin >= doc.lignes_base.size() || b.debut + place_bloc::items > b.fin)
+            return std::nullopt;
         return b;
     });
 }
 
-std::string ouverture_de(std::string_view fermeture) {
-    std::string o(fermeture);
-    if (o.size() > 2 && o[0] == '<' && o[1] == '/') o.erase(1, 1);
-    return o;
+std::string fermeture_de(std::string_view balise) {
+    std::string f(balise);
+    if (f.size() > 1 && f[0] == '<') f.insert(1, 1, '/');
+    return f;
+}
+
+std::string identifiant_du_bloc(const document& doc, const bloc_lignes& b) {
+    return std::string(doc.lignes_base[b.debut + place_bloc::identifiant]);
+}
+
+message_utilisateur message_introuvable() {
+    return {"Espèce introuvable dans la base.", "Attention !", {}};
+}
+
+// One tagged item of a species: the text is checked, the line and the record change together,
+// and a block that already holds the text is left alone. `deja` says whether the record already
+// has the value, for a block without the item (then nothing is added either).
+template <typename Pose, typename Deja>
+std::optional<message_utilisateur>
+modifie_item(document& doc, entier table, entier position, std::string_view balise,
+             std::string_view champ, std::string_view texte, Pose&& pose, Deja&& deja) {
+    if (auto refus = refus_valeur(texte, champ, true)) return refus;
+    const auto bloc = bloc_de(doc, table, position);
+    if (!bloc) return message_introuvable();
+    if (const auto item = cherche_item(doc.lignes_base, *bloc, balise)) {
+        if (item->ligne + 1 <= item->derniere && doc.lignes_base[item->ligne + 1] == texte)
+            return std::nullopt;
+    } else {
+        const auto r = copie_enregistrement(doc, table, position);
+        if (r && std::visit([&](const auto& e) { return deja(e); }, *r)) return std::nullopt;
+    }
+    if (!ecrit_valeur_balisee(doc, table, position, balise, texte))
+        return message_utilisateur{std::string(champ) + " de " +
+                                       guillemets(identifiant_du_bloc(doc, *bloc)) +
+                                       " ne peut pas être écrit : son bloc n'a pas cet article.",
+                                   "Attention !",
+                                   {}};
+    modifie_enregistrement(doc, table, position,
+                           [&](enregistrement& e) { std::visit([&](auto& r) { pose(r); }, e); });
+    return std::nullopt;
+}
+
+// A number item: the text as typed on the line, the value in the record.
+template <typename Champ>
+std::optional<message_utilisateur> modifie_nombre(document& doc, entier table, entier position,
+                                                  std::string_view balise, std::string_view champ,
+                                                  std::string_view texte, Champ membre) {
+    const auto valeur = lit_reel(texte);
+    if (!valeur && !refus_valeur(texte, champ, true))
+        return message_utilisateur{guillemets(texte) + " n'est pas un nombre (" +
+                                       std::string(champ) + ").",
+                                   "Attention !",
+                                   {}};
+    return modifie_item(
+        doc, table, position, balise, champ, texte,
+        [&](auto& r) {
+            if constexpr (requires { membre(r); }) membre(r) = *valeur;
+        },
+        [&](const auto& r) {
+            if constexpr (requires { membre(r); })
+                return membre(r) == *valeur;
+            else
+                return false;
+        });
+}
+
+// A word chosen from a list; the code meaning "none" removes the item.
+template <typename Champ>
+std::optional<message_utilisateur>
+modifie_mot(document& doc, entier table, entier position, std::string_view balise,
+            std::span<const std::string_view> mots, entier aucun, entier code, Champ membre) {
+    if (code != aucun && (code < 0 || static_cast<std::size_t>(code) >= mots.size()))
+        return message_utilisateur{"Code de sous-type inconnu : " + std::to_string(code) + ".",
+                                   "Attention !",
+                                   {}};
+    auto pose = [&](auto& r) {
+        if constexpr (requires { membre(r); }) membre(r) = code;
+    };
+    if (code != aucun)
+        return modifie_item(doc, table, position, balise, "Le sous-type",
+                            mots[static_cast<std::size_t>(code)], pose, [](const auto&) {
+                                return false;
+                            });
+    const auto bloc = bloc_de(doc, table, position);
+    if (!bloc) return message_introuvable();
+    if (!cherche_item(doc.lignes_base, *bloc, balise)) return std::nullopt;
+    retire_item(doc, table, position, balise);
+    modifie_enregistrement(doc, table, position,
+                           [&](enregistrement& e) { std::visit([&](auto& r) { pose(r); }, e); });
+    return std::nullopt;
 }
 
 } // namespace
@@ -487,33 +578,17 @@ std::optional<enregistrement> copie_enregistrement(const document& doc, entier t
 // ---- block edits ----
 
 bool ecrit_valeur_balisee(document& doc, entier table, entier position, std::string_view balise,
-                          std::string_view fermeture, std::string_view valeur,
-                          const std::vector<std::string_view>& ancres) {
+                          std::string_view valeur) {
     const auto bloc = bloc_de(doc, table, position);
     if (!bloc) return false;
-    const std::vector<item_bloc> items = items_du_bloc(doc.lignes_base, *bloc);
-    for (const item_bloc& item : items)
-        if (item.balise == balise) {
-            remplace_ligne(doc, item.ligne + 1, valeur);
-            return true;
-        }
-    for (std::string_view ancre : ancres) {
-        const std::string ouvre = ouverture_de(ancre);
-        std::optional<std::size_t> apres;
-        if (ouvre == balises::type)
-            apres = bloc->debut + 6;
-        else
-            for (const item_bloc& item : items)
-                if (item.balise == ouvre ||
-                    (ouvre == balises::formule && item.balise == balises::atomes &&
-                     contient(doc.lignes_base[item.derniere], balises::fin_formule)))
-                    apres = item.derniere;
-        if (!apres) continue;
-        insere_lignes(doc, *apres + 1,
-                      {std::string(balise), std::string(valeur), std::string(fermeture)});
+    if (const auto item = cherche_item(doc.lignes_base, *bloc, balise)) {
+        remplace_ligne(doc, item->ligne + 1, valeur);
         return true;
     }
-    return false;
+    const auto ligne = ligne_nouvel_item(doc.lignes_base, *bloc, balise);
+    if (!ligne) return false;
+    insere_lignes(doc, *ligne, {std::string(balise), std::string(valeur), fermeture_de(balise)});
+    return true;
 }
 
 bool retire_item(document& doc, entier table, entier position, std::string_view balise) {
@@ -525,6 +600,62 @@ bool retire_item(document& doc, entier table, entier position, std::string_view 
             return true;
         }
     return false;
+}
+
+// ---- field edits ----
+
+std::optional<message_utilisateur> modifie_synonyme(document& doc, entier table, entier position,
+                                                    std::string_view texte) {
+    return modifie_item(
+        doc, table, position, balises::synonyme, "Le synonyme", texte,
+        [&](auto& r) { r.synonyme = texte; }, [](const auto&) { return false; });
+}
+
+std::optional<message_utilisateur> modifie_formule(document& doc, entier table, entier position,
+                                                   std::string_view texte) {
+    if (table == table_de_base || table == table_gazeuse)
+        return message_utilisateur{
+            "La formule brute d'une espèce de base ou d'un gaz ne se modifie pas ici.",
+            "Attention !",
+            {}};
+    return modifie_item(
+        doc, table, position, balises::formule, "La formule", texte,
+        [&](auto& r) {
+            if constexpr (requires { r.formule_brute; }) r.formule_brute = texte;
+        },
+        [](const auto&) { return false; });
+}
+
+std::optional<message_utilisateur> modifie_conductivite(document& doc, entier table,
+                                                        entier position, std::string_view texte) {
+    return modifie_nombre(doc, table, position, balises::conductivite, "La conductivité", texte,
+                          [](auto& r) -> decltype((r.conductivite)) { return r.conductivite; });
+}
+
+std::optional<message_utilisateur> modifie_rayon(document& doc, entier table, entier position,
+                                                 std::string_view texte) {
+    return modifie_nombre(doc, table, position, balises::rayon, "Le rayon", texte,
+                          [](auto& r) -> decltype((r.rayon)) { return r.rayon; });
+}
+
+std::optional<message_utilisateur> modifie_sous_type(document& doc, entier table, entier position,
+                                                     entier code) {
+    if (table != table_de_base && table != table_aqueuse)
+        return message_utilisateur{
+            "Seules les espèces de base et aqueuses ont un sous-type non organique.",
+            "Attention !",
+            {}};
+    return modifie_mot(doc, table, position, balises::soustype, mots_sous_type, sous_type_aucun,
+                       code, [](auto& r) -> decltype((r.sous_type)) { return r.sous_type; });
+}
+
+std::optional<message_utilisateur> modifie_genre(document& doc, entier table, entier position,
+                                                 entier code) {
+    if (table != table_organique)
+        return message_utilisateur{
+            "Seules les espèces organiques ont un sous-type organique.", "Attention !", {}};
+    return modifie_mot(doc, table, position, balises::genre, mots_genre, genre_aucun, code,
+                       [](auto& r) -> decltype((r.genre)) { return r.genre; });
 }
 
 std::optional<message_utilisateur> remplace_reaction(document& doc, entier table, entier position,
@@ -545,11 +676,26 @@ std::optional<message_utilisateur> remplace_reaction(document& doc, entier table
     std::vector<std::string> paires;
     array_composeurs relus = composeurs;
     for (composeur& c : relus) {
+        if (auto refus = refus_valeur(c.identifiant, "L'identifiant d'un terme", true))
+            return refus;
         paires.push_back(decimal(c.coefficient));
         paires.push_back(c.identifiant);
         // The record holds what the file will give back, not more digits than it stores.
         c.coefficient = arrondi_15_chiffres(c.coefficient);
     }
+    const bool memes_lignes =
+        item->derniere - item->ligne - 1 == paires.size() &&
+        std::equal(paires.begin(), paires.end(), doc.lignes_base.copie(item->ligne + 1, paires.size()).begin());
+    const auto ancien = copie_enregistrement(doc, table, position);
+    const bool memes_termes = ancien && std::visit(
+                                            [&](const auto& r) {
+                                                if constexpr (requires { r.composeurs; })
+                                                    return r.composeurs == relus;
+                                                else
+                                                    return false;
+                                            },
+                                            *ancien);
+    if (memes_lignes && memes_termes) return std::nullopt;
     efface_lignes(doc, item->ligne + 1, item->derniere - item->ligne - 1);
     insere_lignes(doc, item->ligne + 1, paires);
     modifie_enregistrement(doc, table, position, [&](enregistrement& e) {
@@ -568,13 +714,15 @@ std::optional<message_utilisateur> modifie_log_k(document& doc, entier table, en
     if (!valeur)
         return message_utilisateur{
             guillemets(texte) + " n'est pas une valeur de log K.", "Attention !", {}};
+    if (auto refus = refus_valeur(texte, "Le log K", true)) return refus;
     const auto bloc = bloc_de(doc, table, position);
-    if (!bloc) return message_utilisateur{"Espèce introuvable dans la base.", "Attention !", {}};
+    if (!bloc) return message_introuvable();
     std::optional<message_utilisateur> avis;
     if (const auto ligne = ligne_log_k_25(doc.lignes_base, *bloc)) {
+        if (doc.lignes_base[*ligne] == texte) return std::nullopt;
         remplace_ligne(doc, *ligne, texte);
     } else {
-        const std::string id = std::string(doc.lignes_base[bloc->debut + 2]);
+        const std::string id = identifiant_du_bloc(doc, *bloc);
         // No value for 25 °C: one is added where the reader will take it, inside the species'
         // own thermodynamic item, and the user is told.
         if (const auto liste = cherche_item(doc.lignes_base, *bloc, balises::log_k)) {
@@ -609,13 +757,12 @@ std::optional<message_utilisateur> renomme_espece(document& doc, entier table, e
                                                   const std::string& nouveau) {
     const auto bloc = bloc_de(doc, table, position);
     if (!bloc) return message_utilisateur{"Espèce introuvable dans la base.", "Hélas !", {}};
-    const std::string ancien(doc.lignes_base[bloc->debut + 2]);
+    const std::string ancien = identifiant_du_bloc(doc, *bloc);
     if (nouveau == ancien) return std::nullopt;
-    if (nouveau.empty() || nouveau.find_first_of("\r\n") != std::string::npos)
-        return message_utilisateur{
-            nouveau.empty() ? "L'identifiant ne peut pas être vide."
-                            : "L'identifiant ne peut pas tenir sur plusieurs lignes.",
-            "Hélas !", "L'espèce garde son identifiant " + guillemets(ancien) + "."};
+    if (auto refus = refus_valeur(nouveau, "L'identifiant", true)) {
+        refus->detail = "L'espèce garde son identifiant " + guillemets(ancien) + ".";
+        return refus;
+    }
     // Taken: any identifier but the species' own in any letter case (a case variant of another
     // name only confuses readers and scripts), or any brute formula, which terms also resolve to.
     const bool pris = usage_du_nom(doc, nouveau, table, position).quoi != usage_nom::sorte::libre;
@@ -623,7 +770,7 @@ std::optional<message_utilisateur> renomme_espece(document& doc, entier table, e
         return message_utilisateur{
             "Ce nouvel identifiant est déjà utilisé dans la base...", "Hélas !", {}};
 
-    remplace_ligne(doc, bloc->debut + 2, nouveau);
+    remplace_ligne(doc, bloc->debut + place_bloc::identifiant, nouveau);
     modifie_enregistrement(doc, table, position, [&](enregistrement& e) {
         std::visit([&](auto& r) { r.identifiant = nouveau; }, e);
     });
@@ -664,6 +811,20 @@ std::optional<message_utilisateur> renomme_espece(document& doc, entier table, e
 
 std::optional<message_utilisateur> ajoute_espece(document& doc, const nouveau_bloc& bloc,
                                                  enregistrement record) {
+    if (auto refus = refus_valeur(bloc.identifiant, "L'identifiant", true)) return refus;
+    const std::pair<std::string_view, const std::string*> textes[] = {
+        {"Le synonyme", &bloc.synonyme},         {"La formule", &bloc.formule},
+        {"La conductivité", &bloc.conductivite}, {"Le rayon", &bloc.rayon},
+        {"Le log K", &bloc.log_k},               {"Le sous-type", &bloc.mot_sous_type},
+        {"Le sous-type", &bloc.mot_genre}};
+    // Optional items are simply left out when empty.
+    for (const auto& [champ, texte] : textes)
+        if (auto refus = refus_valeur(*texte, champ, false)) return refus;
+    for (const auto& [coefficient, identifiant] : bloc.termes) {
+        if (auto refus = refus_valeur(coefficient, "Un coefficient", true)) return refus;
+        if (auto refus = refus_valeur(identifiant, "L'identifiant d'un terme", true))
+            return refus;
+    }
     // The reader stops at the "</Base>" line right after the last block; a block written past
     // it would never be read again.
     std::size_t fin = 0;
@@ -710,6 +871,7 @@ std::size_t supprime_especes_document(document& doc, const std::vector<std::stri
     auto liste_contient = [&](const std::string& id) { return a_supprimer.contains(id); };
     plages lignes;
     std::size_t nombre = 0;
+    std::unordered_map<std::string, std::size_t> a_retirer;
     pour_tables(doc, toutes_les_tables, [&](auto& t, entier code) {
         std::vector<std::size_t> indices;
         std::unordered_set<std::string> vus;
@@ -717,6 +879,7 @@ std::size_t supprime_especes_document(document& doc, const std::vector<std::stri
             if (!liste_contient(t[k].identifiant)) continue;
             if (!vus.insert(t[k].identifiant).second) continue;
             indices.push_back(k);
+            if (code != table_gazeuse) ++a_retirer[t[k].identifiant];
             const bloc_lignes b = t[k].bloc;
             if (b.fin < doc.lignes_base.size() && b.debut <= b.fin)
                 lignes.emplace_back(b.debut, b.fin - b.debut + 1);
@@ -726,11 +889,14 @@ std::size_t supprime_especes_document(document& doc, const std::vector<std::stri
     });
     std::sort(lignes.begin(), lignes.end());
     efface_plages_lignes(doc, lignes);
+    // One entry of the list per record deleted: an identifier held by two tables is listed twice.
     std::vector<std::size_t> entrees;
-    std::unordered_set<std::string> retirees;
     for (std::size_t i = 0; i < doc.liste_identifiants.size(); ++i) {
-        const std::string& id = doc.liste_identifiants[i];
-        if (liste_contient(id) && retirees.insert(id).second) entrees.push_back(i);
+        const auto reste = a_retirer.find(doc.liste_identifiants[i]);
+        if (reste != a_retirer.end() && reste->second > 0) {
+            --reste->second;
+            entrees.push_back(i);
+        }
     }
     if (!entrees.empty()) efface_identifiants(doc, std::move(entrees));
     return nombre;

@@ -57,22 +57,7 @@ class enregistre_dans {
     document& doc_;
 };
 
-// ---- Line edits (0-based indices into `lignes_base`). Block positions follow. ----
-
-/// Replaces line `i`.
-void remplace_ligne(document& doc, std::size_t i, std::string_view texte);
-/// Inserts `nouvelles` before line `i` (i == size appends).
-void insere_lignes(document& doc, std::size_t i, const std::vector<std::string>& nouvelles);
-/// Erases `n` lines from line `i`.
-void efface_lignes(document& doc, std::size_t i, std::size_t n);
-
-// ---- Record edits (table code and 1-based position, as the lookups return them). ----
-
-/// Calls `f` on the record and keeps the change; `f` receives the record's own type through
-/// the `enregistrement` variant's alternatives (use a generic lambda). Its block position is
-/// not for `f` to change.
-void modifie_enregistrement(document& doc, entier table, entier position,
-                            const std::function<void(enregistrement&)>& f);
+// ---- Records (table code and 1-based position, as the lookups return them). ----
 
 /// A copy of the record at (table, position); nullopt when there is none.
 std::optional<enregistrement> copie_enregistrement(const document& doc, entier table,
@@ -80,49 +65,64 @@ std::optional<enregistrement> copie_enregistrement(const document& doc, entier t
 
 // ---- Edits of one species' block, on the block its record says it has. ----
 
-/// Writes `valeur` on the line after the block's `balise` line (found as the reader finds tags);
-/// without one, inserts the three lines `balise`, `valeur`, `fermeture` after the first of
-/// `ancres` found in the block, nearest first. False, nothing changed, when no anchor is found.
-bool ecrit_valeur_balisee(document& doc, entier table, entier position, std::string_view balise,
-                          std::string_view fermeture, std::string_view valeur,
-                          const std::vector<std::string_view>& ancres);
+// ---- Field edits of one species. Each checks its text with `refus_valeur`, changes the record
+// and the block's line together, and changes nothing, recording nothing, when the block already
+// holds that value. A refusal is returned and nothing changes. Numbers are written as typed
+// («8.450» stays so) and stored converted. ----
 
-/// Deletes the three lines of the block's item `balise` (tag, value, closing line); false when
-/// the block has none.
-bool retire_item(document& doc, entier table, entier position, std::string_view balise);
+std::optional<message_utilisateur> modifie_synonyme(document& doc, entier table, entier position,
+                                                    std::string_view texte);
+/// The brute formula of an aqueous, mineral or organic species.
+std::optional<message_utilisateur> modifie_formule(document& doc, entier table, entier position,
+                                                   std::string_view texte);
+/// A number; a block without the item and a record already at that value is left as it is.
+std::optional<message_utilisateur> modifie_conductivite(document& doc, entier table,
+                                                        entier position, std::string_view texte);
+/// A number, as `modifie_conductivite`.
+std::optional<message_utilisateur> modifie_rayon(document& doc, entier table, entier position,
+                                                 std::string_view texte);
+/// Sub-type code of a base or aqueous species (0..5, or `sous_type_aucun`, which removes the
+/// item).
+std::optional<message_utilisateur> modifie_sous_type(document& doc, entier table, entier position,
+                                                     entier code);
+/// Family code of an organic species (0..7, or `genre_aucun`, which removes the item).
+std::optional<message_utilisateur> modifie_genre(document& doc, entier table, entier position,
+                                                 entier code);
 
 /// Makes `composeurs` the formation reaction of the record, in the record and between the
 /// block's "<Composition>" and "</Composition>" lines (coefficient with `decimal`, identifier).
-/// Coefficients are stored as the file will read them back. Message when the block has no
-/// "<Composition>" item; then nothing changes.
+/// Coefficients are stored as the file will read them back; the same terms change nothing.
+/// Message when the block has no "<Composition>" item or a term's identifier cannot stand on a
+/// line; then nothing changes.
 std::optional<message_utilisateur> remplace_reaction(document& doc, entier table, entier position,
                                                      const array_composeurs& composeurs);
 
 /// Sets the record's log K to `texte` converted, and the block's value paired with "25" to
 /// `texte` as typed. Message when `texte` is no number, or when the block has no "<Log K>" pair
 /// for 25 (then a pair is added at the end of its "<Log K>" list, or a "<Log K>" list at the start
-/// of its "<Thermo>" item, and the message says so; `nullopt` means stored silently).
+/// of its "<Thermo>" item, and the message says so; `nullopt` means stored silently). The text
+/// the block already holds changes nothing.
 std::optional<message_utilisateur> modifie_log_k(document& doc, entier table, entier position,
                                                  std::string_view texte);
 
 /// Renames the species at (table, position): its identifier line and record, every term that
 /// names the old identifier in any record (gases too) and every reaction-term identifier line of
 /// any "<Composition>" item, and its entry of `liste_identifiants`. Message, nothing changed,
-/// when the new identifier is empty, holds a line break, or is already an identifier or formula
-/// (any table, letter case ignored for identifiers).
+/// when `refus_valeur` refuses the new identifier, or when it is already an identifier or
+/// formula (any table, letter case ignored for identifiers).
 std::optional<message_utilisateur> renomme_espece(document& doc, entier table, entier position,
                                                   const std::string& nouveau);
 
 /// Appends a new species: its block before the line that closes the base, its record at the end
 /// of its table, its identifier at the end of `liste_identifiants`. The record's block position
-/// is set here. Message, nothing changed, when the base has no closing "</Base>" line after its
-/// last block.
+/// is set here. Message, nothing changed, when a text of the block cannot stand on its line
+/// (`refus_valeur`), or when the base has no closing "</Base>" line after its last block.
 std::optional<message_utilisateur> ajoute_espece(document& doc, const nouveau_bloc& bloc,
                                                  enregistrement record);
 
 /// Deletes the listed species (exact identifiers, first record of that identifier in each table,
-/// gases included): their blocks, their records and their entries of `liste_identifiants`, in one
-/// pass over the lines. Identifiers naming no record are skipped. Returns the number deleted.
+/// gases included): their blocks, their records and, for each record but a gas, one entry of
+/// `liste_identifiants`, in one pass over the lines. Identifiers naming no record are skipped. Returns the number deleted.
 std::size_t supprime_especes_document(document& doc, const std::vector<std::string>& liste);
 
 /// Replaces the whole base at once (tables, lines, identifiers, version), as the sort does.

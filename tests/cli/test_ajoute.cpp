@@ -190,6 +190,12 @@ TEST_F(ajoute, reponses_refusees) {
          "Attention !: Identifiant déjà utilisé, il faut en changer !"},
         {"--identifiant", {""}, "Attention !: L'identifiant ne peut pas être vide !"},
         {"--synonyme", {"deux\nlignes"}, "Le synonyme ne peut pas tenir sur plusieurs lignes !"},
+        {"--synonyme", {"deux\rlignes"}, "Le synonyme ne peut pas tenir sur plusieurs lignes !"},
+        {"--identifiant", {"Cu\xff" "Br2"}, "L'identifiant contient des octets qui ne sont pas"},
+        {"--identifiant", {"</Base>"}, "L'identifiant ne peut pas contenir une balise"},
+        {"--identifiant", {" "}, "L'identifiant ne peut pas être vide !"},
+        {"--synonyme", {"Cu\xff" "Br"}, "Le synonyme contient des octets qui ne sont pas"},
+        {"--synonyme", {"<Thermo>"}, "Le synonyme ne peut pas contenir une balise"},
         {"--formule-brute",
          {"Cu(Br)[+]"},
          "Attention !: Mauvaise syntaxe, regardez les exemples !"},
@@ -206,7 +212,8 @@ TEST_F(ajoute, reponses_refusees) {
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(std::string(c.option) + " " + (c.valeurs.empty() ? "" : c.valeurs[0]));
-        const execution e = test::lance_cli(
+        // Byte for byte: a text that is not UTF-8 must reach the command as typed.
+        const execution e = test::lance_cli_octets(
             avec(remplace(ion(), c.option, c.valeurs), {"-o", chemin("refus.equ")}));
         EXPECT_NE(e.code, 0);
         EXPECT_NE(e.erreurs.find(c.message), std::string::npos) << e.erreurs;

@@ -80,13 +80,25 @@ TEST_F(modifie, refus_sans_rien_ecrire) {
         {{"Calcite(s)", "--reaction", "Aragonite(s)"}, "Il est interdit d'utiliser un solide"},
         {{"HCO3[-]", "--reaction", "HCO3[-]"}, "Réaction refusée"},
         {{"Inconnu(aq)", "--logk", "1"}, "Aucune espèce modifiable"},
-        {{"HCO3[-]", "--identifiant", ""}, "identifiant vide"},
+        {{"HCO3[-]", "--identifiant", ""}, "L'identifiant ne peut pas être vide !"},
+        // Texts the file cannot hold on a line, whichever field they are typed into.
+        {{"CO3[2-]", "--identifiant", " "}, "L'identifiant ne peut pas être vide !"},
+        {{"CO3[2-]", "--identifiant", "</Base>"}, "L'identifiant ne peut pas contenir une balise"},
+        {{"Calcite(s)", "--synonyme", "Calc\nite"},
+         "Le synonyme ne peut pas tenir sur plusieurs lignes !"},
+        {{"Calcite(s)", "--formule", "Ca\rCO3"},
+         "La formule ne peut pas tenir sur plusieurs lignes !"},
+        {{"Calcite(s)", "--synonyme", "Calc\xff" "ite"},
+         "Le synonyme contient des octets qui ne sont pas du texte UTF-8 !"},
+        {{"Calcite(s)", "--formule", "<Thermo>"}, "La formule ne peut pas contenir une balise"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.arguments.front() + " " + c.arguments.at(1));
         auto arguments = c.arguments;
         arguments.insert(arguments.end(), {"-o", chemin("sortie.equ")});
-        const execution e = lance(arguments);
+        arguments.insert(arguments.begin(), {"modifie", demo});
+        // Byte for byte: a text that is not UTF-8 must reach the command as typed.
+        const execution e = test::lance_cli_octets(arguments);
         EXPECT_NE(e.code, 0);
         EXPECT_NE(e.erreurs.find(c.message), std::string::npos) << e.erreurs;
         EXPECT_FALSE(lit_fichier(chemin("sortie.equ")).has_value());

@@ -417,3 +417,57 @@ TEST(RenommageBaseDemo, aller_retour_par_l_ecriture) {
 
 } // namespace
 } // namespace kelvarin
+
+namespace kelvarin {
+namespace {
+
+// Viewing is not editing: "OK" on every species of the demo base, changing nothing, leaves
+// every line as it was ("8.450" stays, no "<Rayon> 0" appears) and makes no revision, so that
+// there is neither an undo step nor a modified mark.
+TEST(VoirModifierBaseDemo, ok_sans_changement_ne_modifie_rien) {
+    document doc =
+        test::document_depuis(lit_fichier(test::chemin_donnees("base.equ")).value_or(""));
+    ASSERT_FALSE(doc.liste_identifiants.empty());
+    const liste_lignes avant = doc.lignes_base;
+    const auto revision = doc.revision;
+    for (const std::string& id : std::vector<std::string>(doc.liste_identifiants)) {
+        etat_commandes etat;
+        etat.identifiant_a_modifier = id;
+        fiche_espece fiche = remplit_fiche(doc, place_identifiant(doc, id));
+        ASSERT_TRUE(valide_fiche(doc, fiche, etat).empty()) << id;
+        EXPECT_TRUE(stocke_modification(doc, etat, fiche).empty()) << id;
+        ASSERT_EQ(doc.revision, revision) << id;
+    }
+    EXPECT_EQ(doc.lignes_base, avant);
+}
+
+// A text pasted into a field of the dialog is refused when OK is pressed, whatever it holds
+// that the file cannot: the dialog stays open and nothing is stored.
+TEST(VoirModifierTextesHostiles, refuses_a_la_validation) {
+    const std::vector<std::string> hostiles = {"Calc\nite", "Ca\rCO3", std::string("a\0b", 3),
+                                               "Ca\xff" "Br2", "</Base>", "x<Element>"};
+    document doc = test::document_depuis(test::texte_base_modification());
+    const document origine = doc;
+    using champ = champ_fiche fiche_espece::*;
+    for (const champ c : {&fiche_espece::identifiant, &fiche_espece::synonyme,
+                          &fiche_espece::formule})
+        for (const std::string& texte : hostiles) {
+            etat_commandes etat;
+            etat.identifiant_a_modifier = "HCO3[-]";
+            fiche_espece fiche = remplit_fiche(doc, place_identifiant(doc, "HCO3[-]"));
+            (fiche.*c).texte = texte;
+            EXPECT_FALSE(valide_fiche(doc, fiche, etat).empty()) << "« " << texte << " »";
+        }
+    // Blank and taken identifiers are refused there too, so the user can correct them.
+    for (const char* texte : {" ", "", "CO3[2-]", "co3[2-]"}) {
+        etat_commandes etat;
+        etat.identifiant_a_modifier = "HCO3[-]";
+        fiche_espece fiche = remplit_fiche(doc, place_identifiant(doc, "HCO3[-]"));
+        fiche.identifiant.texte = texte;
+        EXPECT_FALSE(valide_fiche(doc, fiche, etat).empty()) << "« " << texte << " »";
+    }
+    EXPECT_EQ(doc.lignes_base, origine.lignes_base);
+}
+
+} // namespace
+} // namespace kelvarin

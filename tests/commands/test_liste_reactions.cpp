@@ -170,7 +170,7 @@ TEST(commande_liste_reactions, ecrit_le_log_k_tape_dans_la_fiche_et_la_ligne) {
         EXPECT_EQ(doc.table_aqueux[2].log_k, 3.2L) << c.nom << ": CaCO3(aq) untouched";
         EXPECT_TRUE(ui.messages_affiches.empty()) << c.nom;
         EXPECT_EQ(ui.curseur_occupe_actif, 0) << c.nom;
-        EXPECT_EQ(ui.curseur_occupe_poses, c.ecrit ? 5 : 4) << c.nom << ": one per row written";
+        EXPECT_EQ(ui.curseur_occupe_poses, c.ecrit ? 1 : 0) << c.nom << ": one per row written";
         EXPECT_EQ(verifie_coherence(doc), std::nullopt);
     }
 }
@@ -202,19 +202,32 @@ TEST(commande_liste_reactions, rien_n_est_ecrit_sans_liste_validee) {
     }
 }
 
-// Validating writes every row back, changed or not: the file then holds the form shown.
-TEST(ecrit_log_k, ligne_non_modifiee_reecrite_sous_la_forme_affichee) {
-    const std::string base = test::entete() + bloc_reaction("H[+]", "de_base", {}, {}) +
-                             bloc_reaction("OH[-]", "aqueux", {{"-1", "H[+]"}}, {"-14.00", "25"}) +
-                             "</Base>\n";
-    document doc = test::document_depuis(base);
-    test::interlocuteur_script ui;
-    const std::vector<ligne_reaction> lignes = lignes_reactions(doc, "H[+]");
-    ASSERT_EQ(lignes.size(), 1u);
-    EXPECT_EQ(lignes[0].log_k, "-14");
-    EXPECT_EQ(ecrit_log_k(doc, lignes, {lignes[0].log_k}, ui), 1u);
-    EXPECT_EQ(doc.lignes_base, lignes_avec(test::document_depuis(base), "OH[-]", "-14"));
-    EXPECT_EQ(verifie_coherence(doc), std::nullopt);
+// A row left as it was shown is never written: not its shorter form, not the 0 shown for a
+// block without log K at 25 °C, not the rounding of a value with more digits than shown.
+TEST(ecrit_log_k, ligne_non_modifiee_non_ecrite) {
+    const struct {
+        const char* nom;
+        std::initializer_list<std::string_view> log_k;
+    } cas[] = {
+        {"zéros de fin", {"-14.00", "25"}},
+        {"sans log K", {}},
+        {"autre température seulement", {"2", "50"}},
+        {"plus de 15 chiffres", {"-13.99999999999999999", "25"}},
+    };
+    for (const auto& c : cas) {
+        const std::string base = test::entete() + bloc_reaction("H[+]", "de_base", {}, {}) +
+                                 bloc_reaction("OH[-]", "aqueux", {{"-1", "H[+]"}}, c.log_k) +
+                                 "</Base>\n";
+        document doc = test::document_depuis(base);
+        const auto revision = doc.revision;
+        test::interlocuteur_script ui;
+        const std::vector<ligne_reaction> lignes = lignes_reactions(doc, "H[+]");
+        ASSERT_EQ(lignes.size(), 1u) << c.nom;
+        EXPECT_EQ(ecrit_log_k(doc, lignes, {lignes[0].log_k}, ui), 0u) << c.nom;
+        EXPECT_EQ(doc.lignes_base, test::document_depuis(base).lignes_base) << c.nom;
+        EXPECT_EQ(doc.revision, revision) << c.nom;
+        EXPECT_TRUE(ui.messages_affiches.empty()) << c.nom;
+    }
 }
 
 // A block without a value paired with 25 gets one, as the modify command adds it, and the
@@ -237,7 +250,8 @@ TEST(ecrit_log_k, bloc_sans_paire_25) {
         test::interlocuteur_script ui;
         const std::vector<ligne_reaction> lignes = lignes_reactions(doc, "H[+]");
         ASSERT_EQ(lignes.size(), 2u) << c.nom;
-        EXPECT_EQ(ecrit_log_k(doc, lignes, {"-6.5", "4"}, ui), 2u) << c.nom;
+        // The row of O2 is validated as shown: only OH[-] is written.
+        EXPECT_EQ(ecrit_log_k(doc, lignes, {"-6.5", "4"}, ui), 1u) << c.nom;
         EXPECT_EQ(doc.table_aqueux[0].log_k, -6.5L) << c.nom;
         EXPECT_EQ(ui.messages_affiches.size(), 1u) << c.nom;
         EXPECT_EQ(ui.curseur_occupe_actif, 0) << c.nom;

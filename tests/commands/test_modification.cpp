@@ -209,6 +209,7 @@ TEST_F(Modification, validation_trois_controles_dans_l_ordre) {
         etat.mode_ajout = c.ajout;
         etat.identifiant_a_modifier = c.espece;
         fiche_espece f;
+        f.identifiant.texte = c.espece;
         f.log_k = c.log_k;
         f.conductivite = c.conductivite;
         f.rayon = c.rayon;

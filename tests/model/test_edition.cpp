@@ -3,6 +3,7 @@
 #include "model/coherence.hpp"
 #include "model/ecriture_base.hpp"
 #include "model/edition.hpp"
+#include "model/edition_lignes.hpp"
 #include "model/nombres.hpp"
 #include "model/tables.hpp"
 
@@ -187,54 +188,36 @@ TEST(ligne_log_k_25, la_derniere_paire_a_25_celle_que_le_lecteur_garde) {
     EXPECT_FALSE(ligne_log_k_25(doc.lignes_base, doc.table_organiques[0].bloc));
 }
 
-// The tagged value update: a tag the block has gets its value; a missing one goes after the
-// first anchor found, so that the block reads back in the kind's item order.
-TEST(ecrit_valeur_balisee, remplace_ou_insere_apres_la_premiere_ancre) {
+// A field edit on a block that has the item writes its value line; on one that lacks it, the
+// item goes where the kind's item order puts it, so that the block reads back.
+TEST(modifie_champ, remplace_ou_insere_a_sa_place) {
+    using edition = std::optional<message_utilisateur> (*)(document&, entier, entier,
+                                                           std::string_view);
     struct cas {
         const char* espece;
-        std::string_view balise, fermeture;
-        std::vector<std::string_view> ancres;
+        edition edite;
+        std::string_view balise;
         std::vector<std::string> attendu_autour; // the three lines from the tag on
     };
     const std::vector<cas> table = {
-        {"CaOH[+]",
-         balises::synonyme,
-         balises::fin_synonyme,
-         {balises::fin_type},
+        {"CaOH[+]", modifie_synonyme, balises::synonyme,
          {"  <Synonyme> (ancien)", "9", "</Synonyme>"}},
-        {"Chaux(s)",
-         balises::synonyme,
-         balises::fin_synonyme,
-         {balises::fin_type},
-         {"<Synonyme>", "9", "</Synonyme>"}},
-        {"Acetate[-]",
-         balises::formule,
-         balises::fin_formule,
-         {"</Conductivite>", "</Charge>", "</Genre>", "</Soustype>", "</Synonyme>",
-          "</Typegenerique>"},
+        {"Chaux(s)", modifie_synonyme, balises::synonyme, {"<Synonyme>", "9", "</Synonyme>"}},
+        {"Acetate[-]", modifie_formule, balises::formule,
          {"<Formulebrute>", "9", "</Formulebrute>"}},
-        {"H[+]",
-         balises::rayon,
-         balises::fin_rayon,
-         {"</Representant de l'element>", "</Massemolaire>", "</Atomes constitutifs>",
-          "</Formulebrute>", "</Conductivite>", "</Charge>"},
-         {"<Rayon>", "9", "</Rayon>"}},
+        {"H[+]", modifie_rayon, balises::rayon, {"<Rayon>", "9", "</Rayon>"}},
         // the last block of the base
-        {"CaOH(g)",
-         balises::synonyme,
-         balises::fin_synonyme,
-         {balises::fin_type},
-         {"<Synonyme>", "9", "</Synonyme>"}},
+        {"CaOH(g)", modifie_synonyme, balises::synonyme, {"<Synonyme>", "9", "</Synonyme>"}},
     };
     for (const cas& c : table) {
         document doc = test::document_depuis(base_edition());
         const auto [code, position] = ou(doc, c.espece);
-        ASSERT_TRUE(ecrit_valeur_balisee(doc, code, position, c.balise, c.fermeture, "9", c.ancres))
-            << c.espece;
+        ASSERT_EQ(c.edite(doc, code, position, "9"), std::nullopt) << c.espece;
         const std::vector<std::string> bloc = lignes_du_bloc(doc, c.espece);
         const auto debut = std::find(bloc.begin(), bloc.end(), c.attendu_autour[0]);
         ASSERT_NE(debut, bloc.end()) << c.espece;
         EXPECT_EQ(std::vector<std::string>(debut, debut + 3), c.attendu_autour) << c.espece;
+        EXPECT_EQ(verifie_coherence(doc), std::nullopt) << c.espece;
         // The lines read back with the value where the reader expects the item.
         const document relu = test::document_depuis(octets_lignes(doc.lignes_base));
         const auto [code_relu, position_relu] = ou(relu, c.espece);
@@ -254,12 +237,46 @@ TEST(ecrit_valeur_balisee, remplace_ou_insere_apres_la_premiere_ancre) {
             if (std::string_view(autre) != c.espece) {
                 EXPECT_EQ(lignes_du_bloc(doc, autre), lignes_du_bloc(avant, autre)) << autre;
             }
+        // The same value again changes nothing and records nothing.
+        const liste_lignes apres = doc.lignes_base;
+        const auto revision = doc.revision;
+        EXPECT_EQ(c.edite(doc, code, position, "9"), std::nullopt) << c.espece;
+        EXPECT_EQ(doc.lignes_base, apres) << c.espece;
+        EXPECT_EQ(doc.revision, revision) << c.espece;
     }
     document doc = test::document_depuis(base_edition());
-    EXPECT_FALSE(ecrit_valeur_balisee(doc, table_minerale, 1, balises::rayon, balises::fin_rayon,
-                                      "9", {"</Charge>"}))
-        << "no anchor: nothing written";
+    EXPECT_NE(modifie_rayon(doc, table_minerale, 1, "9"), std::nullopt)
+        << "a solid has no diameter: nothing written";
     EXPECT_EQ(doc.lignes_base, test::document_depuis(base_edition()).lignes_base);
+}
+
+// Every text a user can type meets the same check on every field edit: nothing reaches the
+// lines, and the base still reads back as it was.
+TEST(modifie_champ, textes_hostiles_refuses) {
+    const std::vector<std::string> hostiles = {"Calc\nite", "Ca\rCO3", std::string("a\0b", 3),
+                                               "Ca\xffBr2", "</Base>", "x <Element> y",
+                                               "<Thermo>", " ", ""};
+    using edition = std::function<std::optional<message_utilisateur>(document&, std::string_view)>;
+    const std::vector<std::pair<const char*, edition>> portes = {
+        {"synonyme", [](document& d, std::string_view t) { return modifie_synonyme(d, table_aqueuse, 1, t); }},
+        {"formule", [](document& d, std::string_view t) { return modifie_formule(d, table_minerale, 1, t); }},
+        {"conductivite",
+         [](document& d, std::string_view t) { return modifie_conductivite(d, table_aqueuse, 1, t); }},
+        {"rayon", [](document& d, std::string_view t) { return modifie_rayon(d, table_aqueuse, 1, t); }},
+        {"log K", [](document& d, std::string_view t) { return modifie_log_k(d, table_aqueuse, 1, t); }},
+        {"identifiant",
+         [](document& d, std::string_view t) {
+             return renomme_espece(d, table_aqueuse, 1, std::string(t));
+         }},
+    };
+    const document origine = test::document_depuis(base_edition());
+    for (const auto& [porte, edite] : portes)
+        for (const std::string& texte : hostiles) {
+            document doc = test::document_depuis(base_edition());
+            EXPECT_NE(edite(doc, texte), std::nullopt) << porte << " « " << texte << " »";
+            EXPECT_EQ(doc.lignes_base, origine.lignes_base) << porte << " « " << texte << " »";
+            EXPECT_EQ(doc.revision, origine.revision) << porte;
+        }
 }
 
 TEST(retire_item, trois_lignes_et_rien_d_autre) {
@@ -402,18 +419,11 @@ TEST(journal_edition, defaire_puis_refaire) {
     const std::vector<cas> table = {
         {"synonym",
          [](document& d) {
-             ecrit_valeur_balisee(d, table_minerale, 1, balises::synonyme, balises::fin_synonyme,
-                                  "V", {balises::fin_type});
-             modifie_enregistrement(d, table_minerale, 1, [](enregistrement& e) {
-                 std::get<element_mineral>(e).synonyme = "V";
-             });
+             modifie_synonyme(d, table_minerale, 1, "V");
          }},
         {"sub-type removed",
          [](document& d) {
-             retire_item(d, table_aqueuse, 1, balises::soustype);
-             modifie_enregistrement(d, table_aqueuse, 1, [](enregistrement& e) {
-                 std::get<element_aqueux>(e).sous_type = sous_type_aucun;
-             });
+             modifie_sous_type(d, table_aqueuse, 1, sous_type_aucun);
          }},
         {"reaction",
          [](document& d) {
@@ -447,6 +457,30 @@ TEST(journal_edition, defaire_puis_refaire) {
         refait.defait(doc);
         attend_egaux(doc, apres, std::string(c.nom) + " redone");
     }
+}
+
+} // namespace
+} // namespace kelvarin
+
+namespace kelvarin {
+namespace {
+
+// An identifier held by two tables is listed twice; deleting both species removes both
+// entries, so that the list still matches the tables and the next save goes through.
+TEST(supprime_especes_document, homonymes_de_deux_tables) {
+    std::string texte = base_edition();
+    texte.insert(texte.rfind("</Base>"),
+                 test::lignes({"<Element>", "<Identifiant>", "Chaux(s)", "</Identifiant>",
+                               "<Typegenerique>", "organique", "</Typegenerique>",
+                               "<Composition>", "1", "H[+]", "</Composition>", "<Thermo>",
+                               "<Log K>", "2", "25", "</Log K>", "</Thermo>", "</Element>"}));
+    document doc = test::document_depuis(texte);
+    ASSERT_EQ(std::count(doc.liste_identifiants.begin(), doc.liste_identifiants.end(), "Chaux(s)"),
+              2);
+    EXPECT_EQ(supprime_especes_document(doc, {"Chaux(s)"}), 2u);
+    EXPECT_EQ(std::count(doc.liste_identifiants.begin(), doc.liste_identifiants.end(), "Chaux(s)"),
+              0);
+    EXPECT_EQ(verifie_coherence(doc), std::nullopt);
 }
 
 } // namespace
