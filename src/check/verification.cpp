@@ -190,7 +190,7 @@ class table_textes {
 };
 
 // What the records do not keep of a block: a molar mass written in a formed species' block,
-// and whether "<Log K>" holds a pair at 25 (a missing pair and a written 0 both read as 0).
+// and whether the log K list holds a pair at 25 (a missing pair and a written 0 both read as 0).
 struct contenu_bloc {
     std::optional<reel> masse_molaire_ecrite;
     bool log_k_a_25 = false;

@@ -307,7 +307,7 @@ void remplit_forme(const document& doc, Espece& e, const fiche_espece& fiche,
     e.formule_brute = fiche.formule.texte;
     e.log_k = nombre_ou_zero(fiche.log_k.texte);
     e.enthalpie = 0;
-    e.enthalpie_connue = false; // the block has no "<Enthalpie>" line: read back, it is unknown
+    e.enthalpie_connue = false; // the new block has no enthalpy: read back, it is unknown
     // The record is what the block reads back as: coefficients as `decimal` writes them, and
     // molar mass, free enthalpy and atoms summed from the terms as the reader sums them.
     e.calcule = true;

@@ -1,5 +1,7 @@
 #include "commands/tri.hpp"
 
+#include "model/blocs.hpp"
+
 #include <QString>
 
 #include <algorithm>
@@ -176,7 +178,9 @@ message_utilisateur message_entrees_ignorees(const std::vector<entree_ignoree>& 
     for (const auto& e : ignorees)
         liste += "\n" + e.identifiant + " (" + std::string(mot_type(e.table)) + ")";
     return {"Ces espèces n'ont pas été trouvées entières dans les lignes de la base (bloc absent "
-            "ou sans ligne « </Element> ») : elles ne figurent pas dans la base triée et ne "
+            "ou sans ligne « " +
+                std::string(balises::fin_element) +
+                " ») : elles ne figurent pas dans la base triée et ne "
             "seront pas sauvegardées. Fermez sans sauvegarder pour garder le fichier tel qu'il "
             "est.",
             "Attention", liste};

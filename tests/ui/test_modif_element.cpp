@@ -210,6 +210,61 @@ class test_modif_element : public QObject {
         QVERIFY(utilisateur.inattendues.empty());
     }
 
+    // A line break pasted into a field, or a tag of the file, is refused when OK is pressed:
+    // the dialog stays open with the text as pasted, so the user can correct it.
+    void texte_hostile_garde_la_fiche_ouverte_data() {
+        QTest::addColumn<QString>("champ");
+        QTest::addColumn<QString>("colle");
+        QTest::addColumn<QString>("message");
+        const struct {
+            const char* champ;
+            const char* nom;
+        } champs[] = {{"Edit_identifiant", "L'identifiant"},
+                      {"Edit_synonyme", "Le synonyme"},
+                      {"Edit_formule", "La formule"}};
+        for (const auto& c : champs) {
+            const QString nom = QString::fromUtf8(c.nom);
+            QTest::newRow((std::string(c.champ) + " LF").c_str())
+                << c.champ << "Calc\nite" << nom + " ne peut pas tenir sur plusieurs lignes !";
+            QTest::newRow((std::string(c.champ) + " CR").c_str())
+                << c.champ << "Ca\rCO3" << nom + " ne peut pas tenir sur plusieurs lignes !";
+            QTest::newRow((std::string(c.champ) + " balise").c_str())
+                << c.champ << "</Base>"
+                << nom + " ne peut pas contenir une balise du fichier de la base (comme "
+                         "« <Element> ») !";
+        }
+        QTest::newRow("identifiant blanc") << "Edit_identifiant" << " "
+                                           << "L'identifiant ne peut pas être vide !";
+        QTest::newRow("identifiant pris")
+            << "Edit_identifiant" << "co3[2-]" << message_identifiant_utilise;
+    }
+    void texte_hostile_garde_la_fiche_ouverte() {
+        QFETCH(QString, champ);
+        QFETCH(QString, colle);
+        QFETCH(QString, message);
+        const liste_lignes avant = doc.lignes_base;
+        session s(doc, "HCO3[-]");
+        test::utilisateur_simule utilisateur;
+        bool reste_ouverte = false;
+        utilisateur.puis("Tmodif_element", [&](QWidget& f) {
+            tape(f, champ.toLatin1().constData(), colle);
+            clique(f, "BitBtn1");
+            reste_ouverte = f.isVisible();
+            if (reste_ouverte) {
+                QCOMPARE(texte(f, champ.toLatin1().constData()), colle);
+                clique(f, "BitBtn2");
+            }
+        });
+        const int resultat = s.dialogue.exec();
+        QVERIFY(utilisateur.termine());
+        QVERIFY(reste_ouverte);
+        QCOMPARE(resultat, int(QDialog::Rejected));
+        QCOMPARE(utilisateur.boites.size(), std::size_t{1});
+        QVERIFY2(utilisateur.boites[0].texte.contains(message),
+                 qPrintable(utilisateur.boites[0].texte));
+        QVERIFY(doc.lignes_base == avant);
+    }
+
     // Built and validated, then built again and cancelled: the field keeps the first reaction
     // and nothing is to be stored.
     void clic_reaction_ouvre_le_constructeur() {
