@@ -143,6 +143,10 @@ TEST(commande_liste_reactions, ecrit_le_log_k_tape_dans_la_fiche_et_la_ligne) {
         {"texte qui n'est pas un nombre", 2, "abc", false, "8.48"},
         {"virgule décimale", 2, "8,5", false, "8.48"},
         {"vide", 2, "", false, "8.48"},
+        {"saut de ligne", 2, "8.5\n", false, "8.48"},
+        {"retour chariot", 2, "\r8.5", false, "8.48"},
+        {"balise", 2, "8.5</Log K>", false, "8.48"},
+        {"trop grand", 2, "1e5000", false, "8.48"},
     };
     for (const auto& c : cas) {
         document doc = test::document_depuis(base_carbonates);
