@@ -14,11 +14,7 @@ namespace {
 // Items of each kind in the order the reader takes them. A tag is recognised as the reader
 // recognises it, anywhere in its line, and only where the reader would test for it: a value
 // line that happens to hold a tag's text is never taken for an item.
-enum class forme { simple, liste_atomes, composition, thermo, formule_gaz };
-struct sorte_item {
-    std::string_view balise;
-    forme f = forme::simple;
-};
+using forme = forme_item;
 
 constexpr std::array items_base = {sorte_item{balises::synonyme},
                                    sorte_item{balises::soustype},
@@ -52,8 +48,9 @@ constexpr std::array items_gaz = {sorte_item{balises::synonyme},
                                   sorte_item{balises::formule_gaz, forme::formule_gaz},
                                   sorte_item{balises::composition, forme::composition}};
 
-// The item order of a kind; empty for a word that names no kind.
-std::span<const sorte_item> sortes_du_type(entier table) {
+} // namespace
+
+std::span<const sorte_item> items_du_type(entier table) {
     switch (table) {
     case table_de_base:
         return items_base;
@@ -69,6 +66,8 @@ std::span<const sorte_item> sortes_du_type(entier table) {
         return {};
     }
 }
+
+namespace {
 
 // Every tag of the file: a value line holding one would be taken for it by the reader, the
 // walker or the deletion, which all find tags anywhere in a line.
@@ -95,7 +94,7 @@ class parcours {
 
     void items(std::span<const sorte_item> sortes) {
         for (const sorte_item& s : sortes) {
-            if (s.f == forme::liste_atomes) {
+            if (s.forme == forme::liste_atomes) {
                 if (!present(balises::atomes) && !present(balises::formule)) continue;
                 const std::size_t debut = i_++;
                 while (dedans() && !contient(l_[i_], balises::fin_atomes) &&
@@ -107,7 +106,7 @@ class parcours {
             }
             if (!present(s.balise)) continue;
             const std::size_t debut = i_;
-            switch (s.f) {
+            switch (s.forme) {
             case forme::simple:
                 i_ += 3;
                 ajoute(s.balise, debut);
@@ -220,7 +219,7 @@ std::vector<item_bloc> items_du_bloc(const liste_lignes& lignes, const bloc_lign
     if (bloc.fin >= lignes.size() || bloc.debut + place_bloc::items > bloc.fin) return {};
     parcours p(lignes, bloc);
     const entier table = code_de_mot_type(lignes[bloc.debut + place_bloc::type]);
-    p.items(sortes_du_type(table));
+    p.items(items_du_type(table));
     if (table == table_gazeuse) p.gaz_thermo();
     return p.resultat();
 }
@@ -229,7 +228,7 @@ std::optional<std::size_t> ligne_nouvel_item(const liste_lignes& lignes, const b
                                              std::string_view balise) {
     if (bloc.fin >= lignes.size() || bloc.debut + place_bloc::items > bloc.fin) return {};
     const std::span<const sorte_item> sortes =
-        sortes_du_type(code_de_mot_type(lignes[bloc.debut + place_bloc::type]));
+        items_du_type(code_de_mot_type(lignes[bloc.debut + place_bloc::type]));
     auto rang = [&](std::string_view b) {
         for (std::size_t k = 0; k < sortes.size(); ++k)
             if (sortes[k].balise == b) return k;

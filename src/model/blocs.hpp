@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,22 @@ inline constexpr std::size_t identifiant = 2; ///< the identifier's value line
 inline constexpr std::size_t type = 5;        ///< the kind word's value line
 inline constexpr std::size_t items = 7;       ///< the first line after the common part
 } // namespace place_bloc
+
+/// How an item of a block is laid out: `simple` is tag, value, closing line; the others are
+/// lists (the base species' atoms, the reaction's terms, the log K pairs and enthalpy inside
+/// "<Thermo>") or the gas's two-line formula.
+enum class forme_item { simple, liste_atomes, composition, thermo, formule_gaz };
+
+/// One item a kind's block may hold.
+struct sorte_item {
+    std::string_view balise;
+    forme_item forme = forme_item::simple;
+};
+
+/// The items of a kind's block, in the one order the reader, the walker and the writer of new
+/// items all follow; empty for a code that names no kind. A new item of the format is one more
+/// row here (and its field in the reader).
+std::span<const sorte_item> items_du_type(entier table);
 
 /// Why `texte` cannot be written as the value line of `champ` ("Le synonyme", "L'identifiant"):
 /// it holds a line break, a NUL or bytes that are not UTF-8, or the text of a tag of the file

@@ -11,6 +11,7 @@
 #include <future>
 #include <iterator>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace kelvarin {
@@ -223,120 +224,126 @@ class lecteur {
         const std::size_t ligne_type = i_;
         const std::string type(suivante());
         suivante(); // "</Typegenerique>"
-        if (type == "de_base") return bloc_base();
-        if (type == "aqueux") return bloc_aqueux();
-        if (type == "mineral") return bloc_mineral();
-        if (type == "organique") return bloc_organique();
-        if (type == "gazeux") return bloc_gazeux();
+        switch (code_de_mot_type(type)) {
+        case table_de_base:
+            return lit_espece<element_base>(table_de_base, doc_.table_base);
+        case table_aqueuse:
+            return lit_espece<element_aqueux>(table_aqueuse, doc_.table_aqueux);
+        case table_minerale:
+            return lit_espece<element_mineral>(table_minerale, doc_.table_mineraux);
+        case table_organique:
+            return lit_espece<element_organique>(table_organique, doc_.table_organiques);
+        case table_gazeuse:
+            return lit_espece<element_gazeux>(table_gazeuse, doc_.table_gazeux);
+        default:
+            break;
+        }
         throw faute_lecture{ligne_type + 1, "le type " + guillemets(type) + " de " +
                                                 guillemets(identifiant_) +
                                                 " n'est pas un des mots de_base, aqueux, mineral, "
                                                 "organique, gazeux."};
     }
 
-    void bloc_base() {
-        element_base e;
+    template <typename Espece, typename Table> void lit_espece(entier table, Table& destination) {
+        Espece e;
         e.identifiant = identifiant_;
-        std::string valeur;
-        item(balises::synonyme, e.synonyme);
-        if (item(balises::soustype, valeur)) e.sous_type = code_sous_type(valeur);
-        item_entier(balises::charge, e.charge);
-        item_reel(balises::conductivite, e.conductivite);
         bool liste_atomes = false;
-        if (present(balises::atomes) || present(balises::formule)) {
-            liste_atomes = true;
-            ++i_;
-            for (;;) {
-                if (!fin() && (contient(l_[i_], balises::fin_atomes) ||
-                               contient(l_[i_], balises::fin_formule))) {
-                    ++i_;
-                    break;
+        for (const sorte_item& sorte : items_du_type(table)) {
+            switch (sorte.forme) {
+            case forme_item::simple:
+                lit_item(e, sorte.balise, liste_atomes);
+                break;
+            case forme_item::liste_atomes:
+                if constexpr (std::is_same_v<Espece, element_base>) liste_atomes = atomes(e);
+                break;
+            case forme_item::composition:
+                if constexpr (requires { e.composeurs; }) {
+                    if (present(balises::composition))
+                        composition(e.composeurs);
+                    else if (table == table_gazeuse)
+                        throw faute_lecture{i_ + 1,
+                                            "la ligne « <Composition> » manque dans le bloc du "
+                                            "gaz " +
+                                                guillemets(identifiant_) + "."};
                 }
-                const reel nombre = reel_suivant();
-                const std::string_view symbole = suivante();
-                if (e.composition_atomique.empty()) e.representant = std::string(symbole);
-                e.composition_atomique.push_back({nombre, doc_.cherche_atome(symbole)});
+                break;
+            case forme_item::thermo:
+                if constexpr (requires { e.log_k; }) thermo(e);
+                break;
+            case forme_item::formule_gaz:
+                if constexpr (requires { e.formule_brute; })
+                    if (present(balises::formule_gaz)) {
+                        ++i_;
+                        e.formule_brute = std::string(suivante());
+                    }
+                break;
             }
         }
-        item_reel(balises::masse_molaire, e.masse_molaire);
-        if (item(balises::representant, valeur) && !liste_atomes) {
-            e.representant = valeur;
-            e.composition_atomique = {{1, doc_.cherche_atome(valeur)}};
+        if constexpr (std::is_same_v<Espece, element_base>)
+            if (e.charge != 0)
+                e.composition_atomique.push_back({static_cast<reel>(e.charge), numero_charge});
+        if constexpr (std::is_same_v<Espece, element_gazeux>) {
+            // Gas blocks come from other tools: their closing lines are skipped unseen.
+            suivante(); // "<Thermo>"
+            log_k_et_enthalpie(e);
+            suivante(); // "</Thermo>"
+            suivante(); // "</Element>"
+        } else {
+            fin_de_bloc();
         }
-        item_reel(balises::rayon, e.rayon);
-        if (e.charge != 0)
-            e.composition_atomique.push_back({static_cast<reel>(e.charge), numero_charge});
-        fin_de_bloc();
         e.bloc = {debut_bloc_, i_ - 1};
-        doc_.table_base.push_back(std::move(e));
+        destination.push_back(std::move(e));
     }
 
-    void bloc_aqueux() {
-        element_aqueux e;
-        e.identifiant = identifiant_;
+    // A three-line item into the record's field of that tag; a record without that field
+    // leaves the item to the walker's order check.
+    template <typename Espece>
+    void lit_item(Espece& e, std::string_view balise, bool liste_atomes) {
         std::string valeur;
-        item(balises::synonyme, e.synonyme);
-        if (item(balises::soustype, valeur)) e.sous_type = code_sous_type(valeur);
-        item_entier(balises::charge, e.charge);
-        item_reel(balises::conductivite, e.conductivite);
-        item(balises::formule, e.formule_brute);
-        item_reel(balises::rayon, e.rayon);
-        if (present(balises::composition)) composition(e.composeurs);
-        thermo(e);
-        fin_de_bloc();
-        e.bloc = {debut_bloc_, i_ - 1};
-        doc_.table_aqueux.push_back(std::move(e));
-    }
-
-    void bloc_mineral() {
-        element_mineral e;
-        e.identifiant = identifiant_;
-        item(balises::synonyme, e.synonyme);
-        item(balises::formule, e.formule_brute);
-        item_reel(balises::masse_volumique, e.masse_volumique);
-        if (present(balises::composition)) composition(e.composeurs);
-        thermo(e);
-        fin_de_bloc();
-        e.bloc = {debut_bloc_, i_ - 1};
-        doc_.table_mineraux.push_back(std::move(e));
-    }
-
-    void bloc_organique() {
-        element_organique e;
-        e.identifiant = identifiant_;
-        std::string valeur;
-        item(balises::synonyme, e.synonyme);
-        if (item(balises::genre, valeur)) e.genre = code_genre(valeur);
-        item_entier(balises::charge, e.charge);
-        item_reel(balises::conductivite, e.conductivite);
-        item(balises::formule, e.formule_brute);
-        item_reel(balises::rayon, e.rayon);
-        if (present(balises::composition)) composition(e.composeurs);
-        thermo(e);
-        fin_de_bloc();
-        e.bloc = {debut_bloc_, i_ - 1};
-        doc_.table_organiques.push_back(std::move(e));
-    }
-
-    // Gas blocks come from other tools: their closing lines are skipped unseen.
-    void bloc_gazeux() {
-        element_gazeux e;
-        e.identifiant = identifiant_;
-        item(balises::synonyme, e.synonyme);
-        if (present(balises::formule_gaz)) {
-            ++i_;
-            e.formule_brute = std::string(suivante());
+        if (balise == balises::synonyme) {
+            item(balise, e.synonyme);
+        } else if (balise == balises::soustype) {
+            if constexpr (requires { e.sous_type; })
+                if (item(balise, valeur)) e.sous_type = code_sous_type(valeur);
+        } else if (balise == balises::genre) {
+            if constexpr (requires { e.genre; })
+                if (item(balise, valeur)) e.genre = code_genre(valeur);
+        } else if (balise == balises::charge) {
+            if constexpr (requires { e.charge; }) item_entier(balise, e.charge);
+        } else if (balise == balises::conductivite) {
+            if constexpr (requires { e.conductivite; }) item_reel(balise, e.conductivite);
+        } else if (balise == balises::formule) {
+            if constexpr (requires { e.formule_brute; }) item(balise, e.formule_brute);
+        } else if (balise == balises::rayon) {
+            if constexpr (requires { e.rayon; }) item_reel(balise, e.rayon);
+        } else if (balise == balises::masse_volumique) {
+            if constexpr (requires { e.masse_volumique; }) item_reel(balise, e.masse_volumique);
+        } else if (balise == balises::masse_molaire) {
+            if constexpr (std::is_same_v<Espece, element_base>) item_reel(balise, e.masse_molaire);
+        } else if (balise == balises::representant) {
+            if constexpr (std::is_same_v<Espece, element_base>)
+                if (item(balise, valeur) && !liste_atomes) {
+                    e.representant = valeur;
+                    e.composition_atomique = {{1, doc_.cherche_atome(valeur)}};
+                }
         }
-        if (!present(balises::composition))
-            throw faute_lecture{i_ + 1, "la ligne « <Composition> » manque dans le bloc du gaz " +
-                                            guillemets(identifiant_) + "."};
-        composition(e.composeurs);
-        suivante(); // "<Thermo>"
-        log_k_et_enthalpie(e);
-        suivante(); // "</Thermo>"
-        suivante(); // "</Element>"
-        e.bloc = {debut_bloc_, i_ - 1};
-        doc_.table_gazeux.push_back(std::move(e));
+    }
+
+    // The base species' atom list, under either of its two tags; true when there is one.
+    bool atomes(element_base& e) {
+        if (!present(balises::atomes) && !present(balises::formule)) return false;
+        ++i_;
+        for (;;) {
+            if (!fin() && (contient(l_[i_], balises::fin_atomes) ||
+                           contient(l_[i_], balises::fin_formule))) {
+                ++i_;
+                return true;
+            }
+            const reel nombre = reel_suivant();
+            const std::string_view symbole = suivante();
+            if (e.composition_atomique.empty()) e.representant = std::string(symbole);
+            e.composition_atomique.push_back({nombre, doc_.cherche_atome(symbole)});
+        }
     }
 
     document& doc_;
