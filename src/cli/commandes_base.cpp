@@ -9,6 +9,7 @@
 #include "commands/tri.hpp"
 #include "model/blocs.hpp"
 #include "model/chargement.hpp"
+#include "model/natures.hpp"
 #include "model/nombres.hpp"
 #include "model/tables.hpp"
 
@@ -269,12 +270,11 @@ class interlocuteur_ajout : public interlocuteur_muet {
 
     int demande_choix(const std::string& question, const std::vector<std::string>& choix) override {
         if (question == question_ajout::nature) {
-            static const std::map<std::string, std::string> items = {
-                {"aqueux", nature_aqueuse},
-                {"organique", nature_organique},
-                {"solide", nature_solide}};
+            std::string_view voulue;
+            for (const nature_espece& n : natures)
+                if (!n.mot_cli.empty() && n.mot_cli == r_.nature) voulue = n.reponse;
             for (std::size_t k = 0; k < choix.size(); ++k)
-                if (choix[k] == items.at(r_.nature)) return static_cast<int>(k);
+                if (choix[k] == voulue) return static_cast<int>(k);
             signale({"Une espèce chargée ne peut pas être solide : choisissez --nature aqueux ou "
                      "organique.",
                      titre_attention,
@@ -374,9 +374,12 @@ void ajoute_commande_ajoute(CLI::App& application) {
         ->required();
     commande->add_option("--formule-brute", p->r.formule_brute, "Formule brute, ex. HCO3[-]")
         ->required();
+    std::vector<std::string> mots_nature;
+    for (const nature_espece& n : natures)
+        if (!n.mot_cli.empty()) mots_nature.emplace_back(n.mot_cli);
     commande->add_option("--nature", p->r.nature, "aqueux, organique ou solide")
         ->required()
-        ->check(CLI::IsMember({"aqueux", "organique", "solide"}));
+        ->check(CLI::IsMember(mots_nature));
     commande
         ->add_option("--reaction", p->r.reaction,
                      "Espèces dont elle est formée (citer H2O pour que l'eau y prenne part)")

@@ -33,9 +33,9 @@ const article_liste& article(std::span<const article_liste> articles, int index)
 }
 
 entier table_du_type(int index) {
-    return index == type_solide      ? table_minerale
-           : index == type_organique ? table_organique
-                                     : table_aqueuse;
+    // The add command makes aqueous, mineral and organic species only.
+    const entier table = nature_de_fiche(index).table;
+    return table == table_minerale || table == table_organique ? table : table_aqueuse;
 }
 
 // Reads a number typed by the user; an empty text counts as 0 where the record wants one.
@@ -140,12 +140,16 @@ class questionnaire {
     }
 
     bool nature() {
-        std::vector<std::string> choix = {nature_aqueuse, nature_organique};
-        if (fiche_.charge == 0) choix.emplace_back(nature_solide);
+        // A charged species cannot be a solid; the solid comes last, as the question has it.
+        std::vector<std::string> choix;
+        std::vector<int> type_par_choix;
+        for (entier table : {table_aqueuse, table_organique, table_minerale}) {
+            if (table == table_minerale && fiche_.charge != 0) continue;
+            choix.emplace_back(nature_de_table(table).reponse);
+            type_par_choix.push_back(nature_de_table(table).index_fiche);
+        }
         const int reponse = ui_.demande_choix(question_ajout::nature, choix);
         if (reponse < 0 || reponse >= static_cast<int>(choix.size())) return false;
-        static constexpr std::array<int, 3> type_par_choix = {type_aqueux, type_organique,
-                                                              type_solide};
         fiche_.type.index = type_par_choix[static_cast<std::size_t>(reponse)];
         montre();
         return true;

@@ -29,11 +29,6 @@ inline constexpr const char* diametre = "Diamètre effectif de l'ion solvaté:";
 inline constexpr const char* log_k = "A 25°C, log K=";
 } // namespace question_ajout
 
-/// The items of the nature question, in order; "Solide" is offered to neutral species only.
-inline constexpr const char* nature_aqueuse = "Non solide, non organique";
-inline constexpr const char* nature_organique = "Non solide, organique";
-inline constexpr const char* nature_solide = "Solide";
-
 /// Why `texte` cannot be the identifier of a new species: empty, a line break or a tag of the
 /// base file in it, or already the identifier of a species (letter case ignored, gases
 /// included) or the formula of one (the lookups answer to formulas too). nullopt when it can.

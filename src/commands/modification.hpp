@@ -7,6 +7,7 @@
 #include "commands/interlocuteur.hpp"
 #include "model/messages.hpp"
 #include "model/modif_1.hpp"
+#include "model/natures.hpp"
 
 #include <array>
 #include <optional>
@@ -25,9 +26,13 @@ struct article_liste {
     entier code;
 };
 
-inline constexpr std::array<std::string_view, 4> articles_type = {"Aqueux (non organique)",
-                                                                  "Solide", "Organique", "De base"};
-inline constexpr int type_aqueux = 0, type_solide = 1, type_organique = 2, type_de_base = 3;
+inline constexpr std::array<std::string_view, 4> articles_type = {
+    nature_de_fiche(0).libelle, nature_de_fiche(1).libelle, nature_de_fiche(2).libelle,
+    nature_de_fiche(3).libelle};
+inline constexpr int type_aqueux = nature_de_table(table_aqueuse).index_fiche,
+                     type_solide = nature_de_table(table_minerale).index_fiche,
+                     type_organique = nature_de_table(table_organique).index_fiche,
+                     type_de_base = nature_de_table(table_de_base).index_fiche;
 
 inline constexpr std::array<article_liste, 7> articles_sous_type = {{
     {"(Aucun)", "", sous_type_aucun},

@@ -2,6 +2,7 @@
 
 #include "model/decodage.hpp"
 #include "model/lignes.hpp"
+#include "model/natures.hpp"
 #include "model/texte.hpp"
 
 #include <array>
@@ -172,26 +173,12 @@ class parcours {
 } // namespace
 
 std::string_view mot_type(entier table) {
-    switch (table) {
-    case table_de_base:
-        return "de_base";
-    case table_aqueuse:
-        return "aqueux";
-    case table_gazeuse:
-        return "gazeux";
-    case table_minerale:
-        return "mineral";
-    case table_organique:
-        return "organique";
-    default:
-        return "";
-    }
+    return nature_de_table(table).mot;
 }
 
 entier code_de_mot_type(std::string_view mot) {
-    for (entier code :
-         {table_de_base, table_aqueuse, table_gazeuse, table_minerale, table_organique})
-        if (mot == mot_type(code)) return code;
+    for (const nature_espece& n : natures)
+        if (mot == n.mot) return n.table;
     return table_aucune;
 }
 
