@@ -7,8 +7,8 @@
 #include "model/blocs_ecrits.hpp"
 #include "model/decodage.hpp"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -314,6 +314,30 @@ TEST_F(commandes_base, sortie_qui_n_est_pas_un_fichier_ordinaire_refusee) {
               avant)
         << "nothing created, nothing replaced";
     EXPECT_FALSE(std::filesystem::exists(d + "/absent.equ"));
+}
+
+// "-o ''" ended the sort with exit code 1 and not a word, and made the other commands show what
+// they would change, as if no -o had been given, and succeed.
+TEST_F(commandes_base, sortie_au_nom_vide_refusee_avec_un_message) {
+    std::ofstream(chemin("petite.equ").toStdString()) << petite_base;
+    const QStringList commandes[] = {
+        {"trie", demo, "-o", ""},
+        {"supprime", demo, "HCO3[-]", "-o", ""},
+        {"reactions", chemin("petite.equ"), "H[+]", "--logk", "A=1", "-o", ""},
+        {"ajoute", demo, "--identifiant", "CuBr[+]", "--formule-brute", "CuBr[+]", "--nature",
+         "aqueux", "--reaction", "Cu[2+]", "Br[-]", "--logk", "0.44", "-o", ""},
+        {"modifie", demo, "Calcite(s)", "--logk", "8.30", "-o", ""},
+    };
+    for (const QStringList& commande : commandes) {
+        SCOPED_TRACE(commande.join(' ').toStdString());
+        const execution e = lance(commande);
+        EXPECT_NE(e.code, 0);
+        EXPECT_NE(e.erreurs.find("le nom du fichier de sortie est vide"), std::string::npos)
+            << e.erreurs;
+        EXPECT_EQ(e.sortie, "");
+        EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"petite.equ"});
+    }
 }
 
 TEST_F(commandes_base, trie_sans_sortie_est_une_erreur_d_usage) {
