@@ -340,6 +340,30 @@ TEST_F(commandes_base, sortie_au_nom_vide_refusee_avec_un_message) {
     }
 }
 
+// The rename of the new file over the old one needs only the folder's permission: a file the
+// user had made read-only was replaced all the same.
+TEST_F(commandes_base, sortie_protegee_en_ecriture_refusee_et_gardee) {
+    const std::string sortie = chemin("lecture_seule.equ").toStdString();
+    std::ofstream(sortie) << "à garder\n";
+    ASSERT_EQ(::chmod(sortie.c_str(), 0444), 0);
+
+    const execution e = lance({"trie", demo, "-o", chemin("lecture_seule.equ"), "--ecrase"});
+
+    EXPECT_EQ(e.code, 1);
+    EXPECT_NE(e.erreurs.find("Le fichier " + sortie +
+                             " n'a pas pu être écrit (fichier protégé "
+                             "en écriture)"),
+              std::string::npos)
+        << e.erreurs;
+    EXPECT_EQ(e.erreurs.find("Base écrite"), std::string::npos);
+    EXPECT_EQ(contenu("lecture_seule.equ"), "à garder\n");
+    struct stat etat {};
+    ASSERT_EQ(::stat(sortie.c_str(), &etat), 0);
+    EXPECT_EQ(etat.st_mode & 07777, 0444u);
+    EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"lecture_seule.equ"});
+}
+
 TEST_F(commandes_base, trie_sans_sortie_est_une_erreur_d_usage) {
     const execution e = lance({"trie", demo});
     EXPECT_NE(e.code, 0);
