@@ -5,6 +5,7 @@
 #include "model/nombres.hpp"
 #include "model/tables.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelvarin {
@@ -112,30 +113,62 @@ reel nombre_dans_composition(const array_composeurs_atomiques& composition, enti
     return 0;
 }
 
-matricereelle construit_matrice_atomes(const document& doc, const tableaustring& formules,
-                                       int& nombre_lignes) {
-    std::vector<array_composeurs_atomiques> compositions(formules.size());
+namespace {
+
+// The composition of each formula, a column each, and the atom numbers (then the charge) that
+// are the matrix's rows.
+struct compositions_et_lignes {
+    std::vector<array_composeurs_atomiques> compositions;
+    std::vector<entier> lignes;
+};
+
+compositions_et_lignes analyse_formules(const document& doc, const tableaustring& formules) {
+    compositions_et_lignes r;
+    r.compositions.resize(formules.size());
     for (std::size_t j = 0; j < formules.size(); ++j) {
         // The verdict does not matter: a rejected formula leaves an empty composition.
-        analyse_formule_brute(doc, formules[j], compositions[j]);
-        ordonne_composition(compositions[j]);
+        analyse_formule_brute(doc, formules[j], r.compositions[j]);
+        ordonne_composition(r.compositions[j]);
     }
     const auto present = [&](entier numero) {
-        for (const auto& c : compositions)
+        for (const auto& c : r.compositions)
             if (nombre_dans_composition(c, numero) != 0) return true;
         return false;
     };
-    std::vector<entier> lignes;
     for (entier numero = 1; numero <= taille_table_periodique; ++numero)
-        if (present(numero)) lignes.push_back(numero);
-    if (present(numero_charge)) lignes.push_back(numero_charge);
+        if (present(numero)) r.lignes.push_back(numero);
+    if (present(numero_charge)) r.lignes.push_back(numero_charge);
+    return r;
+}
 
-    matricereelle matrice(lignes.size(), tableaureel(formules.size(), 0));
+matricereelle matrice_de(const compositions_et_lignes& a) {
+    const auto& [compositions, lignes] = a;
+    matricereelle matrice(lignes.size(), tableaureel(compositions.size(), 0));
     for (std::size_t r = 0; r < lignes.size(); ++r)
-        for (std::size_t j = 0; j < formules.size(); ++j)
+        for (std::size_t j = 0; j < compositions.size(); ++j)
             matrice[r][j] = nombre_dans_composition(compositions[j], lignes[r]);
-    nombre_lignes = static_cast<int>(lignes.size());
     return matrice;
+}
+
+// The solver finds one reaction per non-zero column beyond its rank, and the rank is at most
+// the number of rows: past one column more than rows, two reactions at least are certain. Said
+// before the matrix is solved, whose reactions take memory in the square of the species count.
+bool trop_de_colonnes(const compositions_et_lignes& a) {
+    std::size_t non_nulles = 0;
+    for (const auto& c : a.compositions)
+        if (std::any_of(a.lignes.begin(), a.lignes.end(),
+                        [&](entier numero) { return nombre_dans_composition(c, numero) != 0; }))
+            ++non_nulles;
+    return non_nulles >= a.lignes.size() + 2;
+}
+
+} // namespace
+
+matricereelle construit_matrice_atomes(const document& doc, const tableaustring& formules,
+                                       int& nombre_lignes) {
+    const compositions_et_lignes a = analyse_formules(doc, formules);
+    nombre_lignes = static_cast<int>(a.lignes.size());
+    return matrice_de(a);
 }
 
 resultat_equilibrage equilibre_reaction(const document& doc,
@@ -153,8 +186,11 @@ resultat_equilibrage equilibre_reaction(const document& doc,
         if (trouvees[j].composition)
             formules[j] = formule_pour_equilibrage(doc, *trouvees[j].composition);
     }
-    int m = 0;
-    const matricereelle matrice = construit_matrice_atomes(doc, formules, m);
+    const compositions_et_lignes analyse = analyse_formules(doc, formules);
+    if (trop_de_colonnes(analyse))
+        return message_utilisateur{message_trop_d_especes, titre_refus_equilibrage, {}};
+    const int m = static_cast<int>(analyse.lignes.size());
+    const matricereelle matrice = matrice_de(analyse);
 
     int rang = 0, nombre_reactions = 0;
     tableaustring textes_reactions, textes_conservation, textes_especes;

@@ -55,7 +55,16 @@ struct options_ecriture {
 };
 
 void ajoute_options_ecriture(CLI::App& commande, options_ecriture& options) {
-    commande.add_option("-o,--sortie", options.sortie, "Fichier où écrire la base (.equ)");
+    // An empty name would otherwise read as no -o at all: a command would only show what it
+    // would change, or stop without a word.
+    commande.add_option("-o,--sortie", options.sortie, "Fichier où écrire la base (.equ)")
+        ->check(CLI::Validator(
+            [](const std::string& nom) {
+                return nom.empty() ? std::string("le nom du fichier de sortie est vide : donnez "
+                                                 "le fichier où écrire la base.")
+                                   : std::string();
+            },
+            ""));
     commande.add_flag("--ecrase", options.ecrase, "Remplace le fichier de sortie s'il existe");
 }
 

@@ -1,8 +1,7 @@
 #include "commands/sauvegarde.hpp"
 
-#include "model/coherence.hpp"
-
 #include <filesystem>
+#include <variant>
 
 namespace kelvarin {
 
@@ -24,14 +23,14 @@ issue_sauvegarde sauvegarde_base(document& doc, interlocuteur& qui, const horlog
         !qui.confirme(question_ecrasement(), boutons::ok_annuler))
         return issue_sauvegarde::abandonnee;
     // Nothing is written that would not read back as the base in memory: the file on disk may
-    // be the user's only good copy.
-    if (const auto ecart = verifie_coherence(doc)) {
+    // be the user's only good copy. The version is raised before writing and stays raised if
+    // the write fails; a refusal of the check leaves it as it was.
+    const auto octets = octets_a_ecrire(doc, h);
+    if (const auto* ecart = std::get_if<message_utilisateur>(&octets)) {
         qui.affiche(message_echec_sauvegarde(*chemin, ecart->texte + " " + ecart->detail));
         return issue_sauvegarde::echouee;
     }
-    // The version is raised before writing and stays raised if the write fails.
-    estampille_version_date(doc, h);
-    const resultat_ecriture ecriture = ecrit_lignes(doc.lignes_base, *chemin);
+    const resultat_ecriture ecriture = ecrit_fichier(*chemin, std::get<std::string>(octets));
     if (!ecriture.reussi) {
         qui.affiche(message_echec_sauvegarde(*chemin, ecriture.raison));
         return issue_sauvegarde::echouee;

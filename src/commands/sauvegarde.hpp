@@ -14,11 +14,15 @@ namespace kelvarin {
 enum class issue_sauvegarde {
     abandonnee, ///< no name chosen, or the user kept the existing file: nothing changed
     ecrite,     ///< the file holds `lignes_base`
-    echouee,    ///< the write failed; the previous file is intact, the version raised all the same
+    /// refused or failed; the previous file is intact. Refused when the bytes would not read
+    /// back as the base in memory (the version is then as it was); after a failed write the
+    /// version stays raised.
+    echouee,
 };
 
 /// Asks for a file (and, when it exists, whether to replace it), raises `version_base`, stamps
-/// the version and date into `lignes_base` and writes it there. A failed write is reported with
+/// the version and date into `lignes_base` and writes it there, once its bytes are found to read
+/// back as the base in memory (`octets_a_ecrire`). A refusal or a failed write is reported with
 /// "Sauvegarde impossible" and leaves any previous file exactly as it was.
 issue_sauvegarde sauvegarde_base(document& doc, interlocuteur& qui, const horloge& h = maintenant);
 

@@ -1,12 +1,16 @@
 #include "model/coherence.hpp"
 
 #include "model/composition.hpp"
+#include "model/decodage.hpp"
+#include "model/ecriture_base.hpp"
 #include "model/lecture_base.hpp"
 #include "model/nombres.hpp"
 #include "model/texte.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kelvarin {
 
@@ -84,38 +88,83 @@ class comparaison {
     }
 };
 
-} // namespace
+// Why a line would not come back from the file as it is in memory: the loader splits at every
+// CR and LF, and decodes a whole file holding one byte sequence that is not UTF-8 as
+// ISO-8859-1; the reader refuses a NUL. Empty when nothing in the line itself is at fault.
+std::string defaut_de_ligne(std::string_view ligne) {
+    if (ligne.find_first_of("\r\n") != std::string_view::npos)
+        return "contient un saut de ligne : relue, elle serait coupée en plusieurs lignes";
+    if (ligne.find('\0') != std::string_view::npos) return "contient un octet nul";
+    if (!est_utf8_valide(ligne))
+        return "n'est pas de l'UTF-8 valide : relu, tout le fichier serait pris pour de "
+               "l'ISO-8859-1";
+    return {};
+}
 
-std::optional<message_utilisateur> verifie_coherence(const document& doc) {
+// Said only once the lines read back differ: the first line at fault in itself, else the first
+// line that comes back changed.
+std::string premiere_ligne_changee(const liste_lignes& memoire, const liste_lignes& relues) {
+    for (std::size_t i = 0; i < memoire.size(); ++i)
+        if (const std::string defaut = defaut_de_ligne(memoire[i]); !defaut.empty())
+            return "la ligne " + std::to_string(i + 1) + " " + defaut + ".";
+    std::size_t i = 0;
+    while (i < memoire.size() && i < relues.size() && memoire[i] == relues[i])
+        ++i;
+    return "la ligne " + std::to_string(i + 1) + " ne serait pas relue telle qu'elle est.";
+}
+
+// The tables that `lignes` give the reader, compared with those of `doc`.
+std::string ecart_des_tables(const document& doc, const liste_lignes& lignes) {
     document relu;
     relu.table_periodique = doc.table_periodique;
-    const auto erreurs = lit_blocs(relu, doc.lignes_base);
-    std::string ecart;
-    if (!erreurs.empty()) {
-        ecart = "les lignes ne se lisent plus (ligne " + std::to_string(erreurs.front().ligne) +
-                " : " + erreurs.front().message + ")";
+    const auto erreurs = lit_blocs(relu, lignes);
+    if (!erreurs.empty())
+        return "les lignes ne se lisent plus (ligne " + std::to_string(erreurs.front().ligne) +
+               " : " + erreurs.front().message + ")";
+    comparaison c;
+    c.tables(doc.table_base, relu.table_base, "des espèces de base");
+    c.tables(doc.table_aqueux, relu.table_aqueux, "des espèces aqueuses");
+    c.tables(doc.table_mineraux, relu.table_mineraux, "des solides");
+    c.tables(doc.table_gazeux, relu.table_gazeux, "des gaz");
+    c.tables(doc.table_organiques, relu.table_organiques, "des espèces organiques");
+    if (!c.ecart.empty()) return c.ecart;
+    if (relu.ligne_version != doc.ligne_version || relu.ligne_date != doc.ligne_date)
+        return "les lignes de la version et de la date ont changé de place.";
+    relu.construit_liste_identifiants();
+    std::vector<std::string> a = doc.liste_identifiants, b = relu.liste_identifiants;
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    if (a != b) return "la liste des identifiants ne correspond plus aux tables.";
+    return {};
+}
+
+} // namespace
+
+std::variant<std::string, message_utilisateur> octets_verifies(const document& doc) {
+    std::string octets, ecart;
+    const std::uint64_t taille = taille_octets_lignes(doc.lignes_base);
+    // Checked before the bytes are made: a base this size already holds gigabytes in memory.
+    if (taille > taille_maximale_fichier) {
+        ecart = "le fichier ferait " + std::to_string(taille) +
+                " octets, or un chargement refuse tout fichier de plus de " +
+                std::to_string(taille_maximale_fichier / (1024 * 1024)) + " Mio.";
     } else {
-        comparaison c;
-        c.tables(doc.table_base, relu.table_base, "des espèces de base");
-        c.tables(doc.table_aqueux, relu.table_aqueux, "des espèces aqueuses");
-        c.tables(doc.table_mineraux, relu.table_mineraux, "des solides");
-        c.tables(doc.table_gazeux, relu.table_gazeux, "des gaz");
-        c.tables(doc.table_organiques, relu.table_organiques, "des espèces organiques");
-        ecart = c.ecart;
-        if (ecart.empty() &&
-            (relu.ligne_version != doc.ligne_version || relu.ligne_date != doc.ligne_date))
-            ecart = "les lignes de la version et de la date ont changé de place.";
-        if (ecart.empty()) {
-            relu.construit_liste_identifiants();
-            std::vector<std::string> a = doc.liste_identifiants, b = relu.liste_identifiants;
-            std::sort(a.begin(), a.end());
-            std::sort(b.begin(), b.end());
-            if (a != b) ecart = "la liste des identifiants ne correspond plus aux tables.";
-        }
+        octets = octets_lignes(doc.lignes_base);
+        // As a load reads the file: decoded whole (a file that is not UTF-8 throughout is taken
+        // for ISO-8859-1, one with a NUL near its start for UTF-16), then split at CR and LF.
+        const liste_lignes relues = liste_lignes::decoupe(decode_octets(octets));
+        ecart = relues == doc.lignes_base ? ecart_des_tables(doc, relues)
+                                          : premiere_ligne_changee(doc.lignes_base, relues);
     }
-    if (ecart.empty()) return std::nullopt;
+    if (ecart.empty()) return octets;
     return message_utilisateur{"La base en mémoire ne serait pas relue à l'identique.", "Hélas",
                                "Écart : " + ecart};
+}
+
+std::optional<message_utilisateur> verifie_coherence(const document& doc) {
+    auto resultat = octets_verifies(doc);
+    if (auto* message = std::get_if<message_utilisateur>(&resultat)) return std::move(*message);
+    return std::nullopt;
 }
 
 } // namespace kelvarin

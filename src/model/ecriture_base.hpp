@@ -4,10 +4,13 @@
 
 #include "model/blocs.hpp"
 #include "model/ecriture_fichier.hpp"
+#include "model/messages.hpp"
 #include "model/modif_1.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace kelvarin {
@@ -57,6 +60,15 @@ void estampille_version_date(document& doc, const horloge& h = maintenant);
 
 /// The bytes of the base file: every line followed by LF, UTF-8 without byte-order mark.
 std::string octets_lignes(const liste_lignes& lignes);
+
+/// The size of `octets_lignes(lignes)`, without making them.
+std::uint64_t taille_octets_lignes(const liste_lignes& lignes);
+
+/// Stamps the version and date as `estampille_version_date` does and returns the bytes to
+/// write, checked by `octets_verifies`; when they would not read back as the base in memory,
+/// the stamp is taken back, so that the document is as it was, and the message returned.
+std::variant<std::string, message_utilisateur> octets_a_ecrire(document& doc,
+                                                               const horloge& h = maintenant);
 
 /// Writes `lignes` to `chemin` as `octets_lignes` does, through a temporary file of the same
 /// folder renamed over `chemin` once complete and flushed to disk (`ecrit_fichier`): on failure

@@ -2,12 +2,16 @@
 
 #include "model/erreurs_systeme.hpp"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,9 +107,83 @@ bool resout_cible(const std::string& chemin, cible& c, std::string& raison) {
     return true;
 }
 
-// Created with O_EXCL under a name nobody else uses, with the mode a new file would get under
-// the user's umask.
-int cree_temporaire(const std::string& dossier, const std::string& nom, std::string& chemin) {
+// The temporary file of the save under way (the program makes one at a time), where a signal
+// handler can read it: a fixed buffer, and a lock-free flag set once the buffer holds a file
+// that exists.
+char temporaire_en_cours[PATH_MAX + 1];
+std::atomic<bool> temporaire_present{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+// The signals that end a program by default and that users and systems send to stop one
+// (closed terminal, Ctrl+C, kill, shutdown).
+constexpr int signaux_de_fin[] = {SIGHUP, SIGINT, SIGTERM};
+
+extern "C" void efface_temporaire_puis_fin(int numero) {
+    if (temporaire_present.load()) ::unlink(temporaire_en_cours);
+    // Then the end the sender asked for, as if no save had been under way: the signal, blocked
+    // while this handler runs, is delivered again under its default action once it returns.
+    struct sigaction defaut {};
+    defaut.sa_handler = SIG_DFL;
+    ::sigaction(numero, &defaut, nullptr);
+    ::raise(numero);
+}
+
+// For one save: the handlers that remove the temporary file, each in place of a default
+// action only (an ignored signal does not stop the save, and a program's own handler decides
+// for itself), and the previous ones back at the end.
+class garde_signaux {
+  public:
+    garde_signaux() {
+        struct sigaction nouvelle {};
+        nouvelle.sa_handler = efface_temporaire_puis_fin;
+        sigemptyset(&nouvelle.sa_mask);
+        for (int s : signaux_de_fin)
+            sigaddset(&nouvelle.sa_mask, s);
+        for (std::size_t k = 0; k < std::size(signaux_de_fin); ++k) {
+            ::sigaction(signaux_de_fin[k], nullptr, &anciennes_[k]);
+            installee_[k] = anciennes_[k].sa_handler == SIG_DFL &&
+                            (anciennes_[k].sa_flags & SA_SIGINFO) == 0 &&
+                            ::sigaction(signaux_de_fin[k], &nouvelle, nullptr) == 0;
+        }
+    }
+    ~garde_signaux() {
+        oublie();
+        for (std::size_t k = 0; k < std::size(signaux_de_fin); ++k)
+            if (installee_[k]) ::sigaction(signaux_de_fin[k], &anciennes_[k], nullptr);
+    }
+    garde_signaux(const garde_signaux&) = delete;
+    garde_signaux& operator=(const garde_signaux&) = delete;
+
+    // Creates `chemin` as `open` with O_EXCL does, and makes it the file the handlers remove;
+    // the signals wait meanwhile, so that none finds the file created but not yet known.
+    int cree(const std::string& chemin) {
+        sigset_t fin, avant;
+        sigemptyset(&fin);
+        for (int s : signaux_de_fin)
+            sigaddset(&fin, s);
+        ::pthread_sigmask(SIG_BLOCK, &fin, &avant);
+        const int fd = ::open(chemin.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int erreur = errno;
+        if (fd >= 0 && chemin.size() < sizeof temporaire_en_cours) {
+            std::memcpy(temporaire_en_cours, chemin.c_str(), chemin.size() + 1);
+            temporaire_present.store(true);
+        }
+        ::pthread_sigmask(SIG_SETMASK, &avant, nullptr);
+        errno = erreur;
+        return fd;
+    }
+    // Once the temporary file is renamed or removed.
+    void oublie() { temporaire_present.store(false); }
+
+  private:
+    struct sigaction anciennes_[std::size(signaux_de_fin)]{};
+    bool installee_[std::size(signaux_de_fin)] = {};
+};
+
+// Created under a name nobody else uses, with the mode a new file would get under the user's
+// umask.
+int cree_temporaire(const std::string& dossier, const std::string& nom, std::string& chemin,
+                    garde_signaux& garde) {
     static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device source;
     std::uniform_int_distribution<std::size_t> tirage(0, sizeof alphabet - 2);
@@ -114,7 +192,7 @@ int cree_temporaire(const std::string& dossier, const std::string& nom, std::str
         for (char& c : suffixe)
             c = alphabet[tirage(source)];
         chemin = dossier + "/." + nom + "." + suffixe + ".tmp";
-        const int fd = ::open(chemin.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = garde.cree(chemin);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
@@ -138,6 +216,14 @@ bool ecrit_tout(int fd, std::string_view octets) {
 
 } // namespace
 
+std::optional<std::string> refus_remplacement(mode_t mode, uid_t proprietaire, uid_t utilisateur) {
+    // By the permission bits, not access(): to root access() grants everything.
+    if ((mode & S_IWUSR) == 0) return "fichier protégé en écriture";
+    if (utilisateur != 0 && proprietaire != utilisateur)
+        return "fichier appartenant à un autre utilisateur";
+    return std::nullopt;
+}
+
 int synchronise_disque(int descripteur) {
     return ::fdatasync(descripteur);
 }
@@ -148,15 +234,22 @@ resultat_ecriture ecrit_fichier(const std::string& chemin, std::string_view octe
     cible c;
     std::string raison;
     if (!resout_cible(chemin, c, raison)) return echec(raison);
+    // The rename needs only the folder's permission: without this check a protected file, or
+    // another user's, would be replaced all the same.
+    if (c.existe)
+        if (auto refus = refus_remplacement(c.etat.st_mode, c.etat.st_uid, ::geteuid()))
+            return echec(std::move(*refus));
 
     const std::string dossier = dossier_de(c.chemin);
     std::string temporaire;
-    descripteur fd(cree_temporaire(dossier, nom_de(c.chemin), temporaire));
+    garde_signaux garde;
+    descripteur fd(cree_temporaire(dossier, nom_de(c.chemin), temporaire, garde));
     if (fd.get() < 0) return echec_systeme(errno);
 
     // From here on every failure removes the temporary file before reporting.
     const auto abandonne = [&](int numero_erreur) {
         ::unlink(temporaire.c_str());
+        garde.oublie();
         return echec_systeme(numero_erreur);
     };
     if (c.existe) {
@@ -169,6 +262,7 @@ resultat_ecriture ecrit_fichier(const std::string& chemin, std::string_view octe
     if (synchronise(fd.get()) != 0) return abandonne(errno);
     if (fd.ferme() != 0) return abandonne(errno);
     if (::rename(temporaire.c_str(), c.chemin.c_str()) != 0) return abandonne(errno);
+    garde.oublie();
 
     // The rename itself lives in the folder: until the folder is flushed a crash could bring
     // back the old file, or none. Some file systems cannot flush a folder (EINVAL); the data of

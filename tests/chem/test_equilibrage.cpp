@@ -5,8 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <new>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kelvarin {
 namespace {
@@ -139,6 +145,70 @@ TEST(equilibre_reaction, refus_et_leurs_messages) {
         ASSERT_TRUE(std::holds_alternative<message_utilisateur>(r)) << k.message;
         EXPECT_EQ(std::get<message_utilisateur>(r),
                   (message_utilisateur{k.message, "Attention !", ""}));
+    }
+}
+
+// The address space this process maps now, in bytes (0 when unknown).
+std::size_t espace_adresses() {
+    std::ifstream etat("/proc/self/status");
+    for (std::string mot; etat >> mot;)
+        if (mot == "VmSize:") {
+            std::size_t ko = 0;
+            etat >> ko;
+            return ko * 1024;
+        }
+    return 0;
+}
+
+// The solver makes one reaction per non-zero column beyond its rank, each as long as the list:
+// 6,000 species took a gigabyte and 14 s before the refusal. Run in a child under a memory
+// limit, so that such a cost fails the test at once instead of slowing it. Zero columns
+// (unknown names) give no reaction, and must not bring the refusal on.
+TEST(equilibre_reaction, milliers_d_especes_jugees_sans_matrice_geante) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers reserve more address space than any such limit";
+#endif
+    const std::vector<std::string> connues = {"H2O",   "H[+]",  "O2(aq)", "Fe[2+]",  "CO3[2-]",
+                                              "Cl[-]", "OH[-]", "Fe[3+]", "HCO3[-]", "H2(aq)"};
+    std::vector<std::string> especes_connues = {"OH[-]"}, noms_inconnus = {"OH[-]", "H2O", "H[+]"};
+    for (std::size_t k = 0; k < 6000; ++k) {
+        especes_connues.push_back(connues[k % connues.size()]);
+        noms_inconnus.push_back("Inconnue" + std::to_string(k));
+    }
+    const struct {
+        const char* nom;
+        const std::vector<std::string>& especes;
+        const char* attendu; // the reaction, or the refusal
+    } cas[] = {
+        {"6,000 known species", especes_connues, "Trop d'espèces imposées !"},
+        {"6,000 unknown names beside one reaction", noms_inconnus, "H2O = OH[-] + H[+]"},
+    };
+    const document& doc = base_equilibrage();
+    const array_composeurs_atomiques oh = composition("OH[-]");
+    const std::size_t limite = espace_adresses() + (256u << 20);
+    ASSERT_GT(limite, 256u << 20);
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const pid_t pid = ::fork();
+        ASSERT_NE(pid, -1);
+        if (pid == 0) {
+            const rlimit memoire{limite, limite};
+            ::setrlimit(RLIMIT_AS, &memoire);
+            try {
+                const resultat_equilibrage r = equilibre_reaction(doc, c.especes, oh);
+                const auto* refus = std::get_if<message_utilisateur>(&r);
+                const std::string obtenu =
+                    refus ? refus->texte : std::get<reaction_equilibree>(r).texte;
+                ::_exit(obtenu == c.attendu ? 0 : 1);
+            } catch (const std::bad_alloc&) {
+                ::_exit(2);
+            }
+        }
+        int etat = 0;
+        ASSERT_EQ(::waitpid(pid, &etat, 0), pid);
+        ASSERT_TRUE(WIFEXITED(etat));
+        EXPECT_NE(WEXITSTATUS(etat), 2) << "out of memory: the list was solved as a matrix";
+        EXPECT_EQ(WEXITSTATUS(etat), 0) << "another answer than " << c.attendu;
     }
 }
 

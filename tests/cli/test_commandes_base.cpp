@@ -7,8 +7,8 @@
 #include "model/blocs_ecrits.hpp"
 #include "model/decodage.hpp"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -314,6 +314,54 @@ TEST_F(commandes_base, sortie_qui_n_est_pas_un_fichier_ordinaire_refusee) {
               avant)
         << "nothing created, nothing replaced";
     EXPECT_FALSE(std::filesystem::exists(d + "/absent.equ"));
+}
+
+// "-o ''" ended the sort with exit code 1 and not a word, and made the other commands show what
+// they would change, as if no -o had been given, and succeed.
+TEST_F(commandes_base, sortie_au_nom_vide_refusee_avec_un_message) {
+    std::ofstream(chemin("petite.equ").toStdString()) << petite_base;
+    const QStringList commandes[] = {
+        {"trie", demo, "-o", ""},
+        {"supprime", demo, "HCO3[-]", "-o", ""},
+        {"reactions", chemin("petite.equ"), "H[+]", "--logk", "A=1", "-o", ""},
+        {"ajoute", demo, "--identifiant", "CuBr[+]", "--formule-brute", "CuBr[+]", "--nature",
+         "aqueux", "--reaction", "Cu[2+]", "Br[-]", "--logk", "0.44", "-o", ""},
+        {"modifie", demo, "Calcite(s)", "--logk", "8.30", "-o", ""},
+    };
+    for (const QStringList& commande : commandes) {
+        SCOPED_TRACE(commande.join(' ').toStdString());
+        const execution e = lance(commande);
+        EXPECT_NE(e.code, 0);
+        EXPECT_NE(e.erreurs.find("le nom du fichier de sortie est vide"), std::string::npos)
+            << e.erreurs;
+        EXPECT_EQ(e.sortie, "");
+        EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"petite.equ"});
+    }
+}
+
+// The rename of the new file over the old one needs only the folder's permission: a file the
+// user had made read-only was replaced all the same.
+TEST_F(commandes_base, sortie_protegee_en_ecriture_refusee_et_gardee) {
+    const std::string sortie = chemin("lecture_seule.equ").toStdString();
+    std::ofstream(sortie) << "à garder\n";
+    ASSERT_EQ(::chmod(sortie.c_str(), 0444), 0);
+
+    const execution e = lance({"trie", demo, "-o", chemin("lecture_seule.equ"), "--ecrase"});
+
+    EXPECT_EQ(e.code, 1);
+    EXPECT_NE(e.erreurs.find("Le fichier " + sortie +
+                             " n'a pas pu être écrit (fichier protégé "
+                             "en écriture)"),
+              std::string::npos)
+        << e.erreurs;
+    EXPECT_EQ(e.erreurs.find("Base écrite"), std::string::npos);
+    EXPECT_EQ(contenu("lecture_seule.equ"), "à garder\n");
+    struct stat etat {};
+    ASSERT_EQ(::stat(sortie.c_str(), &etat), 0);
+    EXPECT_EQ(etat.st_mode & 07777, 0444u);
+    EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"lecture_seule.equ"});
 }
 
 TEST_F(commandes_base, trie_sans_sortie_est_une_erreur_d_usage) {

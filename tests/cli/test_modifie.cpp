@@ -105,6 +105,31 @@ TEST_F(modifie, refus_sans_rien_ecrire) {
     }
 }
 
+// A synonym with a line break, or with a byte that is not UTF-8, was written and "Base écrite"
+// said, but the file no longer read back as the base: the save checked the lines in memory, not
+// the bytes it wrote.
+TEST_F(modifie, synonyme_qui_ne_se_relirait_pas_n_est_pas_ecrit) {
+    const struct {
+        const char* nom;
+        std::string synonyme;
+        const char* message;
+    } cas[] = {
+        {"line feed", "Calcaire\nmassif", "saut de ligne"},
+        {"carriage return", "Calcaire\r", "saut de ligne"},
+        {"ISO-8859-1 byte", "Calcaire \xE9pais", "UTF-8"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        // As bytes: through QString the ISO-8859-1 byte would become valid UTF-8.
+        const execution e = test::lance_cli_octets(
+            {"modifie", demo, "Calcite(s)", "--synonyme", c.synonyme, "-o", chemin("sortie.equ")});
+        EXPECT_EQ(e.code, 1);
+        EXPECT_NE(e.erreurs.find(c.message), std::string::npos) << e.erreurs;
+        EXPECT_EQ(e.erreurs.find("Base écrite"), std::string::npos) << e.erreurs;
+        EXPECT_FALSE(lit_fichier(chemin("sortie.equ")).has_value());
+    }
+}
+
 // Renaming a base species used by many reactions, written and read back: every reaction names
 // the new identifier and every species keeps its molar mass and free enthalpy.
 TEST_F(modifie, renommer_ecrit_une_base_relisible) {

@@ -6,6 +6,7 @@
 #include "model/blocs_ecrits.hpp"
 #include "model/decodage.hpp"
 #include "model/ecriture_base.hpp"
+#include "model/edition.hpp"
 
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -251,6 +252,75 @@ TEST_F(sauvegarde, supprimer_trier_sauvegarder_puis_rouvrir) {
     EXPECT_TRUE(dans_l_ordre(relu.table_organiques));
     EXPECT_EQ(relu.version_base, 3);
     EXPECT_TRUE(qui.messages_affiches.empty());
+}
+
+// A synonym holding a line break was written and the save said so, but the file no longer
+// loaded: the check read the lines in memory, not the bytes of the file. A byte that is not
+// UTF-8 made the next load take the whole file for ISO-8859-1.
+TEST_F(sauvegarde, lignes_qui_ne_se_reliraient_pas_refusees_sans_toucher_au_fichier) {
+    const struct {
+        const char* nom;
+        std::string synonyme;
+        const char* ecart; // a part of the detail
+    } cas[] = {
+        {"line feed", "acétate\nionique", "contient un saut de ligne"},
+        {"carriage return", "acétate\rionique", "contient un saut de ligne"},
+        {"CR LF at the end", "acétate\r\n", "contient un saut de ligne"},
+        {"ISO-8859-1 byte", "ac\xE9tate", "n'est pas de l'UTF-8 valide"},
+        {"truncated UTF-8 sequence", "acétate \xC3", "n'est pas de l'UTF-8 valide"},
+        {"NUL byte", std::string("ac\0tate", 7), "octet nul"},
+    };
+    ecrit_fichier(chemin("base.equ"), "ancienne base\n");
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        document doc = charge(test::chemin_donnees("base.equ"));
+        ASSERT_TRUE(ecrit_valeur_balisee(doc, table_aqueuse, 1, balises::synonyme,
+                                         balises::fin_synonyme, c.synonyme, {balises::fin_type}));
+        modifie_enregistrement(doc, table_aqueuse, 1, [&](enregistrement& e) {
+            std::get<element_aqueux>(e).synonyme = c.synonyme;
+        });
+        const liste_lignes lignes = doc.lignes_base;
+        const auto ligne = std::find(lignes.begin(), lignes.end(), c.synonyme) - lignes.begin() + 1;
+        test::interlocuteur_script script;
+        script.fichiers_sauvegarde = {chemin("base.equ")};
+        script.reponses_confirmation = {true};
+
+        EXPECT_EQ(sauvegarde_base(doc, script, fixe(aout_2023)), issue_sauvegarde::echouee);
+
+        ASSERT_EQ(script.messages_affiches.size(), 1u);
+        EXPECT_EQ(script.messages_affiches[0].texte, "Sauvegarde impossible");
+        const std::string& detail = script.messages_affiches[0].detail;
+        EXPECT_NE(detail.find("ligne " + std::to_string(ligne) + " "), std::string::npos) << detail;
+        EXPECT_NE(detail.find(c.ecart), std::string::npos) << detail;
+        EXPECT_EQ(lit_fichier(chemin("base.equ")), "ancienne base\n");
+        EXPECT_EQ(fichiers_du_dossier(dossier), std::vector<std::string>{"base.equ"});
+        // Refused before anything changed: not even the version in memory.
+        EXPECT_EQ(doc.version_base, 1);
+        EXPECT_EQ(doc.lignes_base, lignes);
+    }
+}
+
+// A save wrote files larger than any load accepts: the user's base could not be opened again.
+TEST_F(sauvegarde, base_plus_grande_que_ce_qu_un_chargement_accepte_refusee) {
+    ecrit_fichier(chemin("base.equ"), "ancienne base\n");
+    document doc = charge(test::chemin_donnees("base.equ"));
+    // One line after the base, long enough to make the file a few bytes too large, whatever
+    // the length of the date the save stamps.
+    const std::size_t taille = octets_lignes(doc.lignes_base).size();
+    insere_lignes(doc, doc.lignes_base.size(),
+                  {std::string(taille_maximale_fichier - taille + 32, 'x')});
+    qui.fichiers_sauvegarde = {chemin("base.equ")};
+    qui.reponses_confirmation = {true};
+
+    EXPECT_EQ(sauvegarde_base(doc, qui, fixe(aout_2023)), issue_sauvegarde::echouee);
+
+    ASSERT_EQ(qui.messages_affiches.size(), 1u);
+    EXPECT_EQ(qui.messages_affiches[0].texte, "Sauvegarde impossible");
+    EXPECT_NE(qui.messages_affiches[0].detail.find("plus de 256 Mio"), std::string::npos)
+        << qui.messages_affiches[0].detail;
+    EXPECT_EQ(lit_fichier(chemin("base.equ")), "ancienne base\n");
+    EXPECT_EQ(fichiers_du_dossier(dossier), std::vector<std::string>{"base.equ"});
+    EXPECT_EQ(doc.version_base, 1);
 }
 
 // A save used to empty the file and rewrite it: a write that failed halfway (disk full,

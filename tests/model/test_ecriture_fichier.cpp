@@ -146,6 +146,14 @@ TEST(ecrit_fichier, echec_laisse_l_ancien_fichier_intact_et_dit_pourquoi_en_fran
         {"dossier absent", moyen::direct,
          [](const std::string& d) { return d + "/absent/base.equ"; },
          "fichier ou dossier introuvable"},
+        // The rename over it needs only the folder's permission: the file was replaced, even as
+        // another user, who then owned it.
+        {"lecture seule", moyen::direct,
+         [](const std::string& d) {
+             const std::string c = d + "/base.equ";
+             return ::chmod(c.c_str(), 0444) == 0 ? c : "";
+         },
+         "fichier protégé en écriture"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -183,6 +191,93 @@ TEST(ecrit_fichier, echec_laisse_l_ancien_fichier_intact_et_dit_pourquoi_en_fran
         EXPECT_EQ(r->raison, c.raison);
         EXPECT_EQ(lit_fichier(dossier + "/base.equ"), ancien) << "the old file is untouched";
         EXPECT_EQ(noms(dossier), avant) << "no temporary file left, nothing replaced";
+    }
+}
+
+TEST(refus_remplacement, fichier_protege_ou_d_un_autre_utilisateur) {
+    const char* const protege = "fichier protégé en écriture";
+    const char* const autre = "fichier appartenant à un autre utilisateur";
+    const struct {
+        mode_t mode;
+        uid_t proprietaire, utilisateur;
+        const char* refus; // nullptr: may be replaced
+    } cas[] = {
+        {0644, 1000, 1000, nullptr},
+        {0600, 1000, 1000, nullptr},
+        {0444, 1000, 1000, protege},
+        {0400, 1000, 1000, protege},
+        {0464, 1000, 1000, protege}, // the group may write, its owner may not
+        {0644, 2000, 1000, autre},
+        {0666, 2000, 1000, autre}, // anyone may write it, but the new file would be ours
+        {0444, 2000, 1000, protege},
+        // Root gives a replaced file back its owner, but respects a protection as editors do.
+        {0644, 2000, 0, nullptr},
+        {0644, 0, 0, nullptr},
+        {0444, 2000, 0, protege},
+        {0444, 0, 0, protege},
+    };
+    for (const auto& c : cas) {
+        const auto refus = refus_remplacement(S_IFREG | c.mode, c.proprietaire, c.utilisateur);
+        EXPECT_EQ(refus, c.refus ? std::optional<std::string>(c.refus) : std::nullopt)
+            << std::oct << c.mode << std::dec << " owner " << c.proprietaire << " user "
+            << c.utilisateur;
+    }
+}
+
+volatile std::sig_atomic_t signaux_recus = 0;
+extern "C" void compte_signal(int) {
+    signaux_recus = signaux_recus + 1;
+}
+
+// Ctrl+C or a kill during a save left the hidden temporary file beside the base for good.
+TEST(ecrit_fichier, signal_de_fin_pendant_l_ecriture_ne_laisse_pas_de_temporaire) {
+    using gestionnaire = void (*)(int);
+    const struct {
+        const char* nom;
+        int signal;
+        gestionnaire avant; // the program's own disposition of the signal
+        bool fin;           // whether the signal ends the program
+    } cas[] = {
+        {"SIGTERM", SIGTERM, SIG_DFL, true},
+        {"SIGINT", SIGINT, SIG_DFL, true},
+        {"SIGHUP", SIGHUP, SIG_DFL, true},
+        {"SIGTERM ignored", SIGTERM, SIG_IGN, false},
+        {"SIGINT handled by the program", SIGINT, compte_signal, false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QTemporaryDir temporaire;
+        const std::string dossier = temporaire.path().toStdString();
+        const std::string chemin = dossier + "/base.equ";
+        ecrit_brut(chemin, ancien);
+        const pid_t pid = ::fork();
+        ASSERT_NE(pid, -1);
+        if (pid == 0) {
+            std::signal(c.signal, c.avant);
+            // The signal arrives once the temporary file holds the new bytes, before the rename.
+            const resultat_ecriture r = ecrit_fichier(chemin, nouveau, [&](int fd) {
+                std::raise(c.signal);
+                return synchronise_disque(fd);
+            });
+            // Still running: the save went on, and the program's disposition is back.
+            struct sigaction apres {};
+            ::sigaction(c.signal, nullptr, &apres);
+            const bool attendu = r.reussi && apres.sa_handler == c.avant &&
+                                 (c.avant != compte_signal || signaux_recus == 1);
+            ::_exit(attendu ? 0 : 1);
+        }
+        int etat = 0;
+        ASSERT_EQ(::waitpid(pid, &etat, 0), pid);
+        if (c.fin) {
+            ASSERT_TRUE(WIFSIGNALED(etat)) << "the program ends as the signal asks";
+            EXPECT_EQ(WTERMSIG(etat), c.signal);
+            EXPECT_EQ(lit_fichier(chemin), ancien);
+        } else {
+            ASSERT_TRUE(WIFEXITED(etat));
+            EXPECT_EQ(WEXITSTATUS(etat), 0) << "save failed, or the disposition was not restored";
+            EXPECT_EQ(lit_fichier(chemin), nouveau);
+        }
+        EXPECT_EQ(noms(dossier), std::set<std::string>{"base.equ"}) << "no temporary file left";
     }
 }
 
