@@ -46,10 +46,9 @@ std::string chemin_atomes(const options_communes& options) {
 } // namespace
 
 bool charge_atomes(document& doc, const options_communes& options) {
-    std::string raison;
-    if (lit_atomes(doc, chemin_atomes(options), &raison)) return true;
-    signale(message_atomes_absents(raison));
-    return false;
+    const auto refus = lit_atomes(doc, chemin_atomes(options));
+    if (refus) signale(*refus);
+    return !refus;
 }
 
 document& document_de_la_commande() {

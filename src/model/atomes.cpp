@@ -49,16 +49,17 @@ void lit_atomes_texte(document& doc, std::string_view contenu) {
     }
 }
 
-bool lit_atomes(document& doc, const std::string& chemin, std::string* raison) {
-    const auto contenu = lit_fichier(chemin, raison);
+std::optional<message_utilisateur> lit_atomes(document& doc, const std::string& chemin) {
+    std::string raison;
+    const auto contenu = lit_fichier(chemin, &raison);
     if (!contenu) {
         // "Fichier des atomes non trouvé..." already says all there is to say about a missing file.
         std::error_code ec;
-        if (raison && !std::filesystem::exists(chemin, ec)) raison->clear();
-        return false;
+        if (!std::filesystem::exists(chemin, ec)) raison.clear();
+        return message_atomes_absents(raison);
     }
     lit_atomes_texte(doc, *contenu);
-    return true;
+    return std::nullopt;
 }
 
 } // namespace kelvarin

@@ -4,6 +4,7 @@
 #include "model/messages.hpp"
 #include "model/modif_1.hpp"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,8 +20,9 @@ message_utilisateur message_atomes_absents(std::string detail = {});
 /// one whose number is not in 1..103 (a blank trailing line, a typo) is skipped.
 void lit_atomes_texte(document& doc, std::string_view contenu);
 
-/// Reads `chemin` into `table_periodique`; false, leaving the table alone, when it is missing or
-/// refused as `lit_fichier` refuses (not a regular file, too large), with `raison` set then.
-bool lit_atomes(document& doc, const std::string& chemin, std::string* raison = nullptr);
+/// Reads `chemin` into `table_periodique`. When it is missing or refused as `lit_fichier`
+/// refuses (not a regular file, too large), the table is left alone and the message to show is
+/// returned (`message_atomes_absents`, with the reason for anything but a missing file).
+std::optional<message_utilisateur> lit_atomes(document& doc, const std::string& chemin);
 
 } // namespace kelvarin

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <utility>
+#include <variant>
 
 namespace kelvarin {
 
@@ -25,22 +26,16 @@ void vide_base(document& doc) {
     doc.revision = doc.revision_enregistree = doc.derniere_revision = 0;
 }
 
-message_utilisateur impossible_de_charger(const std::string& nom, std::string detail = {}) {
-    return {"Impossible de charger " + nom, "Hélas...", std::move(detail)};
-}
-
 void charge_lignes(document& doc, liste_lignes lignes, resultat_chargement& r) {
-    r.erreurs = lit_blocs(doc, lignes);
-    if (!r.erreurs.empty()) {
+    r.erreur = lit_blocs(doc, lignes);
+    if (r.erreur) {
         vide_base(doc);
         r.issue = resultat_chargement::etat::base_illisible;
-        std::string detail;
-        for (const auto& e : r.erreurs) {
-            if (!detail.empty()) detail += "\n";
-            detail += e.ligne == 0 ? "Le fichier n'est pas une base : " + e.message
-                                   : "Ligne " + std::to_string(e.ligne) + " : " + e.message;
-        }
-        r.messages.push_back(impossible_de_charger(doc.nom_fichier_base, detail));
+        const erreur_lecture& e = *r.erreur;
+        r.messages.push_back(impossible_de_charger(
+            doc.nom_fichier_base, e.ligne == 0 ? "Le fichier n'est pas une base : " + e.message
+                                               : "Ligne " + std::to_string(e.ligne) + " : " +
+                                                     e.message));
         return;
     }
     r.termes_non_trouves = resout_composeurs(doc);
@@ -73,10 +68,12 @@ resultat_chargement charge_document(document& doc, const std::string& chemin_ato
     doc.nom_fichier_base = nom_fichier_base;
     namespace fs = std::filesystem;
     std::error_code ec;
-    std::string raison;
-    if (!fs::exists(chemin_atomes, ec) || !lit_atomes(doc, chemin_atomes, &raison)) {
+    std::optional<message_utilisateur> refus;
+    if (!fs::exists(chemin_atomes, ec)) refus = message_atomes_absents();
+    if (!refus) refus = lit_atomes(doc, chemin_atomes);
+    if (refus) {
         r.issue = resultat_chargement::etat::atomes_absents;
-        r.messages.push_back(message_atomes_absents(raison));
+        r.messages.push_back(std::move(*refus));
         return r;
     }
     if (!fs::exists(nom_fichier_base, ec)) {
@@ -84,13 +81,13 @@ resultat_chargement charge_document(document& doc, const std::string& chemin_ato
         r.messages.push_back({"Fichier de la base non trouvé...", "Hélas !", {}});
         return r;
     }
-    auto lignes = decode_texte(nom_fichier_base, &raison);
-    if (!lignes) {
+    auto lignes = decode_texte(nom_fichier_base);
+    if (auto* refus = std::get_if<message_utilisateur>(&lignes)) {
         r.issue = resultat_chargement::etat::base_illisible;
-        r.messages.push_back(impossible_de_charger(nom_fichier_base, raison));
+        r.messages.push_back(std::move(*refus));
         return r;
     }
-    charge_lignes(doc, std::move(*lignes), r);
+    charge_lignes(doc, std::move(std::get<liste_lignes>(lignes)), r);
     return r;
 }
 

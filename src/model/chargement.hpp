@@ -7,6 +7,7 @@
 #include "model/modif_1.hpp"
 #include "model/resolution.hpp"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,8 @@ struct resultat_chargement {
     etat issue = etat::reussi;
     /// Boxes to show, in order: terms not found, species left uncomputed, or the failure.
     liste_messages messages;
-    std::vector<erreur_lecture> erreurs;
+    /// The reader's fault when the base could not be read.
+    std::optional<erreur_lecture> erreur;
     std::vector<terme_non_trouve> termes_non_trouves;
     std::vector<std::string> especes_non_calculees;
 

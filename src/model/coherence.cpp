@@ -117,10 +117,9 @@ std::string premiere_ligne_changee(const liste_lignes& memoire, const liste_lign
 std::string ecart_des_tables(const document& doc, const liste_lignes& lignes) {
     document relu;
     relu.table_periodique = doc.table_periodique;
-    const auto erreurs = lit_blocs(relu, lignes);
-    if (!erreurs.empty())
-        return "les lignes ne se lisent plus (ligne " + std::to_string(erreurs.front().ligne) +
-               " : " + erreurs.front().message + ")";
+    if (const auto erreur = lit_blocs(relu, lignes))
+        return "les lignes ne se lisent plus (ligne " + std::to_string(erreur->ligne) + " : " +
+               erreur->message + ")";
     comparaison c;
     c.tables(doc.table_base, relu.table_base, "des espèces de base");
     c.tables(doc.table_aqueux, relu.table_aqueux, "des espèces aqueuses");

@@ -211,9 +211,14 @@ std::optional<std::string> lit_fichier(const std::string& chemin, std::string* r
     return contenu;
 }
 
-std::optional<liste_lignes> decode_texte(const std::string& chemin, std::string* raison) {
-    auto octets = lit_fichier(chemin, raison);
-    if (!octets) return std::nullopt;
+message_utilisateur impossible_de_charger(const std::string& nom, std::string detail) {
+    return {"Impossible de charger " + nom, "Hélas...", std::move(detail)};
+}
+
+std::variant<liste_lignes, message_utilisateur> decode_texte(const std::string& chemin) {
+    std::string raison;
+    auto octets = lit_fichier(chemin, &raison);
+    if (!octets) return impossible_de_charger(chemin, std::move(raison));
     return liste_lignes::decoupe(decode_octets(std::move(*octets)));
 }
 

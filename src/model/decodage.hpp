@@ -2,11 +2,13 @@
 // Turns the bytes of a base file into UTF-8 lines, whatever encoding the file was saved in.
 
 #include "model/lignes.hpp"
+#include "model/messages.hpp"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace kelvarin {
@@ -37,8 +39,11 @@ inline constexpr std::uint64_t taille_maximale_fichier = 256ULL * 1024 * 1024;
 /// or is larger than `taille_maximale_fichier`. `raison`, when given, then says why in French.
 std::optional<std::string> lit_fichier(const std::string& chemin, std::string* raison = nullptr);
 
-/// The file's text as UTF-8 lines; nullopt, with `raison` as for `lit_fichier`, when it cannot
-/// be read.
-std::optional<liste_lignes> decode_texte(const std::string& chemin, std::string* raison = nullptr);
+/// "Impossible de charger `nom`", with `detail` saying why.
+message_utilisateur impossible_de_charger(const std::string& nom, std::string detail = {});
+
+/// The file's text as UTF-8 lines; when it cannot be read, `impossible_de_charger` with the
+/// reason `lit_fichier` gives.
+std::variant<liste_lignes, message_utilisateur> decode_texte(const std::string& chemin);
 
 } // namespace kelvarin

@@ -394,7 +394,7 @@ template <typename Table> void ajoute_a_la_fin(Table& table, Table& suite) {
 
 } // namespace
 
-std::vector<erreur_lecture> lit_blocs(document& doc, const liste_lignes& lignes) {
+std::optional<erreur_lecture> lit_blocs(document& doc, const liste_lignes& lignes) {
     doc.table_base.clear();
     doc.table_aqueux.clear();
     doc.table_mineraux.clear();
@@ -410,7 +410,7 @@ std::vector<erreur_lecture> lit_blocs(document& doc, const liste_lignes& lignes)
         if (coupure == lecteur::npos) {
             reserve_tables(doc, compte_especes(lignes, 0, lignes.size()));
             lecteur(doc, lignes).lit();
-            return {};
+            return std::nullopt;
         }
         // The kind words are counted in both halves at once as well.
         const auto compte_la_suite = [&] { return compte_especes(lignes, coupure, lignes.size()); };
@@ -434,7 +434,7 @@ std::vector<erreur_lecture> lit_blocs(document& doc, const liste_lignes& lignes)
         });
         if (!seconde) {
             lecteur(doc, lignes).lit();
-            return {};
+            return std::nullopt;
         }
         bool jusqu_a_la_coupure = false;
         try {
@@ -444,7 +444,7 @@ std::vector<erreur_lecture> lit_blocs(document& doc, const liste_lignes& lignes)
             throw;
         }
         const std::optional<faute_lecture> faute = seconde->get();
-        if (!jusqu_a_la_coupure) return {};
+        if (!jusqu_a_la_coupure) return std::nullopt;
         // Before the second half's fault too: the tables then end where the one reader's would.
         ajoute_a_la_fin(doc.table_base, suite.table_base);
         ajoute_a_la_fin(doc.table_aqueux, suite.table_aqueux);
@@ -453,9 +453,9 @@ std::vector<erreur_lecture> lit_blocs(document& doc, const liste_lignes& lignes)
         ajoute_a_la_fin(doc.table_organiques, suite.table_organiques);
         if (faute) throw *faute;
     } catch (const faute_lecture& f) {
-        return {{f.ligne, f.message}};
+        return erreur_lecture{f.ligne, f.message};
     }
-    return {};
+    return std::nullopt;
 }
 
 } // namespace kelvarin

@@ -3,6 +3,7 @@
 
 #include "model/modif_1.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,8 @@ struct erreur_lecture {
 
 /// Reads the header and blocks of `lignes` into the five tables, `version_base`, `date_base`,
 /// the lines of the version and date, and each record's block position (tables emptied first;
-/// the periodic table must be filled). Stops at the first fault and returns it; an empty list
-/// means the whole base was read.
-std::vector<erreur_lecture> lit_blocs(document& doc, const liste_lignes& lignes);
+/// the periodic table must be filled). Stops at the first fault and returns it; nullopt means
+/// the whole base was read.
+std::optional<erreur_lecture> lit_blocs(document& doc, const liste_lignes& lignes);
 
 } // namespace kelvarin

@@ -149,10 +149,10 @@ TEST(decode_texte, fichiers_reels_utf16_et_latin1) {
     const std::vector<std::string> attendues = {"<Identifiant>", "acide éthanoïque"};
     for (const char* nom : {"utf16le_bom.txt", "iso8859_1.txt"}) {
         const auto lignes = decode_texte(test::chemin_donnees_tests(nom));
-        ASSERT_TRUE(lignes) << nom;
-        EXPECT_EQ(*lignes, attendues) << nom;
+        ASSERT_TRUE(std::holds_alternative<liste_lignes>(lignes)) << nom;
+        EXPECT_EQ(std::get<liste_lignes>(lignes), attendues) << nom;
     }
-    EXPECT_FALSE(decode_texte("/nonexistent/base.equ"));
+    EXPECT_TRUE(std::holds_alternative<message_utilisateur>(decode_texte("/nonexistent/base.equ")));
 }
 
 // A FIFO used to block the start-up forever, /dev/zero to eat all memory, and a huge file to
@@ -182,16 +182,14 @@ TEST(lit_fichier, refuse_d_emblee_ce_qui_n_est_pas_une_base) {
         {dossier + "/absent.equ", "Lecture impossible : fichier ou dossier introuvable."},
     };
     for (const auto& c : cas) {
-        std::string raison;
-        EXPECT_FALSE(decode_texte(c.chemin, &raison)) << c.chemin;
-        EXPECT_EQ(raison, c.raison) << c.chemin;
+        const auto lu = decode_texte(c.chemin);
+        ASSERT_TRUE(std::holds_alternative<message_utilisateur>(lu)) << c.chemin;
+        EXPECT_EQ(std::get<message_utilisateur>(lu).detail, c.raison) << c.chemin;
 
         // A missing file is "not found", with its own messages tested elsewhere.
         if (c.chemin == dossier + "/absent.equ") continue;
         document doc;
-        raison.clear();
-        EXPECT_FALSE(lit_atomes(doc, c.chemin, &raison)) << c.chemin;
-        EXPECT_EQ(raison, c.raison) << c.chemin;
+        EXPECT_EQ(lit_atomes(doc, c.chemin), message_atomes_absents(c.raison)) << c.chemin;
 
         const resultat_chargement r =
             charge_document(doc, test::chemin_donnees("atomes.ato"), c.chemin);

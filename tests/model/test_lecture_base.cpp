@@ -305,10 +305,10 @@ TEST(lit_base, base_mal_formee_refusee_avec_sa_ligne) {
         document doc;
         const resultat_chargement r = charge_document_texte(doc, test::texte_atomes(), c.texte);
         EXPECT_EQ(r.issue, resultat_chargement::etat::base_illisible) << c.nom;
-        ASSERT_EQ(r.erreurs.size(), 1u) << c.nom;
-        EXPECT_EQ(r.erreurs[0].ligne, c.ligne) << c.nom << ": " << r.erreurs[0].message;
-        EXPECT_NE(r.erreurs[0].message.find(c.extrait), std::string::npos)
-            << c.nom << ": " << r.erreurs[0].message;
+        ASSERT_TRUE(r.erreur) << c.nom;
+        EXPECT_EQ(r.erreur->ligne, c.ligne) << c.nom << ": " << r.erreur->message;
+        EXPECT_NE(r.erreur->message.find(c.extrait), std::string::npos)
+            << c.nom << ": " << r.erreur->message;
         ASSERT_EQ(r.messages.size(), 1u) << c.nom;
         EXPECT_EQ(r.messages[0].titre, "Hélas...");
         EXPECT_EQ(r.messages[0].texte.rfind("Impossible de charger ", 0), 0u);
@@ -503,7 +503,7 @@ TEST(calcule_grandeurs, meme_resultat_que_les_passes_successives) {
         // Start again from the raw (unordered) base compositions, as the reader does.
         document brut;
         lit_atomes_texte(brut, test::texte_atomes());
-        ASSERT_TRUE(lit_blocs(brut, decoupe_lignes(texte)).empty());
+        ASSERT_FALSE(lit_blocs(brut, decoupe_lignes(texte)));
         resout_composeurs(brut);
         calcule_par_passes(brut);
 
@@ -630,7 +630,7 @@ TEST(charge_document, utf16_et_latin1_donnent_les_memes_tables) {
 
 // What lit_blocs gives, with the work shared between two threads or not.
 struct lecture_complete {
-    std::vector<erreur_lecture> erreurs;
+    std::optional<erreur_lecture> erreur;
     document doc;
 };
 
@@ -640,16 +640,16 @@ lecture_complete lit_tout(const std::string& texte, bool a_deux_fils, bool fil_r
     if (fil_refuse) sans_fil.emplace();
     lecture_complete r;
     lit_atomes_texte(r.doc, test::texte_atomes());
-    r.erreurs = lit_blocs(r.doc, liste_lignes::decoupe(texte));
+    r.erreur = lit_blocs(r.doc, liste_lignes::decoupe(texte));
     return r;
 }
 
 void compare_lectures(const lecture_complete& seul, const lecture_complete& partage,
                       const std::string& nom) {
-    ASSERT_EQ(partage.erreurs.size(), seul.erreurs.size()) << nom;
-    for (std::size_t k = 0; k < seul.erreurs.size(); ++k) {
-        EXPECT_EQ(partage.erreurs[k].ligne, seul.erreurs[k].ligne) << nom;
-        EXPECT_EQ(partage.erreurs[k].message, seul.erreurs[k].message) << nom;
+    ASSERT_EQ(partage.erreur.has_value(), seul.erreur.has_value()) << nom;
+    if (seul.erreur) {
+        EXPECT_EQ(partage.erreur->ligne, seul.erreur->ligne) << nom;
+        EXPECT_EQ(partage.erreur->message, seul.erreur->message) << nom;
     }
     EXPECT_TRUE(partage.doc.table_base == seul.doc.table_base) << nom;
     EXPECT_TRUE(partage.doc.table_aqueux == seul.doc.table_aqueux) << nom;

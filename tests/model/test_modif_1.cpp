@@ -81,14 +81,14 @@ TEST(lit_atomes, entrees_dans_le_desordre_symboles_tronques_et_trous) {
 
 TEST(lit_atomes, fichier_du_projet_complet) {
     document doc;
-    ASSERT_TRUE(lit_atomes(doc, test::chemin_donnees("atomes.ato")));
+    ASSERT_EQ(lit_atomes(doc, test::chemin_donnees("atomes.ato")), std::nullopt);
     for (int p = 1; p <= taille_table_periodique; ++p) {
         EXPECT_EQ(doc.table_periodique[p - 1].numero, p);
         EXPECT_FALSE(doc.table_periodique[p - 1].symbole.empty()) << p;
     }
     EXPECT_EQ(doc.cherche_atome("Fe"), 26);
     EXPECT_EQ(doc.cherche_atome(""), 0) << "all 103 positions are filled";
-    EXPECT_FALSE(lit_atomes(doc, "/nonexistent/atomes.ato"));
+    EXPECT_EQ(lit_atomes(doc, "/nonexistent/atomes.ato"), message_atomes_absents());
 }
 
 TEST(liste_identifiants, base_aqueux_mineral_organique_sans_gaz) {
