@@ -114,8 +114,8 @@ constat propriete_lecture(std::string_view texte_atomes, std::string_view octets
     const resultat_chargement r = charge_document_texte(relu, texte_atomes, ecrits);
     if (r.fatal()) {
         std::string pourquoi;
-        for (const auto& e : r.erreurs)
-            pourquoi += " ligne " + std::to_string(e.ligne) + " : " + e.message + ";";
+        if (r.erreur)
+            pourquoi = " ligne " + std::to_string(r.erreur->ligne) + " : " + r.erreur->message;
         return "la base écrite ne se relit pas :" + pourquoi;
     }
     if (!ignorees.empty())

@@ -227,6 +227,11 @@ TEST_F(commandes_base, reactions_valeur_refusee_n_ecrit_rien) {
         {"virgule", {"M=3,5"}, "M=3,5"},
         {"sans signe égal", {"M"}, "ID=VALEUR"},
         {"espèce hors de la liste", {"B=2"}, "« B » n'est pas dans la liste"},
+        // Texts that the file could not hold on the value line.
+        {"saut de ligne", {"A=1\n2"}, "la valeur du log K n'est pas un nombre"},
+        {"retour chariot", {"A=\r1"}, "la valeur du log K n'est pas un nombre"},
+        {"balise", {"A=1</Log K>"}, "la valeur du log K n'est pas un nombre"},
+        {"trop grand", {"A=1e5000"}, "la valeur du log K n'est pas un nombre"},
     };
     for (const auto& c : cas) {
         QStringList arguments = {"reactions", chemin("petite.equ"), "H[+]", "-o",

@@ -103,9 +103,9 @@ TEST(aller_retour, octet_nul_refuse_a_la_lecture_avec_sa_ligne) {
         charge_document(doc, test::chemin_donnees("atomes.ato"),
                         test::chemin_donnees_tests("aller_retour/octet_nul_loin.equ"));
     ASSERT_TRUE(r.fatal());
-    ASSERT_FALSE(r.erreurs.empty());
-    EXPECT_EQ(r.erreurs[0].message, "la ligne contient un octet nul.");
-    EXPECT_GT(r.erreurs[0].ligne, 100u);
+    ASSERT_TRUE(r.erreur);
+    EXPECT_EQ(r.erreur->message, "la ligne contient un octet nul.");
+    EXPECT_GT(r.erreur->ligne, 100u);
 }
 
 // The demo base and the minteq base, sorted and saved, read back with every species the same:

@@ -189,6 +189,35 @@ class test_liste_reactions : public QObject {
         if (rendu) QCOMPARE(*log_k, (std::vector<std::string>{"-3.50", "3", "abc"}));
     }
 
+    // What a user pastes into a cell reaches the file only as a number: a line break, a tag or
+    // a number too large leaves the row as it was.
+    void cellules_hostiles_non_ecrites_data() {
+        QTest::addColumn<QString>("colle");
+        QTest::newRow("saut de ligne") << "8.5\n9";
+        QTest::newRow("retour chariot") << "\r8.5";
+        QTest::newRow("balise") << "8.5</Log K>";
+        QTest::newRow("trop grand") << "1e5000";
+    }
+    void cellules_hostiles_non_ecrites() {
+        QFETCH(QString, colle);
+        document d = test::document_ui();
+        const liste_lignes avant = d.lignes_base;
+        ui::interlocuteur_qt interlocuteur(nullptr, d);
+        test::utilisateur_simule utilisateur;
+        utilisateur.puis("Tchoix_element", [&](QWidget& choix) {
+            choix.findChild<QLineEdit*>("Edit1")->setText("HCO3[-]");
+            clique(choix, "BitBtn1");
+        });
+        utilisateur.puis("Tform_liste_reactions", [&](QWidget& liste) {
+            tape_log_k(*grille(liste), 0, colle);
+            clique(liste, "BitBtn1");
+        });
+        commande_liste_reactions(d, interlocuteur);
+        QVERIFY(utilisateur.termine());
+        QVERIFY(utilisateur.inattendues.empty());
+        QVERIFY(d.lignes_base == avant);
+    }
+
     // The button of the main window, as a user goes through it: the chooser with its caption,
     // the list, two log K changed, one not a number.
     void depuis_la_fenetre_principale() {
