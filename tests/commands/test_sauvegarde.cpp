@@ -7,6 +7,7 @@
 #include "model/decodage.hpp"
 #include "model/ecriture_base.hpp"
 #include "model/edition.hpp"
+#include "model/edition_lignes.hpp"
 
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -274,8 +275,8 @@ TEST_F(sauvegarde, lignes_qui_ne_se_reliraient_pas_refusees_sans_toucher_au_fich
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
         document doc = charge(test::chemin_donnees("base.equ"));
-        ASSERT_TRUE(ecrit_valeur_balisee(doc, table_aqueuse, 1, balises::synonyme,
-                                         balises::fin_synonyme, c.synonyme, {balises::fin_type}));
+        // Past the edits' own check, as a fault elsewhere could: the save is the last guard.
+        ASSERT_TRUE(ecrit_valeur_balisee(doc, table_aqueuse, 1, balises::synonyme, c.synonyme));
         modifie_enregistrement(doc, table_aqueuse, 1, [&](enregistrement& e) {
             std::get<element_aqueux>(e).synonyme = c.synonyme;
         });
