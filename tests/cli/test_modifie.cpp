@@ -114,8 +114,8 @@ TEST_F(modifie, synonyme_qui_ne_se_relirait_pas_n_est_pas_ecrit) {
         std::string synonyme;
         const char* message;
     } cas[] = {
-        {"line feed", "Calcaire\nmassif", "saut de ligne"},
-        {"carriage return", "Calcaire\r", "saut de ligne"},
+        {"line feed", "Calcaire\nmassif", "plusieurs lignes"},
+        {"carriage return", "Calcaire\r", "plusieurs lignes"},
         {"ISO-8859-1 byte", "Calcaire \xE9pais", "UTF-8"},
     };
     for (const auto& c : cas) {

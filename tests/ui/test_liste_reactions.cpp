@@ -51,7 +51,11 @@ void tape_log_k(QTableView& vue, int ligne, const QString& texte) {
         if (e->isVisible()) editeur = e;
     QVERIFY(editeur);
     editeur->selectAll();
-    QTest::keyClicks(editeur, texte);
+    // Pasted rather than typed when it holds what no key types (a line break).
+    if (texte.contains(QLatin1Char('\n')) || texte.contains(QLatin1Char('\r')))
+        editeur->insert(texte);
+    else
+        QTest::keyClicks(editeur, texte);
 }
 
 } // namespace
