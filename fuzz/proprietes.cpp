@@ -168,13 +168,10 @@ constat propriete_solveur(std::string_view octets) {
     tableaustring noms;
     for (int j = 0; j < colonnes; ++j)
         noms.push_back("E" + std::to_string(j));
-    int rang = -1, nombre_reactions = -1;
-    tableaustring reactions, conservation, especes;
-    matricereelle matrice_conservation, matrice_reactions;
-    tableaureel totaux, enthalpies_reactions, log_k;
-    pivot_gauss(matrice, quantites, colonnes, lignes, noms, rang, nombre_reactions, reactions,
-                conservation, especes, matrice_conservation, totaux, matrice_reactions, enthalpies,
-                enthalpies_reactions, log_k, 298.15L, normee);
+    const solution_pivot s =
+        pivot_gauss(matrice, quantites, colonnes, lignes, noms, enthalpies, 298.15L, normee);
+    const int rang = s.rang, nombre_reactions = s.nombre_reactions;
+    const matricereelle& matrice_reactions = s.matrice_reactions;
     if (rang < 0 || rang > std::min(lignes, colonnes)) return "rang hors bornes";
     if (nombre_reactions < 0 ||
         static_cast<std::size_t>(nombre_reactions) != matrice_reactions.size())

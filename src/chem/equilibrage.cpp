@@ -192,15 +192,12 @@ resultat_equilibrage equilibre_reaction(const document& doc,
     const int m = static_cast<int>(analyse.lignes.size());
     const matricereelle matrice = matrice_de(analyse);
 
-    int rang = 0, nombre_reactions = 0;
-    tableaustring textes_reactions, textes_conservation, textes_especes;
-    matricereelle matrice_conservation, matrice_reactions;
-    tableaureel totaux, enthalpies_reactions, log_k;
     // 298 K: only the log K outputs, unused here, depend on it.
-    pivot_gauss(matrice, tableaureel(especes.size(), 0), n, m, especes, rang, nombre_reactions,
-                textes_reactions, textes_conservation, textes_especes, matrice_conservation, totaux,
-                matrice_reactions, tableaureel(especes.size(), 0), enthalpies_reactions, log_k, 298,
-                1);
+    const solution_pivot solution = pivot_gauss(matrice, tableaureel(especes.size(), 0), n, m,
+                                                especes, tableaureel(especes.size(), 0), 298, 1);
+    const int nombre_reactions = solution.nombre_reactions;
+    const tableaustring& textes_reactions = solution.textes_reactions;
+    const matricereelle& matrice_reactions = solution.matrice_reactions;
 
     if (nombre_reactions >= 2)
         return message_utilisateur{message_trop_d_especes, titre_refus_equilibrage, {}};

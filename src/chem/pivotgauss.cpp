@@ -205,14 +205,21 @@ std::string coupe_utf8(std::string texte, std::size_t longueur) {
     return texte;
 }
 
-void pivot_gauss(const matricereelle& matrice, const tableaureel& quantites, int nombre_especes,
-                 int nombre_equations, const tableaustring& noms, int& rang, int& nombre_reactions,
-                 tableaustring& textes_reactions, tableaustring& textes_conservation,
-                 tableaustring& textes_especes, matricereelle& matrice_conservation,
-                 tableaureel& totaux_conservation, matricereelle& matrice_reactions,
-                 const tableaureel& enthalpies_libres, tableaureel& enthalpies_reactions,
-                 tableaureel& log_k_reactions, reel temperature, int espece_normee,
-                 reel* produit_pivots) {
+solution_pivot pivot_gauss(const matricereelle& matrice, const tableaureel& quantites,
+                           int nombre_especes, int nombre_equations, const tableaustring& noms,
+                           const tableaureel& enthalpies_libres, reel temperature,
+                           int espece_normee) {
+    solution_pivot s;
+    int& rang = s.rang;
+    int& nombre_reactions = s.nombre_reactions;
+    tableaustring& textes_reactions = s.textes_reactions;
+    tableaustring& textes_conservation = s.textes_conservation;
+    tableaustring& textes_especes = s.textes_especes;
+    matricereelle& matrice_conservation = s.matrice_conservation;
+    tableaureel& totaux_conservation = s.totaux_conservation;
+    matricereelle& matrice_reactions = s.matrice_reactions;
+    tableaureel& enthalpies_reactions = s.enthalpies_reactions;
+    tableaureel& log_k_reactions = s.log_k_reactions;
     // 1. Working copies, sized by the counts whatever the sizes of the arrays passed.
     const int n_esp = std::max(nombre_especes, 0);
     const int n_eq = std::max(nombre_equations, 0);
@@ -365,7 +372,8 @@ void pivot_gauss(const matricereelle& matrice, const tableaureel& quantites, int
         enthalpies_reactions[n] = g;
         if (temperature != 0) log_k_reactions[n] = -g / temperature / constante_gaz / ln_10;
     }
-    if (produit_pivots) *produit_pivots = produit;
+    s.produit_pivots = produit;
+    return s;
 }
 
 } // namespace kelvarin

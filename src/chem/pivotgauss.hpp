@@ -47,21 +47,31 @@ void echange_reels(tableaureel& t, int i, int j);
 /// Swaps entries `i` and `j` (1-based).
 void echange_entiers(tableauentier& t, int i, int j);
 
+/// Everything the solver finds for one conservation matrix.
+struct solution_pivot {
+    int rang = 0;
+    int nombre_reactions = 0;
+    tableaustring textes_reactions;    ///< one per reaction
+    tableaustring textes_conservation; ///< one per conservation law, with its total
+    tableaustring textes_especes;      ///< each species' amount
+    matricereelle matrice_conservation;
+    tableaureel totaux_conservation;
+    matricereelle matrice_reactions; ///< one row per reaction, columns in input order
+    tableaureel enthalpies_reactions, log_k_reactions;
+    /// Product of the pivots of magnitude above 1 of an integer matrix (1 otherwise).
+    reel produit_pivots = 1;
+};
+
 /// Solves the conservation matrix `matrice` (`nombre_equations` rows x `nombre_especes`
-/// columns; missing entries, amounts, names and enthalpies count as 0 or empty) and fills every
-/// output: rank, the reactions (normalised on the 1-based species `espece_normee` when it is in
-/// 1..N) as texts and as rows in input order, the conservation laws with their totals for
-/// `quantites`, each species' amount as text, and each reaction's free enthalpy and log K at
-/// `temperature` (log K is 0 at a temperature of 0). `produit_pivots`, when given, receives the
-/// product of the pivots of magnitude above 1 of an integer matrix (1 otherwise).
-void pivot_gauss(const matricereelle& matrice, const tableaureel& quantites, int nombre_especes,
-                 int nombre_equations, const tableaustring& noms, int& rang, int& nombre_reactions,
-                 tableaustring& textes_reactions, tableaustring& textes_conservation,
-                 tableaustring& textes_especes, matricereelle& matrice_conservation,
-                 tableaureel& totaux_conservation, matricereelle& matrice_reactions,
-                 const tableaureel& enthalpies_libres, tableaureel& enthalpies_reactions,
-                 tableaureel& log_k_reactions, reel temperature, int espece_normee,
-                 reel* produit_pivots = nullptr);
+/// columns; missing entries, amounts, names and enthalpies count as 0 or empty): rank, the
+/// reactions (normalised on the 1-based species `espece_normee` when it is in 1..N) as texts
+/// and as rows in input order, the conservation laws with their totals for `quantites`, each
+/// species' amount as text, and each reaction's free enthalpy and log K at `temperature` (log K
+/// is 0 at a temperature of 0). It cannot fail: every matrix has a solution.
+solution_pivot pivot_gauss(const matricereelle& matrice, const tableaureel& quantites,
+                           int nombre_especes, int nombre_equations, const tableaustring& noms,
+                           const tableaureel& enthalpies_libres, reel temperature,
+                           int espece_normee);
 
 /// `texte` cut to at most `longueur` bytes, backing off to the start of a UTF-8 character.
 std::string coupe_utf8(std::string texte, std::size_t longueur = longueur_tampon_texte);

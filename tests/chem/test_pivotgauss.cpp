@@ -12,6 +12,7 @@
 namespace kelvarin {
 namespace {
 
+// The solver's outputs under short names.
 struct solution {
     int rang = -1;
     int nombre_reactions = -1;
@@ -21,15 +22,26 @@ struct solution {
     reel produit_pivots = 0;
 };
 
+solution depuis(solution_pivot p) {
+    return {p.rang,
+            p.nombre_reactions,
+            std::move(p.textes_reactions),
+            std::move(p.textes_conservation),
+            std::move(p.textes_especes),
+            std::move(p.matrice_conservation),
+            std::move(p.matrice_reactions),
+            std::move(p.totaux_conservation),
+            std::move(p.enthalpies_reactions),
+            std::move(p.log_k_reactions),
+            p.produit_pivots};
+}
+
 solution resout(const matricereelle& matrice, const tableaustring& noms, int espece_normee = 1,
                 const tableaureel& quantites = {}, const tableaureel& enthalpies = {},
                 reel temperature = 298) {
-    solution s;
-    pivot_gauss(matrice, quantites, static_cast<int>(noms.size()), static_cast<int>(matrice.size()),
-                noms, s.rang, s.nombre_reactions, s.reactions, s.conservation, s.especes,
-                s.matrice_conservation, s.totaux, s.matrice_reactions, enthalpies, s.enthalpies,
-                s.log_k, temperature, espece_normee, &s.produit_pivots);
-    return s;
+    return depuis(pivot_gauss(matrice, quantites, static_cast<int>(noms.size()),
+                              static_cast<int>(matrice.size()), noms, enthalpies, temperature,
+                              espece_normee));
 }
 
 // Coefficients as texts, so that a failure shows them readably and 0.25 compares exactly.
@@ -195,10 +207,7 @@ TEST(pivot_gauss, matrices_degenerees) {
 
 // Counts larger than the arrays passed must read missing entries as zeros, not past the end.
 TEST(pivot_gauss, tableaux_plus_courts_que_les_nombres_annonces) {
-    solution s;
-    pivot_gauss({{1, 1}}, {}, 3, 2, {"A"}, s.rang, s.nombre_reactions, s.reactions, s.conservation,
-                s.especes, s.matrice_conservation, s.totaux, s.matrice_reactions, {}, s.enthalpies,
-                s.log_k, 298, 1);
+    const solution s = depuis(pivot_gauss({{1, 1}}, {}, 3, 2, {"A"}, {}, 298, 1));
     EXPECT_EQ(s.rang, 1);
     EXPECT_EQ(s.nombre_reactions, 1);
     EXPECT_EQ(s.reactions, tableaustring{" = A"});
