@@ -1,8 +1,8 @@
 // Comparing two synthetic bases that differ in 1 % of their species, against loading both.
 //
 // Target on 300,000 species: the comparison takes at most the time of loading the two bases.
-// The counter "rapport" is the comparison's time over that load (measured beside it, the best
-// of three loads of each base): at most 1 meets the target.
+// The counter "rapport" is the comparison's time over that load, both on the wall clock (the
+// load measured beside it, the best of three loads of each base): at most 1 meets the target.
 //
 // Run: cmake --build build-bench --target bench_comparaison, then
 // build-bench/bin/bench_comparaison --benchmark_counters_tabular=true (a Release build, as
@@ -12,6 +12,7 @@
 
 #include "commands/comparaison.hpp"
 #include "model/chargement.hpp"
+#include "model/nombres.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -43,11 +44,12 @@ std::string modifie_un_pour_cent(const std::string& octets, std::size_t& changee
         if (fin == std::string::npos) fin = octets.size();
         const std::string_view ligne(octets.data() + debut, fin - debut);
         texte += ligne;
-        if (changer) {
+        // An empty list ends at once: its next line is no value.
+        if (changer && lit_reel(ligne)) {
             texte += '1';
             ++changees;
-            changer = false;
         }
+        changer = false;
         texte += '\n';
         if (ligne == "<Log K>" && ++listes % 100 == 0) changer = true;
         debut = fin + 1;
@@ -74,18 +76,27 @@ const paire_chargee& paire(std::size_t nombre_especes) {
         p = std::make_unique<paire_chargee>();
         p->octets_a = genere_base(nombre_especes, 1);
         p->octets_b = modifie_un_pour_cent(p->octets_a, p->changees);
-        charge_document_texte(p->a, texte_atomes_du_programme(), p->octets_a);
-        charge_document_texte(p->b, texte_atomes_du_programme(), p->octets_b);
-        p->secondes_chargement = secondes_pour(p->octets_a) + secondes_pour(p->octets_b);
+        if (charge_document_texte(p->a, texte_atomes_du_programme(), p->octets_a).fatal() ||
+            charge_document_texte(p->b, texte_atomes_du_programme(), p->octets_b).fatal())
+            p->secondes_chargement = -1;
+        else
+            p->secondes_chargement = secondes_pour(p->octets_a) + secondes_pour(p->octets_b);
     }
     return *p;
 }
 
 void comparaison(benchmark::State& state) {
     const paire_chargee& p = paire(static_cast<std::size_t>(state.range(0)));
+    if (p.secondes_chargement < 0) {
+        state.SkipWithError("une des deux bases ne se charge pas");
+        return;
+    }
     std::size_t differences = 0;
+    double secondes = 0; // wall clock, as the load's
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         const comparaison_bases r = compare_bases(p.a, p.b);
+        secondes += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         differences = r.differences.size();
         benchmark::DoNotOptimize(differences);
     }
@@ -94,8 +105,7 @@ void comparaison(benchmark::State& state) {
     state.counters["differences"] = static_cast<double>(differences);
     state.counters["chargement_s"] = p.secondes_chargement;
     state.counters["rapport"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * p.secondes_chargement,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        secondes / static_cast<double>(state.iterations()) / p.secondes_chargement;
 }
 
 BENCHMARK(comparaison)->Arg(30'000)->Arg(300'000)->Unit(benchmark::kMillisecond);
