@@ -211,34 +211,36 @@ bool compositions_proches(const array_composeurs_atomiques& x,
 
 constexpr std::string_view non_calculee = "non calculée";
 
-// The derived fields of both sides, each marked when it differs.
+// The derived fields of both sides, each marked when it differs; with `tous` false, only those
+// that differ (their texts cost more than the comparison, and nearly all agree).
 std::vector<champ_compare> compare_derivees(const document& a, const grandeurs_derivees& x,
-                                            const document& b, const grandeurs_derivees& y) {
+                                            const document& b, const grandeurs_derivees& y,
+                                            bool tous) {
     std::vector<champ_compare> champs;
     if (!x.existe && !y.existe) return champs;
-    auto texte = [](const grandeurs_derivees& g, auto&& ecrit) -> std::string {
-        if (!g.existe) return {};
-        return g.calcule ? ecrit(g) : std::string(non_calculee);
+    auto ajoute = [&](champ_espece champ, auto&& egaux, auto&& ecrit) {
+        const bool different =
+            x.existe && y.existe && (x.calcule != y.calcule || (x.calcule && !egaux()));
+        if (!tous && !different) return;
+        auto texte = [&](const document& doc, const grandeurs_derivees& g) -> std::string {
+            if (!g.existe) return {};
+            return g.calcule ? ecrit(doc, g) : std::string(non_calculee);
+        };
+        champs.push_back({champ, texte(a, x), texte(b, y), true, different});
     };
-    auto difference_de = [&](auto&& egaux) {
-        if (!x.existe || !y.existe) return false;
-        if (x.calcule != y.calcule) return true;
-        return x.calcule && !egaux();
-    };
-    champs.push_back({champ_espece::masse_molaire,
-                      texte(x, [](const auto& g) { return decimal(g.masse_molaire); }),
-                      texte(y, [](const auto& g) { return decimal(g.masse_molaire); }), true,
-                      difference_de([&] { return proches(x.masse_molaire, y.masse_molaire); })});
-    champs.push_back(
-        {champ_espece::enthalpie_libre,
-         texte(x, [](const auto& g) { return decimal(g.enthalpie_libre); }),
-         texte(y, [](const auto& g) { return decimal(g.enthalpie_libre); }), true,
-         difference_de([&] { return proches(x.enthalpie_libre, y.enthalpie_libre); })});
-    champs.push_back(
-        {champ_espece::formule_brute,
-         texte(x, [&](const auto& g) { return texte_formule_brute(a, *g.composition); }),
-         texte(y, [&](const auto& g) { return texte_formule_brute(b, *g.composition); }), true,
-         difference_de([&] { return compositions_proches(*x.composition, *y.composition); })});
+    ajoute(
+        champ_espece::masse_molaire, [&] { return proches(x.masse_molaire, y.masse_molaire); },
+        [](const document&, const grandeurs_derivees& g) { return decimal(g.masse_molaire); });
+    ajoute(
+        champ_espece::enthalpie_libre,
+        [&] { return proches(x.enthalpie_libre, y.enthalpie_libre); },
+        [](const document&, const grandeurs_derivees& g) { return decimal(g.enthalpie_libre); });
+    ajoute(
+        champ_espece::formule_brute,
+        [&] { return compositions_proches(*x.composition, *y.composition); },
+        [](const document& doc, const grandeurs_derivees& g) {
+            return texte_formule_brute(doc, *g.composition);
+        });
     return champs;
 }
 
@@ -281,7 +283,7 @@ std::vector<champ_compare> champs_des_deux(const document& a, const std::optiona
         x ? avec_record(a, *x, [](const auto& e) { return derivees_de(e); }) : grandeurs_derivees{};
     const grandeurs_derivees gy =
         y ? avec_record(b, *y, [](const auto& e) { return derivees_de(e); }) : grandeurs_derivees{};
-    for (champ_compare& c : compare_derivees(a, gx, b, gy))
+    for (champ_compare& c : compare_derivees(a, gx, b, gy, true))
         champs.push_back(std::move(c));
     return champs;
 }
@@ -459,8 +461,7 @@ class comparateur {
                     avec_record(a_, x, [](const auto& e) { return derivees_de(e); });
                 const grandeurs_derivees gy =
                     avec_record(b_, y, [](const auto& e) { return derivees_de(e); });
-                for (champ_compare& c : compare_derivees(a_, gx, b_, gy))
-                    if (c.different) champs.push_back(std::move(c));
+                champs = compare_derivees(a_, gx, b_, gy, false);
             } else {
                 for (champ_compare& c : champs_des_deux(a_, x, b_, y, &noms_))
                     if (c.different) champs.push_back(std::move(c));
@@ -515,6 +516,7 @@ class comparateur {
     }
 
     std::optional<difference> difference_ici(reference x) {
+        if (vers_b_[x] != aucun && !renomme_[x] && role_[x] == role::egal) return std::nullopt;
         difference d;
         d.table = x.table;
         d.identifiant = identifiant_de(a_, x);
@@ -531,7 +533,6 @@ class comparateur {
             d.etat = etat_difference::renommee;
             return d;
         }
-        if (role_[x] == role::egal) return std::nullopt;
         if (role_[x] == role::cause) {
             d.etat = etat_difference::modifiee;
             return d;
