@@ -15,6 +15,11 @@ void ajoute_commandes_chimie(CLI::App& application);
 /// ajoute BASE --identifiant ... [-o OUT]: the commands that write a base.
 void ajoute_commandes_base(CLI::App& application);
 
+/// compare BASE AUTRE [--json]: the species that differ, exit code 0, 1 or 2 as `diff`'s;
+/// importe BASE AUTRE ID... [--champ ID=CHAMP...] [-o OUT]: species and fields brought from the
+/// other base.
+void ajoute_commandes_comparaison(CLI::App& application);
+
 /// verifie BASE [--json]: the findings of the check; exit code 1 when one is an "erreur".
 void ajoute_commande_verifie(CLI::App& application);
 

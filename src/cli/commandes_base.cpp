@@ -26,58 +26,6 @@ namespace kelvarin::cli {
 
 namespace {
 
-// The window's questions, answered from the command line: the save dialog's name is -o, an
-// existing file is replaced only with --ecrase, and every message goes to stderr.
-class interlocuteur_console : public interlocuteur_muet {
-  public:
-    interlocuteur_console(std::string sortie, bool ecrase)
-        : sortie_(std::move(sortie)), ecrase_(ecrase) {}
-
-    void affiche(const message_utilisateur& message) override { signale(message); }
-
-    bool confirme(const message_utilisateur& message, boutons) override {
-        if (!ecrase_)
-            signale({message.texte + " Non.", message.titre,
-                     sortie_ + " existe déjà : ajoutez --ecrase pour le remplacer."});
-        return ecrase_;
-    }
-
-    std::optional<std::string> choisit_fichier_sauvegarde() override { return sortie_; }
-
-  private:
-    std::string sortie_;
-    bool ecrase_;
-};
-
-struct options_ecriture {
-    std::string sortie;
-    bool ecrase = false;
-};
-
-void ajoute_options_ecriture(CLI::App& commande, options_ecriture& options) {
-    // An empty name would otherwise read as no -o at all: a command would only show what it
-    // would change, or stop without a word.
-    commande.add_option("-o,--sortie", options.sortie, "Fichier où écrire la base (.equ)")
-        ->check(CLI::Validator(
-            [](const std::string& nom) {
-                return nom.empty() ? std::string("le nom du fichier de sortie est vide : donnez "
-                                                 "le fichier où écrire la base.")
-                                   : std::string();
-            },
-            ""));
-    commande.add_flag("--ecrase", options.ecrase, "Remplace le fichier de sortie s'il existe");
-}
-
-// Saves the document to -o as "Sauvegarder la base" does and says so on stderr; a refusal or a
-// failed write ends the command with a non-zero exit code.
-void enregistre(document& doc, const options_ecriture& ecriture) {
-    interlocuteur_console console(ecriture.sortie, ecriture.ecrase);
-    if (sauvegarde_base(doc, console) != issue_sauvegarde::ecrite)
-        throw CLI::RuntimeError(code_echec);
-    std::cerr << "Base écrite dans " << ecriture.sortie << " : version " << doc.version_base
-              << " du " << doc.date_base << "\n";
-}
-
 void ajoute_commande_trie(CLI::App& application) {
     struct parametres {
         options_communes options;

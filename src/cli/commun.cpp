@@ -1,5 +1,6 @@
 #include "cli/commun.hpp"
 
+#include "commands/sauvegarde.hpp"
 #include "model/atomes.hpp"
 #include "model/chargement.hpp"
 #include "model/decodage.hpp"
@@ -34,6 +35,39 @@ bool textes_json_valides(std::initializer_list<std::string_view> textes) {
             return false;
         }
     return true;
+}
+
+void interlocuteur_console::affiche(const message_utilisateur& message) {
+    signale(message);
+}
+
+bool interlocuteur_console::confirme(const message_utilisateur& message, boutons) {
+    if (!ecrase_)
+        signale({message.texte + " Non.", message.titre,
+                 sortie_ + " existe déjà : ajoutez --ecrase pour le remplacer."});
+    return ecrase_;
+}
+
+void ajoute_options_ecriture(CLI::App& commande, options_ecriture& options) {
+    // An empty name would otherwise read as no -o at all: a command would only show what it
+    // would change, or stop without a word.
+    commande.add_option("-o,--sortie", options.sortie, "Fichier où écrire la base (.equ)")
+        ->check(CLI::Validator(
+            [](const std::string& nom) {
+                return nom.empty() ? std::string("le nom du fichier de sortie est vide : donnez "
+                                                 "le fichier où écrire la base.")
+                                   : std::string();
+            },
+            ""));
+    commande.add_flag("--ecrase", options.ecrase, "Remplace le fichier de sortie s'il existe");
+}
+
+void enregistre(document& doc, const options_ecriture& ecriture) {
+    interlocuteur_console console(ecriture.sortie, ecriture.ecrase);
+    if (sauvegarde_base(doc, console) != issue_sauvegarde::ecrite)
+        throw CLI::RuntimeError(code_echec);
+    std::cerr << "Base écrite dans " << ecriture.sortie << " : version " << doc.version_base
+              << " du " << doc.date_base << "\n";
 }
 
 namespace {

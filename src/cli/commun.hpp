@@ -1,14 +1,17 @@
 #pragma once
 // What every kelvarin-cli command shares: the options, the loading, the reporting.
 
+#include "commands/interlocuteur.hpp"
 #include "model/messages.hpp"
 #include "model/modif_1.hpp"
 
 #include <CLI/CLI.hpp>
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kelvarin::cli {
 
@@ -49,5 +52,34 @@ bool textes_json_valides(std::initializer_list<std::string_view> textes);
 
 /// Exit code of a command whose load or work failed.
 inline constexpr int code_echec = 1;
+
+/// The window's questions, answered from the command line: the save dialog's name is -o, an
+/// existing file is replaced only with --ecrase, and every message goes to stderr.
+class interlocuteur_console : public interlocuteur_muet {
+  public:
+    interlocuteur_console(std::string sortie, bool ecrase)
+        : sortie_(std::move(sortie)), ecrase_(ecrase) {}
+
+    void affiche(const message_utilisateur& message) override;
+    bool confirme(const message_utilisateur& message, boutons) override;
+    std::optional<std::string> choisit_fichier_sauvegarde() override { return sortie_; }
+
+  private:
+    std::string sortie_;
+    bool ecrase_;
+};
+
+/// -o and --ecrase of the commands that write a base.
+struct options_ecriture {
+    std::string sortie;
+    bool ecrase = false;
+};
+
+/// Adds -o,--sortie and --ecrase to a command.
+void ajoute_options_ecriture(CLI::App& commande, options_ecriture& options);
+
+/// Saves the document to -o as "Sauvegarder la base" does and says so on stderr; a refusal or a
+/// failed write ends the command with a non-zero exit code.
+void enregistre(document& doc, const options_ecriture& ecriture);
 
 } // namespace kelvarin::cli

@@ -825,27 +825,9 @@ std::optional<message_utilisateur> ajoute_espece(document& doc, const nouveau_bl
         if (auto refus = refus_valeur(identifiant, "L'identifiant d'un terme", true))
             return refus;
     }
-    // The reader stops at the "</Base>" line right after the last block; a block written past
-    // it would never be read again.
-    std::size_t fin = 0;
-    bool blocs = false;
-    pour_chaque_bloc(doc, [&](bloc_lignes& b) {
-        fin = std::max(fin, b.fin + 1);
-        blocs = true;
-    });
-    if (!blocs && doc.ligne_date != document::npos) {
-        for (fin = doc.ligne_date + 1;
-             fin < doc.lignes_base.size() && !contient(doc.lignes_base[fin], balises::base);
-             ++fin) {
-        }
-        ++fin;
-    }
-    if (fin >= doc.lignes_base.size() || !contient(doc.lignes_base[fin], balises::fin_base))
-        return message_utilisateur{
-            "L'espèce n'a pas été ajoutée : la base n'a pas de ligne « </Base> » juste après son "
-            "dernier bloc.",
-            "Attention !",
-            {}};
+    const auto ligne_fin = ligne_fin_de_base(doc);
+    if (!ligne_fin) return message_sans_fin_de_base();
+    const std::size_t fin = *ligne_fin;
     const std::vector<std::string> lignes = lignes_nouveau_bloc(bloc);
     insere_lignes(doc, fin, lignes);
     std::visit(
@@ -914,6 +896,46 @@ void remplace_base(document& doc, document nouveau) {
                 nouveau.ligne_date};
     note(doc, std::make_unique<op_base_entiere>(echange(doc, std::move(e))));
     doc.version_base = std::max(doc.version_base, nouveau.version_base);
+}
+
+// ---- raw edits for the model's other edits ----
+
+std::optional<std::size_t> ligne_fin_de_base(document& doc) {
+    // The reader stops at the "</Base>" line right after the last block; a block written past
+    // it would never be read again.
+    std::size_t fin = 0;
+    bool blocs = false;
+    pour_chaque_bloc(doc, [&](bloc_lignes& b) {
+        fin = std::max(fin, b.fin + 1);
+        blocs = true;
+    });
+    if (!blocs && doc.ligne_date != document::npos) {
+        for (fin = doc.ligne_date + 1;
+             fin < doc.lignes_base.size() && !contient(doc.lignes_base[fin], balises::base);
+             ++fin) {
+        }
+        ++fin;
+    }
+    if (fin >= doc.lignes_base.size() || !contient(doc.lignes_base[fin], balises::fin_base))
+        return std::nullopt;
+    return fin;
+}
+
+message_utilisateur message_sans_fin_de_base() {
+    return {"L'espèce n'a pas été ajoutée : la base n'a pas de ligne « </Base> » juste après son "
+            "dernier bloc.",
+            "Attention !",
+            {}};
+}
+
+void insere_enregistrement(document& doc, entier table, std::size_t k, enregistrement record) {
+    std::vector<std::pair<std::size_t, enregistrement>> un;
+    un.emplace_back(k, std::move(record));
+    insere_enregistrements(doc, table, std::move(un));
+}
+
+void insere_dans_liste(document& doc, std::size_t i, std::string identifiant) {
+    insere_identifiant(doc, i, std::move(identifiant));
 }
 
 } // namespace kelvarin

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,5 +38,18 @@ bool ecrit_valeur_balisee(document& doc, entier table, entier position, std::str
 /// Deletes the three lines of the block's item `balise` (tag, value, closing line); false when
 /// the block has none.
 bool retire_item(document& doc, entier table, entier position, std::string_view balise);
+
+// ---- Appending a species. ----
+
+/// The "</Base>" line right after the last block, before which a new block goes; nullopt when
+/// the base has none there (a block written past it would never be read again).
+std::optional<std::size_t> ligne_fin_de_base(document& doc);
+/// What the user is told when `ligne_fin_de_base` finds no such line.
+message_utilisateur message_sans_fin_de_base();
+/// Inserts `record` as the 0-based `k`-th record of table `table`, with the block position it
+/// holds.
+void insere_enregistrement(document& doc, entier table, std::size_t k, enregistrement record);
+/// Inserts `identifiant` as the 0-based `i`-th entry of `liste_identifiants`.
+void insere_dans_liste(document& doc, std::size_t i, std::string identifiant);
 
 } // namespace kelvarin

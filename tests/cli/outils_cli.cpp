@@ -6,12 +6,21 @@
 
 #include <csignal>
 #include <cstdio>
+#include <sstream>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace kelvarin::test {
+
+std::vector<std::string> lignes_de(const std::string& texte) {
+    std::vector<std::string> l;
+    std::istringstream flux(texte);
+    for (std::string ligne; std::getline(flux, ligne);)
+        l.push_back(ligne);
+    return l;
+}
 
 sortie_cli lance_cli(const std::vector<std::string>& arguments,
                      const std::vector<std::string>& environnement) {

@@ -16,6 +16,9 @@ struct sortie_cli {
 sortie_cli lance_cli(const std::vector<std::string>& arguments,
                      const std::vector<std::string>& environnement = {});
 
+/// The lines of a command's output, without their line ends.
+std::vector<std::string> lignes_de(const std::string& texte);
+
 /// Runs kelvarin-cli with `arguments` passed byte for byte (QProcess would re-encode any that is
 /// not UTF-8), under a file-size limit of `limite_taille_fichier` bytes when not 0 (as
 /// `ulimit -f`). Killed after one minute; `code` is -signal when a signal ended it.

@@ -19,14 +19,7 @@ namespace {
 
 using nlohmann::json;
 using test::lance_cli;
-
-std::vector<std::string> lignes_de(const std::string& texte) {
-    std::vector<std::string> l;
-    std::istringstream flux(texte);
-    for (std::string ligne; std::getline(flux, ligne);)
-        l.push_back(ligne);
-    return l;
-}
+using test::lignes_de;
 
 // A base with an unknown term (an error) and an ion without diameter (a warning).
 std::string base_fautive() {

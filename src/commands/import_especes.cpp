@@ -1,0 +1,337 @@
+#include "commands/import_especes.hpp"
+
+#include "commands/interlocuteur.hpp"
+#include "model/blocs.hpp"
+#include "model/edition.hpp"
+#include "model/edition_blocs.hpp"
+#include "model/nombres.hpp"
+#include "model/tables.hpp"
+#include "model/texte.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <unordered_set>
+#include <utility>
+
+namespace kelvarin {
+
+namespace {
+
+constexpr const char* titre_refus = "Attention !";
+
+struct place {
+    entier table = table_aucune;
+    entier position = 0;
+    auto operator<=>(const place&) const = default;
+};
+
+// The first record of exactly that identifier: base, aqueous, mineral, organic, then gas.
+std::optional<place> cherche(const document& doc, std::string_view identifiant) {
+    for (entier code :
+         {table_de_base, table_aqueuse, table_minerale, table_organique, table_gazeuse}) {
+        const entier p = avec_table(
+            doc, code, [&](const auto& t, entier) { return indice_exact(t, identifiant); });
+        if (p != 0) return place{code, p};
+    }
+    return std::nullopt;
+}
+
+template <typename F> decltype(auto) avec_record(const document& doc, place p, F&& f) {
+    return avec_table(doc, p.table, [&](const auto& t, entier) {
+        return f(t[static_cast<std::size_t>(p.position - 1)]);
+    });
+}
+
+std::vector<std::string> lignes_du_bloc(const document& doc, place p) {
+    const bloc_lignes b = avec_record(doc, p, [](const auto& e) { return e.bloc; });
+    if (b.fin >= doc.lignes_base.size() || b.debut > b.fin) return {};
+    return doc.lignes_base.copie(b.debut, b.fin - b.debut + 1);
+}
+
+message_utilisateur refus(std::string texte) {
+    return {std::move(texte), titre_refus, {}};
+}
+
+// The plan grows species by species, each after those it is formed from.
+class preparation {
+  public:
+    preparation(const document& ici, const document& ailleurs) : ici_(ici), ailleurs_(ailleurs) {}
+
+    plan_import plan;
+
+    std::optional<message_utilisateur> ajoute(place p, bool demandee) {
+        if (!vues_.insert(p).second) {
+            // Already planned as a species another one needs, or being planned: a cycle of
+            // reactions, which the reader leaves uncomputed in both bases alike.
+            for (espece_importee& e : plan.especes)
+                if (e.table == p.table && e.position_ailleurs == p.position)
+                    e.demandee = e.demandee || demandee;
+            return std::nullopt;
+        }
+        const std::string identifiant =
+            avec_record(ailleurs_, p, [](const auto& e) { return e.identifiant; });
+        const usage_nom usage = usage_du_nom(ici_, identifiant);
+        if (usage.quoi != usage_nom::sorte::libre) {
+            if (usage.espece == identifiant)
+                return refus(guillemets(identifiant) +
+                             " est déjà dans cette base : prenez son bloc ou ses champs.");
+            return refus(guillemets(identifiant) + " ne peut pas être importée : ce nom est déjà " +
+                         (usage.quoi == usage_nom::sorte::formule ? "la formule" : "celui") +
+                         " de " + guillemets(usage.espece) + " dans cette base.");
+        }
+        const auto lu = lit_bloc_seul(ici_, lignes_du_bloc(ailleurs_, p));
+        if (const auto* r = std::get_if<message_utilisateur>(&lu)) return *r;
+        if (auto r = termes(p)) return r;
+        plan.especes.push_back({p.table, identifiant, p.position, demandee});
+        noms_.insert(identifiant);
+        avec_record(ailleurs_, p, [&](const auto& e) {
+            if constexpr (requires { e.formule_brute; })
+                if (!e.formule_brute.empty()) noms_.insert(e.formule_brute);
+        });
+        return std::nullopt;
+    }
+
+    // Every term of the other base's species at `p` that this base cannot resolve brings the
+    // species the other base resolved it to.
+    std::optional<message_utilisateur> termes(place p) {
+        const array_composeurs composeurs = avec_record(ailleurs_, p, [](const auto& e) {
+            if constexpr (requires { e.composeurs; })
+                return e.composeurs;
+            else
+                return array_composeurs{};
+        });
+        for (const composeur& c : composeurs) {
+            entier position = 0;
+            if (resout_terme(ici_, c.identifiant, position) != table_aucune ||
+                noms_.contains(c.identifiant))
+                continue;
+            if (c.categorie == table_aucune || c.indice < 1)
+                return refus("La réaction de formation de " +
+                             guillemets(avec_record(ailleurs_, p,
+                                                    [](const auto& e) { return e.identifiant; })) +
+                             " nomme " + guillemets(c.identifiant) +
+                             ", que ni cette base ni l'autre ne connaît.");
+            if (auto r = ajoute({c.categorie, c.indice}, false)) return r;
+        }
+        return std::nullopt;
+    }
+
+  private:
+    const document& ici_;
+    const document& ailleurs_;
+    std::set<place> vues_;
+    std::unordered_set<std::string> noms_; // identifiers and formulas the import brings
+};
+
+// The species both bases hold under `identifiant`, of the same kind: here first, then there.
+std::variant<std::pair<place, place>, message_utilisateur>
+espece_commune(const document& ici, const document& ailleurs, const std::string& identifiant) {
+    const auto x = cherche(ici, identifiant);
+    if (!x) return refus(guillemets(identifiant) + " n'est pas dans cette base.");
+    const entier y = avec_table(
+        ailleurs, x->table, [&](const auto& t, entier) { return indice_exact(t, identifiant); });
+    if (y == 0)
+        return refus(guillemets(identifiant) + " n'est pas dans l'autre base comme espèce " +
+                     std::string(mot_type(x->table)) + ".");
+    return std::pair{*x, place{x->table, y}};
+}
+
+// Makes one field of a species here what it is in the other base, `p.ailleurs` as the
+// comparison shows it, a number as the other base writes it.
+std::optional<message_utilisateur> prend_champ(document& ici, const document& ailleurs,
+                                               const prise_importee& p) {
+    const entier table = p.table, position = p.position_ici;
+    const place y{p.table, p.position_ailleurs};
+    const bloc_lignes bloc = avec_record(ailleurs, y, [](const auto& e) { return e.bloc; });
+    auto nombre = [&](std::string_view balise) {
+        const auto item = cherche_item(ailleurs.lignes_base, bloc, balise);
+        return item ? std::string(ailleurs.lignes_base[item->ligne + 1]) : p.ailleurs;
+    };
+    auto code = [&](const auto& mots, entier aucun) {
+        const auto it = std::find(mots.begin(), mots.end(), p.ailleurs);
+        return it == mots.end() ? aucun : static_cast<entier>(it - mots.begin());
+    };
+    switch (*p.champ) {
+    case champ_espece::synonyme:
+        return modifie_synonyme(ici, table, position, p.ailleurs);
+    case champ_espece::formule:
+        return modifie_formule(ici, table, position, p.ailleurs);
+    case champ_espece::conductivite:
+        return modifie_conductivite(ici, table, position, nombre(balises::conductivite));
+    case champ_espece::diametre:
+        return modifie_rayon(ici, table, position, nombre(balises::rayon));
+    case champ_espece::sous_type:
+        if (table == table_organique)
+            return modifie_genre(ici, table, position, code(mots_genre, genre_aucun));
+        return modifie_sous_type(ici, table, position, code(mots_sous_type, sous_type_aucun));
+    case champ_espece::log_k: {
+        const auto ligne = ligne_log_k_25(ailleurs.lignes_base, bloc);
+        const std::string texte = ligne ? std::string(ailleurs.lignes_base[*ligne]) : p.ailleurs;
+        // A 25 °C pair added to a block that had none is said, not refused.
+        if (auto r = modifie_log_k(ici, table, position, texte); r && r->titre == titre_refus)
+            return r;
+        recalcule_espece(ici, table, position);
+        return std::nullopt;
+    }
+    case champ_espece::reaction: {
+        array_composeurs composeurs = avec_record(ailleurs, y, [](const auto& e) {
+            if constexpr (requires { e.composeurs; })
+                return e.composeurs;
+            else
+                return array_composeurs{};
+        });
+        for (composeur& c : composeurs)
+            c.categorie = resout_terme(ici, c.identifiant, c.indice);
+        if (auto r = remplace_reaction(ici, table, position, composeurs)) return r;
+        recalcule_espece(ici, table, position);
+        return std::nullopt;
+    }
+    default:
+        return refus("Le champ " + guillemets(libelle_champ(*p.champ)) +
+                     " ne se prend pas seul : prenez le bloc entier de l'autre base.");
+    }
+}
+
+std::optional<message_utilisateur> applique(document& ici, const document& ailleurs,
+                                            const plan_import& plan) {
+    for (const espece_importee& e : plan.especes)
+        if (auto r = ajoute_bloc(ici, lignes_du_bloc(ailleurs, {e.table, e.position_ailleurs})))
+            return r;
+    for (const prise_importee& p : plan.prises) {
+        auto r = p.champ ? prend_champ(ici, ailleurs, p)
+                         : remplace_bloc(ici, p.table, p.position_ici,
+                                         lignes_du_bloc(ailleurs, {p.table, p.position_ailleurs}));
+        if (r) return r;
+    }
+    return std::nullopt;
+}
+
+std::string nom_de_la_base(const document& doc) {
+    const std::string nom = std::filesystem::path(doc.nom_fichier_base).filename().string();
+    return nom.empty() ? std::string("l'autre base") : guillemets(nom);
+}
+
+} // namespace
+
+bool champ_importable(champ_espece champ) {
+    switch (champ) {
+    case champ_espece::synonyme:
+    case champ_espece::formule:
+    case champ_espece::conductivite:
+    case champ_espece::diametre:
+    case champ_espece::sous_type:
+    case champ_espece::log_k:
+    case champ_espece::reaction:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::vector<std::string> plan_import::dependances() const {
+    std::vector<std::string> liste;
+    for (const espece_importee& e : especes)
+        if (!e.demandee) liste.push_back(e.identifiant);
+    return liste;
+}
+
+std::variant<plan_import, message_utilisateur>
+prepare_import(const document& ici, const document& ailleurs, const demande_import& demande) {
+    preparation p(ici, ailleurs);
+    for (const std::string& identifiant : demande.especes) {
+        const auto y = cherche(ailleurs, identifiant);
+        if (!y) return refus(guillemets(identifiant) + " n'est pas dans l'autre base.");
+        if (auto r = p.ajoute(*y, true)) return *r;
+    }
+    auto prise = [&](const std::string& identifiant,
+                     std::optional<champ_espece> champ) -> std::optional<message_utilisateur> {
+        const auto commune = espece_commune(ici, ailleurs, identifiant);
+        if (const auto* r = std::get_if<message_utilisateur>(&commune)) return *r;
+        const auto [x, y] = std::get<std::pair<place, place>>(commune);
+        prise_importee pi{x.table, identifiant, x.position, y.position, champ, {}, {}};
+        if (!champ) {
+            const auto lu = lit_bloc_seul(ici, lignes_du_bloc(ailleurs, y));
+            if (const auto* r = std::get_if<message_utilisateur>(&lu)) return *r;
+        } else {
+            difference d;
+            d.table = x.table;
+            d.position_ici = x.position;
+            d.position_ailleurs = y.position;
+            const auto champs = detail_difference(ici, ailleurs, d);
+            const auto c = std::find_if(champs.begin(), champs.end(), [&](const champ_compare& f) {
+                return f.champ == *champ && !f.derive;
+            });
+            if (c == champs.end())
+                return refus(guillemets(identifiant) + " n'a pas de champ " +
+                             guillemets(libelle_champ(*champ)) + ".");
+            const bool formule_fixe = *champ == champ_espece::formule &&
+                                      (x.table == table_gazeuse || x.table == table_de_base);
+            if (!champ_importable(*champ) || formule_fixe)
+                return refus("Le champ " + guillemets(libelle_champ(*champ)) + " de " +
+                             guillemets(identifiant) +
+                             " ne se prend pas seul : prenez le bloc entier de l'autre base.");
+            // A text item the other block lacks cannot be written empty: only its whole block
+            // takes the item away.
+            if (c->ailleurs.empty() &&
+                (*champ == champ_espece::synonyme || *champ == champ_espece::formule))
+                return refus(guillemets(identifiant) + " n'a pas de champ " +
+                             guillemets(libelle_champ(*champ)) +
+                             " dans l'autre base : prenez son bloc entier.");
+            pi.ici = c->ici;
+            pi.ailleurs = c->ailleurs;
+        }
+        if (!champ || *champ == champ_espece::reaction)
+            if (auto r = p.termes(y)) return r;
+        p.plan.prises.push_back(std::move(pi));
+        return std::nullopt;
+    };
+    for (const std::string& identifiant : demande.blocs)
+        if (auto r = prise(identifiant, std::nullopt)) return *r;
+    for (const prise_champ& c : demande.champs)
+        if (auto r = prise(c.identifiant, c.champ)) return *r;
+    return std::move(p.plan);
+}
+
+std::variant<std::optional<etape_edition>, message_utilisateur>
+importe(document& ici, const document& ailleurs, const plan_import& plan) {
+    std::optional<message_utilisateur> refus_import;
+    std::optional<etape_edition> etape =
+        etape_edition::execute(ici, "Import depuis " + nom_de_la_base(ailleurs),
+                               [&] { refus_import = applique(ici, ailleurs, plan); });
+    if (refus_import) {
+        if (etape) etape->annule(ici);
+        return *refus_import;
+    }
+    return etape;
+}
+
+message_utilisateur message_dependances(const std::vector<std::string>& dependances) {
+    std::string liste;
+    for (const std::string& identifiant : dependances)
+        liste += (liste.empty() ? "" : "\n") + identifiant;
+    return {"Les espèces choisies sont formées d'espèces que cette base n'a pas ; elles seront "
+            "importées aussi :",
+            "Importer des espèces", std::move(liste)};
+}
+
+std::optional<etape_edition> commande_import(document& ici, const document& ailleurs,
+                                             const demande_import& demande, interlocuteur& ui) {
+    auto preparee = prepare_import(ici, ailleurs, demande);
+    if (const auto* r = std::get_if<message_utilisateur>(&preparee)) {
+        ui.affiche(*r);
+        return std::nullopt;
+    }
+    const plan_import& plan = std::get<plan_import>(preparee);
+    const std::vector<std::string> dependances = plan.dependances();
+    if (!dependances.empty() && !ui.confirme(message_dependances(dependances), boutons::ok_annuler))
+        return std::nullopt;
+    auto faite = importe(ici, ailleurs, plan);
+    if (const auto* r = std::get_if<message_utilisateur>(&faite)) {
+        ui.affiche(*r);
+        return std::nullopt;
+    }
+    return std::move(std::get<std::optional<etape_edition>>(faite));
+}
+
+} // namespace kelvarin

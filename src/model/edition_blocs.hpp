@@ -1,0 +1,50 @@
+#pragma once
+// Edits that take a species' whole block as another base holds it: appending a species with
+// every item of its block, replacing a species' block, and deriving a species' quantities from
+// its terms as the reader derives them. Like the other edits, each keeps the record, its block
+// and `liste_identifiants` in step and is recorded for undoing.
+
+#include "model/edition.hpp"
+#include "model/messages.hpp"
+#include "model/modif_1.hpp"
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace kelvarin {
+
+/// The record that `lignes`, one whole block from its "<Element>" line to its last line, reads
+/// as, atoms named by `doc`'s atoms file; terms are left unresolved and nothing is derived. The
+/// refusal says why the lines cannot be a block of `doc`: they do not read as exactly one
+/// block, a value line cannot stand on its line (`refus_valeur`), or an element of a base
+/// species' atoms or representative is not in the atoms file.
+std::variant<enregistrement, message_utilisateur>
+lit_bloc_seul(const document& doc, const std::vector<std::string>& lignes);
+
+/// Appends the species whose whole block is `lignes`: the block, unchanged, before the line
+/// that closes the base, last of its kind's blocks; the record as `lit_bloc_seul` reads it, its
+/// terms resolved in `doc` and its molar mass, free enthalpy and atoms derived from them as the
+/// reader derives them, at the end of its table; its identifier at the end of
+/// `liste_identifiants` (a gas's excepted). Species with a term that now resolves to it are
+/// derived again (`recalcule_espece`). Message, nothing changed, when `lit_bloc_seul`
+/// refuses, when the identifier is already used in the base (`usage_du_nom`), or when the base
+/// has no "</Base>" line right after its last block.
+std::optional<message_utilisateur> ajoute_bloc(document& doc,
+                                               const std::vector<std::string>& lignes);
+
+/// Makes `lignes` the block of the species at (table, position): a whole block of the same kind
+/// and identifier. The record becomes what they read as, terms resolved and quantities derived
+/// as `ajoute_bloc` does, and the species formed from it are derived again; the species keeps
+/// its place in its table and in the list. The same lines change nothing. Message, nothing
+/// changed, when `lit_bloc_seul` refuses or the block is of another kind or species.
+std::optional<message_utilisateur> remplace_bloc(document& doc, entier table, entier position,
+                                                 const std::vector<std::string>& lignes);
+
+/// Resolves the terms of the species at (table, position) and derives its molar mass, free
+/// enthalpy and atoms from them as the reader does, then those of every species formed from it
+/// at any depth, each after those it is formed from: the records hold what a new reading of the
+/// base would give. Records that this does not change are left alone.
+void recalcule_espece(document& doc, entier table, entier position);
+
+} // namespace kelvarin

@@ -1,0 +1,105 @@
+#include "commun/base_comparaison.hpp"
+#include "commun/fixtures.hpp"
+#include "model/coherence.hpp"
+#include "model/ecriture_base.hpp"
+#include "model/edition_blocs.hpp"
+#include "model/tables.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kelvarin {
+namespace {
+
+using test::base_comparee;
+using test::bloc_de;
+using test::remplace;
+
+std::vector<std::string> en_lignes(const std::string& texte) {
+    return liste_lignes::decoupe(texte).vers_vecteur();
+}
+
+// What the base reads back as, once written: the reference for every record an edit derives.
+document relue(const document& doc) {
+    return test::document_depuis(octets_lignes(doc.lignes_base));
+}
+
+TEST(ajoute_bloc, lignes_refusees_sans_rien_changer) {
+    const std::string base = base_comparee();
+    const std::string hco3 = bloc_de(base, "HCO3[-]");
+    const std::string sans = remplace(base, hco3, "");
+    const struct {
+        std::string lignes;
+        const char* attendu;
+    } cas[] = {
+        {hco3 + bloc_de(base, "CaHCO3[+]"), "ne forment pas exactement un bloc"},
+        {remplace(hco3, "</Element>\n", ""), "ne se lisent pas"},
+        {remplace(hco3, "<Charge>\n-1\n", "<Charge>\nmoins un\n"), "ne se lisent pas"},
+        {remplace(hco3, "1\nCO3[2-]\n", "1\nCO3\xff\n"), "UTF-8"},
+        {remplace(hco3, "1\nCO3[2-]\n", "1\nCO3[2-]<Thermo>\n"), "balise"},
+        {remplace(hco3, "<Identifiant>\nHCO3[-]\n", "<Identifiant>\n \n"), "vide"},
+        {remplace(hco3, "HCO3[-]", "co3[2-]"), "déjà celui de « CO3[2-] »"},
+        {"<Element>\n", "n'a pas les lignes"},
+    };
+    for (const auto& c : cas) {
+        document doc = test::document_depuis(sans);
+        const auto refus = ajoute_bloc(doc, en_lignes(c.lignes));
+        ASSERT_TRUE(refus) << c.attendu;
+        EXPECT_NE(refus->texte.find(c.attendu), std::string::npos) << refus->texte;
+        EXPECT_EQ(octets_lignes(doc.lignes_base),
+                  octets_lignes(test::document_depuis(sans).lignes_base));
+        EXPECT_FALSE(doc.modifie());
+    }
+}
+
+// A gas goes last of the gases and stays out of the identifier list; a species that a term of
+// the base named before it existed makes the species formed from it, at any depth, computed,
+// as a new reading would.
+TEST(ajoute_bloc, comme_une_nouvelle_lecture) {
+    const std::string base = base_comparee();
+    for (const char* id : {"CO2(g)", "CO3[2-]"}) {
+        SCOPED_TRACE(id);
+        const std::string bloc = bloc_de(base, id);
+        document doc = test::document_depuis(remplace(base, bloc, ""));
+        ASSERT_EQ(ajoute_bloc(doc, en_lignes(bloc)), std::nullopt);
+        EXPECT_EQ(verifie_coherence(doc), std::nullopt);
+        const document reference = relue(doc);
+        EXPECT_TRUE(doc.table_base == reference.table_base);
+        EXPECT_TRUE(doc.table_aqueux == reference.table_aqueux);
+        EXPECT_TRUE(doc.table_mineraux == reference.table_mineraux);
+        EXPECT_TRUE(doc.table_organiques == reference.table_organiques);
+        EXPECT_TRUE(doc.table_gazeux == reference.table_gazeux);
+        EXPECT_EQ(doc.liste_identifiants.size(), reference.liste_identifiants.size());
+    }
+}
+
+// The block of a base species replaced: the species formed from it hold what a new reading
+// gives, and undoing gives the lines back.
+TEST(remplace_bloc, especes_formees_derivees_a_nouveau) {
+    document doc = test::document_depuis(base_comparee());
+    const document avant = doc;
+    const auto lignes = en_lignes(remplace(bloc_de(base_comparee(), "CO3[2-]"), "60.009", "61"));
+    journal_edition journal;
+    {
+        enregistre_dans garde(doc, journal);
+        ASSERT_EQ(remplace_bloc(doc, table_de_base, 4, lignes), std::nullopt);
+    }
+    EXPECT_EQ(verifie_coherence(doc), std::nullopt);
+    const document reference = relue(doc);
+    EXPECT_TRUE(doc.table_aqueux == reference.table_aqueux);
+    EXPECT_TRUE(doc.table_mineraux == reference.table_mineraux);
+    EXPECT_TRUE(doc.table_organiques == reference.table_organiques);
+    EXPECT_TRUE(doc.table_gazeux == reference.table_gazeux);
+    EXPECT_NE(doc.table_mineraux[0].masse_molaire, avant.table_mineraux[0].masse_molaire);
+    journal.defait(doc);
+    EXPECT_EQ(octets_lignes(doc.lignes_base), octets_lignes(avant.lignes_base));
+    EXPECT_TRUE(doc.table_mineraux == avant.table_mineraux);
+
+    const auto autre = en_lignes(bloc_de(base_comparee(), "H2O"));
+    EXPECT_TRUE(remplace_bloc(doc, table_de_base, 4, autre)) << "another species' block";
+}
+
+} // namespace
+} // namespace kelvarin
