@@ -194,10 +194,8 @@ lit_bloc_seul(const document& doc, const std::vector<std::string>& lignes) {
     document seul;
     seul.table_periodique = doc.table_periodique;
     const liste_lignes l = base_d_un_bloc(lignes);
-    const auto erreurs = lit_blocs(seul, l);
-    if (!erreurs.empty())
-        return refus_bloc(identifiant,
-                          "ses lignes ne se lisent pas (" + erreurs.front().message + ").");
+    if (const auto erreur = lit_blocs(seul, l))
+        return refus_bloc(identifiant, "ses lignes ne se lisent pas (" + erreur->message + ").");
     std::optional<enregistrement> lu;
     std::size_t nombre = 0;
     pour_tables(seul, toutes_les_tables, [&](const auto& t, entier) {

@@ -3,15 +3,20 @@
 #include "commands/ajout.hpp"
 #include "commands/fermeture.hpp"
 #include "commands/historique.hpp"
+#include "commands/import_especes.hpp"
 #include "commands/liste_reactions.hpp"
 #include "commands/modification.hpp"
 #include "commands/sauvegarde.hpp"
 #include "commands/suppression.hpp"
 #include "commands/tri.hpp"
+#include "model/atomes.hpp"
+#include "model/chargement.hpp"
 #include "ui/a_propos.hpp"
 #include "ui/boites.hpp"
 #include "ui/boutons_plats.hpp"
 #include "ui/centrage.hpp"
+#include "ui/comparaison.hpp"
+#include "ui/dialogues_fichier.hpp"
 #include "ui/polices.hpp"
 #include "ui/verification.hpp"
 
@@ -70,6 +75,9 @@ TForm1::TForm1(document doc, QWidget* parent)
     QAction* verifier = menuBar()->addAction(QStringLiteral("Vérifier la base"));
     verifier->setObjectName(QStringLiteral("MenuItem3"));
     connect(verifier, &QAction::triggered, this, &TForm1::MenuItem3Click);
+    QAction* comparer = menuBar()->addAction(QStringLiteral("Comparer avec une autre base…"));
+    comparer->setObjectName(QStringLiteral("MenuItemComparer"));
+    connect(comparer, &QAction::triggered, this, &TForm1::MenuItemComparerClick);
     ajoute_historique();
 
     auto* centre = new QWidget(this);
@@ -210,6 +218,38 @@ void TForm1::MenuItem3Click() {
     });
     centre_sur_ecran(*boite);
     boite->exec();
+}
+
+void TForm1::MenuItemComparerClick() {
+    const QString nom =
+        demande_base_a_ouvrir(this, QString::fromStdString(doc_.nom_fichier_base));
+    if (!nom.isEmpty()) compare_avec(nom.toStdString());
+}
+
+void TForm1::compare_avec(const std::string& chemin) {
+    document autre;
+    const resultat_chargement r =
+        charge_document(autre, repertoire_programme() + std::string(nom_fichier_atomes), chemin);
+    if (r.fatal()) {
+        for (const message_utilisateur& m : r.messages)
+            montre_message(this, m);
+        return;
+    }
+    Tform_comparaison fenetre(
+        doc_, autre, QFileInfo(QString::fromStdString(chemin)).fileName(),
+        [this, &autre](const demande_import& demande) {
+            std::optional<etape_edition> etape =
+                commande_import(doc_, autre, demande, interlocuteur_);
+            if (etape) historique_->push(new commande_annulable(doc_, std::move(*etape)));
+            montre_etat();
+        },
+        [this](const std::string& identifiant) {
+            execute_annulable("Modification d'une espèce", [this, &identifiant] {
+                modifie_espece(doc_, etat_, interlocuteur_, identifiant);
+            });
+        },
+        this);
+    fenetre.exec();
 }
 
 void TForm1::SpeedButton3Click() {

@@ -1,5 +1,5 @@
 #pragma once
-// The main window: six command buttons and a three-item menu over one loaded base.
+// The main window: six command buttons and a menu over one loaded base.
 
 #include "commands/fiche_espece.hpp"
 #include "model/modif_1.hpp"
@@ -30,12 +30,19 @@ class TForm1 : public QMainWindow {
     void MenuItem1Click();
     void MenuItem2Click();
     void MenuItem3Click();
+    /// "Comparer avec une autre base…": the file dialog, then the differences.
+    void MenuItemComparerClick();
     void SpeedButton1Click();
     void SpeedButtonModifElementClick();
     void SpeedButtonAjoutElementClick();
     void SpeedButton2Click();
     void SpeedButton3Click();
     void SpeedButtonSauveBaseClick();
+
+  public:
+    /// The differences with the base at `chemin`, loaded as a second document; what the user
+    /// imports from it is one undo step of this window.
+    void compare_avec(const std::string& chemin);
 
   protected:
     void showEvent(QShowEvent* evenement) override;

@@ -1,0 +1,159 @@
+#include "utilisateur_simule.hpp"
+
+#include "commands/import_especes.hpp"
+#include "commun/base_modification.hpp"
+#include "commun/fixtures.hpp"
+#include "commun/interlocuteur_script.hpp"
+#include "model/coherence.hpp"
+#include "model/edition.hpp"
+#include "model/tables.hpp"
+#include "ui/comparaison.hpp"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace kelvarin;
+using test::clique;
+
+namespace {
+
+// This base lacks Trona(s); the other one has another log K for HCO3[-].
+struct deux_bases {
+    document ici = test::document_depuis(test::texte_base_modification());
+    document ailleurs = test::document_depuis(test::texte_base_modification());
+    deux_bases() {
+        supprime_especes_document(ici, {"Trona(s)"});
+        const entier p = indice_exact(ailleurs.table_aqueux, "HCO3[-]");
+        modifie_log_k(ailleurs, table_aqueuse, p, "9.99");
+    }
+};
+
+// The row of the table whose species column reads `espece`; -1 when none.
+int rang_de(QTableView& table, const QString& espece) {
+    for (int r = 0; r < table.model()->rowCount(); ++r)
+        if (table.model()->index(r, 0).data().toString() == espece) return r;
+    return -1;
+}
+
+} // namespace
+
+class test_comparaison : public QObject {
+    Q_OBJECT
+
+    struct session {
+        deux_bases b;
+        std::vector<demande_import> demandes;
+        std::vector<std::string> modifiees;
+        test::interlocuteur_script script;
+        ui::Tform_comparaison fenetre;
+        session()
+            : fenetre(
+                  b.ici, b.ailleurs, QStringLiteral("autre.equ"),
+                  [this](const demande_import& d) {
+                      demandes.push_back(d);
+                      script.reponses_confirmation.push_back(true);
+                      commande_import(b.ici, b.ailleurs, d, script);
+                  },
+                  [this](const std::string& id) { modifiees.push_back(id); }, nullptr) {}
+        QTableView& table() { return *fenetre.findChild<QTableView*>("Table_differences"); }
+    };
+
+  private slots:
+    void creation() {
+        session s;
+        QCOMPARE(s.fenetre.windowTitle(), QString("Différences avec « autre.equ »"));
+        QCOMPARE(s.table().model()->rowCount(),
+                 static_cast<int>(s.fenetre.comparaison().differences.size()));
+        QVERIFY(rang_de(s.table(), "Trona(s)") >= 0);
+        QVERIFY(rang_de(s.table(), "HCO3[-]") >= 0);
+        const QString comptes = s.fenetre.findChild<QLabel*>("Label_comptes")->text();
+        QVERIFY2(comptes.contains(QString::fromUtf8(
+                     libelle_etat(etat_difference::seulement_ailleurs).data())),
+                 qPrintable(comptes));
+        QCOMPARE(comptes, ui::texte_comptes(s.fenetre.comparaison()));
+    }
+
+    // The text filter and the état filter combine; clearing them shows every row again.
+    void filtres() {
+        session s;
+        const int toutes = s.table().model()->rowCount();
+        s.fenetre.findChild<QLineEdit*>("Edit_filtre")->setText("trona");
+        QCOMPARE(s.table().model()->rowCount(), 1);
+        QCOMPARE(s.table().model()->index(0, 0).data().toString(), QString("Trona(s)"));
+        auto* etat = s.fenetre.findChild<QComboBox*>("ComboBox_etat");
+        etat->setCurrentIndex(etat->findText(QString::fromUtf8(
+            libelle_etat(etat_difference::modifiee).data())));
+        QCOMPARE(s.table().model()->rowCount(), 0);
+        s.fenetre.findChild<QLineEdit*>("Edit_filtre")->clear();
+        QVERIFY(rang_de(s.table(), "HCO3[-]") >= 0);
+        QVERIFY(rang_de(s.table(), "Trona(s)") < 0);
+        etat->setCurrentIndex(0);
+        QCOMPARE(s.table().model()->rowCount(), toutes);
+    }
+
+    // The detail shows every field, the ones that differ in bold, with both values.
+    void detail() {
+        session s;
+        s.table().setCurrentIndex(s.table().model()->index(rang_de(s.table(), "HCO3[-]"), 0));
+        auto* detail = s.fenetre.findChild<QTableWidget*>("Table_detail");
+        QVERIFY(detail->rowCount() > 1);
+        int en_gras = 0;
+        for (int r = 0; r < detail->rowCount(); ++r)
+            if (detail->item(r, 0)->font().bold()) {
+                ++en_gras;
+                QCOMPARE(detail->item(r, 2)->text(), QString("9.99"));
+            }
+        QCOMPARE(en_gras, 1);
+    }
+
+    // A species of the other base only comes in on "Importer la sélection"; the table is computed
+    // again and the row is gone. Taking the other base's log K makes that field of HCO3[-] agree.
+    void importer_puis_prendre_une_valeur() {
+        session s;
+        s.table().selectRow(rang_de(s.table(), "Trona(s)"));
+        clique(s.fenetre, "BitBtn_importer");
+        QCOMPARE(s.demandes.size(), std::size_t{1});
+        QCOMPARE(s.demandes[0].especes, std::vector<std::string>{"Trona(s)"});
+        QVERIFY(rang_de(s.table(), "Trona(s)") < 0);
+        QVERIFY(!verifie_coherence(s.b.ici));
+
+        s.table().setCurrentIndex(s.table().model()->index(rang_de(s.table(), "HCO3[-]"), 0));
+        auto* detail = s.fenetre.findChild<QTableWidget*>("Table_detail");
+        for (int r = 0; r < detail->rowCount(); ++r)
+            if (detail->item(r, 0)->font().bold()) detail->selectRow(r);
+        QVERIFY(s.fenetre.findChild<QPushButton*>("BitBtn_prendre")->isEnabled());
+        clique(s.fenetre, "BitBtn_prendre");
+        QCOMPARE(s.demandes.size(), std::size_t{2});
+        QVERIFY(s.script.messages_affiches.empty());
+        // Its log K now agrees (the free enthalpy derived from it follows on the next load).
+        const int hco3 = rang_de(s.table(), "HCO3[-]");
+        QVERIFY(hco3 < 0 || !s.table().model()->index(hco3, 3).data().toString().contains(
+                                QString::fromUtf8(libelle_champ(champ_espece::log_k).data())));
+        QVERIFY(!verifie_coherence(s.b.ici));
+    }
+
+    // Enter on a row opens the species of this base; one of the other base only is not there.
+    void entree_ouvre_l_espece() {
+        session s;
+        test::utilisateur_simule utilisateur;
+        s.fenetre.show();
+        s.table().setFocus();
+        s.table().setCurrentIndex(s.table().model()->index(rang_de(s.table(), "HCO3[-]"), 0));
+        QTest::keyClick(&s.table(), Qt::Key_Return);
+        QCOMPARE(s.modifiees, std::vector<std::string>{"HCO3[-]"});
+        QVERIFY(s.fenetre.isVisible());
+        s.table().setCurrentIndex(s.table().model()->index(rang_de(s.table(), "Trona(s)"), 0));
+        QTest::keyClick(&s.table(), Qt::Key_Return);
+        QCOMPARE(s.modifiees.size(), std::size_t{1});
+        QCOMPARE(utilisateur.boites.size(), std::size_t{1});
+        QVERIFY(utilisateur.inattendues.empty());
+    }
+};
+
+QTEST_MAIN(test_comparaison)
+#include "test_comparaison.moc"
