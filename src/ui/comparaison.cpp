@@ -172,6 +172,8 @@ Tform_comparaison::Tform_comparaison(const document& ici, const document& ailleu
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the table for the next control, as in every form, instead of moving a cell.
+    table_->setTabKeyNavigation(false);
     table_->setSortingEnabled(true);
     table_->sortByColumn(-1, Qt::AscendingOrder); // the order of the files until asked
     table_->verticalHeader()->hide();
@@ -183,6 +185,7 @@ Tform_comparaison::Tform_comparaison(const document& ici, const document& ailleu
     detail_vue_->setHorizontalHeaderLabels(
         {QStringLiteral("Champ"), QStringLiteral("Cette base"), QStringLiteral("L'autre base")});
     detail_vue_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    detail_vue_->setTabKeyNavigation(false);
     detail_vue_->setSelectionBehavior(QAbstractItemView::SelectRows);
     detail_vue_->setSelectionMode(QAbstractItemView::SingleSelection);
     detail_vue_->verticalHeader()->hide();

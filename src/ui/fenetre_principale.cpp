@@ -21,12 +21,15 @@
 #include "ui/verification.hpp"
 
 #include <QCloseEvent>
+
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kelvarin::ui {
 
@@ -75,10 +78,10 @@ TForm1::TForm1(document doc, QWidget* parent)
     QAction* verifier = menuBar()->addAction(QStringLiteral("Vérifier la base"));
     verifier->setObjectName(QStringLiteral("MenuItem3"));
     connect(verifier, &QAction::triggered, this, &TForm1::MenuItem3Click);
+    ajoute_historique();
     QAction* comparer = menuBar()->addAction(QStringLiteral("Comparer avec une autre base…"));
     comparer->setObjectName(QStringLiteral("MenuItemComparer"));
     connect(comparer, &QAction::triggered, this, &TForm1::MenuItemComparerClick);
-    ajoute_historique();
 
     auto* centre = new QWidget(this);
     auto* pile = new QVBoxLayout(centre);
@@ -115,7 +118,9 @@ TForm1::TForm1(document doc, QWidget* parent)
     addAction(sauver);
     connect(sauver, &QAction::triggered, this, &TForm1::SpeedButtonSauveBaseClick);
 
-    resize(500, 403 + menuBar()->sizeHint().height());
+    // Wide enough for the whole menu: an item pushed behind the overflow arrow is one the user
+    // never sees.
+    resize(std::max(500, menuBar()->sizeHint().width()), 403 + menuBar()->sizeHint().height());
     montre_etat();
 }
 

@@ -254,7 +254,7 @@ TEST(modifie_champ, remplace_ou_insere_a_sa_place) {
 // lines, and the base still reads back as it was.
 TEST(modifie_champ, textes_hostiles_refuses) {
     const std::vector<std::string> hostiles = {"Calc\nite", "Ca\rCO3", std::string("a\0b", 3),
-                                               "Ca\xffBr2", "</Base>", "x <Element> y",
+                                               "Ca\xff" "Br2", "</Base>", "x <Element> y",
                                                "<Thermo>", " ", ""};
     using edition = std::function<std::optional<message_utilisateur>(document&, std::string_view)>;
     const std::vector<std::pair<const char*, edition>> portes = {
