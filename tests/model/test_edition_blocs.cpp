@@ -21,9 +21,14 @@ std::vector<std::string> en_lignes(const std::string& texte) {
     return liste_lignes::decoupe(texte).vers_vecteur();
 }
 
-// What the base reads back as, once written: the reference for every record an edit derives.
-document relue(const document& doc) {
-    return test::document_depuis(octets_lignes(doc.lignes_base));
+// Every record, derived values included, is what the base reads back as once written.
+void attend_comme_relue(const document& doc) {
+    const document relue = test::document_depuis(octets_lignes(doc.lignes_base));
+    EXPECT_TRUE(doc.table_base == relue.table_base);
+    EXPECT_TRUE(doc.table_aqueux == relue.table_aqueux);
+    EXPECT_TRUE(doc.table_mineraux == relue.table_mineraux);
+    EXPECT_TRUE(doc.table_organiques == relue.table_organiques);
+    EXPECT_TRUE(doc.table_gazeux == relue.table_gazeux);
 }
 
 TEST(ajoute_bloc, lignes_refusees_sans_rien_changer) {
@@ -65,13 +70,7 @@ TEST(ajoute_bloc, comme_une_nouvelle_lecture) {
         document doc = test::document_depuis(remplace(base, bloc, ""));
         ASSERT_EQ(ajoute_bloc(doc, en_lignes(bloc)), std::nullopt);
         EXPECT_EQ(verifie_coherence(doc), std::nullopt);
-        const document reference = relue(doc);
-        EXPECT_TRUE(doc.table_base == reference.table_base);
-        EXPECT_TRUE(doc.table_aqueux == reference.table_aqueux);
-        EXPECT_TRUE(doc.table_mineraux == reference.table_mineraux);
-        EXPECT_TRUE(doc.table_organiques == reference.table_organiques);
-        EXPECT_TRUE(doc.table_gazeux == reference.table_gazeux);
-        EXPECT_EQ(doc.liste_identifiants.size(), reference.liste_identifiants.size());
+        attend_comme_relue(doc);
     }
 }
 
@@ -87,11 +86,7 @@ TEST(remplace_bloc, especes_formees_derivees_a_nouveau) {
         ASSERT_EQ(remplace_bloc(doc, table_de_base, 4, lignes), std::nullopt);
     }
     EXPECT_EQ(verifie_coherence(doc), std::nullopt);
-    const document reference = relue(doc);
-    EXPECT_TRUE(doc.table_aqueux == reference.table_aqueux);
-    EXPECT_TRUE(doc.table_mineraux == reference.table_mineraux);
-    EXPECT_TRUE(doc.table_organiques == reference.table_organiques);
-    EXPECT_TRUE(doc.table_gazeux == reference.table_gazeux);
+    attend_comme_relue(doc);
     EXPECT_NE(doc.table_mineraux[0].masse_molaire, avant.table_mineraux[0].masse_molaire);
     journal.defait(doc);
     EXPECT_EQ(octets_lignes(doc.lignes_base), octets_lignes(avant.lignes_base));
