@@ -568,8 +568,10 @@ std::vector<std::pair<std::string, std::size_t>>
 compte_par_code(const std::vector<constat>& constats) {
     std::vector<std::pair<std::string, std::size_t>> comptes;
     for (const auto& [code, gravite] : codes_verification()) {
-        const auto n = static_cast<std::size_t>(std::count_if(
-            constats.begin(), constats.end(), [&](const constat& c) { return c.code == code; }));
+        // Captured by an init-capture: clang 14 refuses to capture a structured binding.
+        const auto n = static_cast<std::size_t>(
+            std::count_if(constats.begin(), constats.end(),
+                          [&code = code](const constat& c) { return c.code == code; }));
         if (n > 0) comptes.emplace_back(std::string(code), n);
     }
     return comptes;
