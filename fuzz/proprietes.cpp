@@ -1,5 +1,7 @@
 #include "proprietes.hpp"
 
+#include "commun.hpp"
+
 #include "chem/equilibrage.hpp"
 #include "chem/formule_brute.hpp"
 #include "chem/pivotgauss.hpp"
@@ -19,10 +21,6 @@
 namespace kelvarin::fuzz {
 
 namespace {
-
-instant instant_fixe() {
-    return {2026, 12, 15, 10, 0, 0};
-}
 
 std::string liste_texte(const std::vector<std::string>& l) {
     std::string t;
@@ -97,6 +95,17 @@ constat compare_table(const char* nom, const Table& memoire, const Table& relue)
 
 } // namespace
 
+constat compare_tables_relues(const document& memoire, const document& relue) {
+    for (constat c :
+         {compare_table("table_base", memoire.table_base, relue.table_base),
+          compare_table("table_aqueux", memoire.table_aqueux, relue.table_aqueux),
+          compare_table("table_mineraux", memoire.table_mineraux, relue.table_mineraux),
+          compare_table("table_gazeux", memoire.table_gazeux, relue.table_gazeux),
+          compare_table("table_organiques", memoire.table_organiques, relue.table_organiques)})
+        if (c) return c;
+    return std::nullopt;
+}
+
 constat propriete_lecture(std::string_view texte_atomes, std::string_view octets) {
     document doc;
     if (charge_document_texte(doc, texte_atomes, octets).fatal()) return std::nullopt;
@@ -122,14 +131,7 @@ constat propriete_lecture(std::string_view texte_atomes, std::string_view octets
         return "le tri a laissé " + std::to_string(ignorees.size()) +
                " espèce(s) hors des lignes écrites";
     if (relu.version_base != doc.version_base) return "version relue différente";
-    for (constat c :
-         {compare_table("table_base", doc.table_base, relu.table_base),
-          compare_table("table_aqueux", doc.table_aqueux, relu.table_aqueux),
-          compare_table("table_mineraux", doc.table_mineraux, relu.table_mineraux),
-          compare_table("table_gazeux", doc.table_gazeux, relu.table_gazeux),
-          compare_table("table_organiques", doc.table_organiques, relu.table_organiques)})
-        if (c) return c;
-    return std::nullopt;
+    return compare_tables_relues(doc, relu);
 }
 
 constat propriete_formule(std::string_view texte_atomes, std::string_view octets) {

@@ -30,4 +30,16 @@ constat propriete_solveur(std::string_view octets);
 /// `decimal` and back to `arrondi_15_chiffres` of themselves.
 constat propriete_nombres(std::string_view octets);
 
+/// Up to twenty edits drawn from the bytes, made through the commands as the window and
+/// `kelvarin-cli` make them, on the demo base `texte_demo`, on a small base drawn from the bytes
+/// or on the bytes themselves: modifying any field with hostile texts (line breaks, NUL,
+/// invalid UTF-8, tag lines, blanks, huge numbers, long texts), renaming, log K lists, adding
+/// with scripted answers, deleting, sorting, undo, redo, save and reload. After each step the
+/// base passes `verifie_coherence`, its bytes load again to the same lines and tables, undoing
+/// every step gives the loaded lines back byte for byte and redoing them all gives the state
+/// back; a command that changes nothing leaves no undo step. A base that fails these before any
+/// edit is the reader's concern and is skipped. A broken property is told with the run in words.
+constat propriete_editions(std::string_view texte_atomes, std::string_view texte_demo,
+                           std::string_view octets);
+
 } // namespace kelvarin::fuzz

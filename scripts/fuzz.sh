@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
-# Fuzzes the reader, the brute-formula parser, the solver and the number conversions with
-# libFuzzer (clang, ASan and UBSan), each for SECONDS seconds (default 60), one after another.
-# Usage: scripts/fuzz.sh [SECONDS]
-# Inputs that break a property are kept in build-fuzz/echecs/<target>/; once the fault is
-# mended, copy them to tests/data/fuzz/<target>/ so that the ordinary tests replay them.
+# Fuzzes the reader, the brute-formula parser, the solver, the number conversions and sequences
+# of edits with libFuzzer (clang, ASan and UBSan), each for SECONDS seconds (default 60), one
+# after another; naming targets runs only those.
+# Usage: scripts/fuzz.sh [SECONDS [TARGET...]]   (targets: lecture formule solveur nombres editions)
+# Inputs that break a property are kept in build-fuzz/echecs/<target>/; copy them, minimised,
+# to tests/data/fuzz/<target>/ so that the ordinary tests replay them.
 set -euo pipefail
 secondes=${1:-60}
 racine=$(cd "$(dirname "$0")/.." && pwd)
+cibles=(lecture formule solveur nombres editions)
+if [ "$#" -gt 1 ]; then
+  cibles=("${@:2}")
+  # Every target has its seed folder: a name without one is a typo, told before the long build.
+  for cible in "${cibles[@]}"; do
+    [ -d "$racine/fuzz/corpus/$cible" ] || { echo "Cible inconnue : $cible" >&2; exit 2; }
+  done
+fi
 construction="$racine/build-fuzz"
 
 if [ "$(id -u)" -eq 0 ]; then root=(); else root=(sudo); fi
@@ -27,13 +36,14 @@ cmake -S "$racine/fuzz" -B "$construction" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDe
 cmake --build "$construction" -j2
 
 bilan=()
-for cible in lecture formule solveur nombres; do
+for cible in "${cibles[@]}"; do
   travail="$construction/corpus/$cible"
   echecs="$construction/echecs/$cible"
   mkdir -p "$travail" "$echecs"
   options=(-max_len=8192 -timeout=10 -rss_limit_mb=2048
            -artifact_prefix="$echecs/" -print_final_stats=1)
-  if [ "$cible" = lecture ]; then options+=(-dict="$racine/fuzz/balises.dict"); fi
+  # The tags are what a base read from raw bytes, or a hostile text typed while editing, needs.
+  case "$cible" in lecture | editions) options+=(-dict="$racine/fuzz/balises.dict") ;; esac
   echo "== fuzz_$cible : $secondes s"
   journal="$construction/fuzz_$cible.log"
   : >"$journal"

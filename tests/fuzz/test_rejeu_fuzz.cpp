@@ -34,6 +34,7 @@ int rejoue(const std::string& dossier, const propriete& p) {
 
 TEST(rejeu_fuzz, entrees_qui_ont_echoue_une_fois) {
     const std::string& atomes = test::texte_atomes();
+    const std::string demo = lit_fichier(test::chemin_donnees("base.equ")).value_or("");
     const struct {
         const char* dossier;
         propriete p;
@@ -42,6 +43,7 @@ TEST(rejeu_fuzz, entrees_qui_ont_echoue_une_fois) {
         {"formule", [&](std::string_view o) { return fuzz::propriete_formule(atomes, o); }},
         {"solveur", fuzz::propriete_solveur},
         {"nombres", fuzz::propriete_nombres},
+        {"editions", [&](std::string_view o) { return fuzz::propriete_editions(atomes, demo, o); }},
     };
     int total = 0;
     for (const auto& c : cibles) {
