@@ -114,7 +114,7 @@ std::string cle_reaction(const array_composeurs& composeurs, const renommages* n
     return cle;
 }
 
-// The "<Log K>" pairs of the block at other temperatures than the one the reader keeps, sorted
+// The log K pairs of the block at other temperatures than the one the reader keeps, sorted
 // by temperature: the file keeps them although the program never uses them.
 void ajoute_autres_log_k(valeurs& v, const document& doc, const bloc_lignes& bloc) {
     std::vector<std::pair<std::string, std::string>> paires; // temperature, value

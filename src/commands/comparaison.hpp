@@ -35,7 +35,7 @@ std::string_view cle_etat(etat_difference etat);
 enum class champ_espece {
     identifiant,
     synonyme,
-    formule,       ///< the text of "<Formulebrute>" (of "<Formule brute>" for a gas)
+    formule,       ///< the formula text of the block (the gas's own formula item for a gas)
     formule_brute, ///< the atoms: a base species' own list, a formed species' derived one
     charge,
     conductivite,
@@ -46,7 +46,7 @@ enum class champ_espece {
     masse_molaire, ///< a base species' own, a formed species' derived
     reaction,
     log_k,
-    autres_log_k, ///< the "<Log K>" pairs at other temperatures than 25 °C
+    autres_log_k, ///< the log K pairs at other temperatures than 25 °C
     enthalpie,
     enthalpie_libre, ///< derived
 };
