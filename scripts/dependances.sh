@@ -4,7 +4,7 @@
 set -euo pipefail
 
 paquets=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache lld
   qt6-base-dev libgl-dev qt6-translations-l10n
   nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
