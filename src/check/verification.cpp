@@ -3,6 +3,7 @@
 #include "chem/equilibrage.hpp"
 #include "chem/formule_brute.hpp"
 #include "model/blocs.hpp"
+#include "model/index_textes.hpp"
 #include "model/nombres.hpp"
 #include "model/parallele.hpp"
 #include "model/tables.hpp"
@@ -123,72 +124,6 @@ std::string_view genre_de_table(entier categorie) {
     }
 }
 
-// Texts the document owns, each with a value. The slots are small and hold no value, so that
-// a look-up at a few hundred thousand species touches one cache line of the slots and then
-// the text, where a node-based map also chases a node. The first text added wins.
-template <typename Valeur, typename Hachage = std::hash<std::string_view>,
-          typename Egal = std::equal_to<std::string_view>>
-class table_textes {
-  public:
-    explicit table_textes(std::size_t prevus = 0) {
-        valeurs_.reserve(prevus);
-        redimensionne(prevus);
-    }
-
-    /// The value of `texte`, added with `valeur` when absent; true when it was absent.
-    std::pair<Valeur*, bool> ajoute(std::string_view texte, const Valeur& valeur) {
-        if (2 * (valeurs_.size() + 1) > cases_.size()) redimensionne(2 * valeurs_.size() + 2);
-        const std::size_t h = Hachage{}(texte);
-        case_texte& c = cases_[place(texte, h)];
-        if (c.donnees) return {&valeurs_[c.valeur], false};
-        c = {texte.data() ? texte.data() : "", static_cast<std::uint32_t>(texte.size()),
-             static_cast<std::uint32_t>(h), static_cast<std::uint32_t>(valeurs_.size())};
-        valeurs_.push_back(valeur);
-        return {&valeurs_.back(), true};
-    }
-
-    const Valeur* trouve(std::string_view texte) const {
-        const case_texte& c = cases_[place(texte, Hachage{}(texte))];
-        return c.donnees ? &valeurs_[c.valeur] : nullptr;
-    }
-
-  private:
-    struct case_texte {
-        const char* donnees = nullptr; // null: an empty slot
-        std::uint32_t longueur = 0;
-        std::uint32_t empreinte = 0;
-        std::uint32_t valeur = 0;
-    };
-
-    // The slot holding `texte`, or the empty one where it would go.
-    std::size_t place(std::string_view texte, std::size_t h) const {
-        const std::size_t masque = cases_.size() - 1;
-        for (std::size_t i = h & masque;; i = (i + 1) & masque) {
-            const case_texte& c = cases_[i];
-            if (!c.donnees || (c.empreinte == static_cast<std::uint32_t>(h) &&
-                               Egal{}(std::string_view(c.donnees, c.longueur), texte)))
-                return i;
-        }
-    }
-
-    void redimensionne(std::size_t prevus) {
-        std::size_t capacite = 16;
-        while (capacite < 2 * prevus)
-            capacite *= 2;
-        if (capacite <= cases_.size()) return;
-        std::vector<case_texte> anciennes(capacite);
-        anciennes.swap(cases_);
-        for (const case_texte& c : anciennes)
-            if (c.donnees) {
-                const std::string_view texte(c.donnees, c.longueur);
-                cases_[place(texte, Hachage{}(texte))] = c;
-            }
-    }
-
-    std::vector<case_texte> cases_;
-    std::vector<Valeur> valeurs_;
-};
-
 // What the records do not keep of a block: a molar mass written in a formed species' block,
 // and whether the log K list holds a pair at 25 (a missing pair and a written 0 both read as 0).
 struct contenu_bloc {
@@ -199,9 +134,8 @@ struct contenu_bloc {
 // Read from the species' own block, where the reader found it, item by item as it reads them.
 contenu_bloc lit_contenu(const liste_lignes& lignes, const bloc_lignes& bloc) {
     contenu_bloc c;
-    if (const auto masse = cherche_item(lignes, bloc, balises::masse_molaire))
-        if (masse->ligne + 1 < lignes.size())
-            c.masse_molaire_ecrite = lit_reel(lignes[masse->ligne + 1]);
+    if (const auto masse = valeur_ecrite(lignes, bloc, item_valeur::masse_molaire))
+        c.masse_molaire_ecrite = lit_reel(*masse);
     c.log_k_a_25 = ligne_log_k_25(lignes, bloc).has_value();
     return c;
 }
@@ -275,7 +209,7 @@ class verificateur {
   public:
     explicit verificateur(const document& doc) : doc_(doc), masses_(masses_atomiques(doc)) {
         const std::size_t n = nombre_especes(doc);
-        table_textes<reference, hachage_sans_casse, egal_sans_casse> premiers(n);
+        index_textes<reference, hachage_sans_casse, egal_sans_casse> premiers(n);
         formules_ = decltype(formules_)(n);
         pour_les_especes_de(doc_, 0, n, [&](const auto& e, reference r) {
             // Species come in report order, so their namesakes are met in that order too.
@@ -530,7 +464,7 @@ class verificateur {
     std::vector<std::pair<reference, reference>> homonymes_;
     std::size_t prochain_homonyme_ = 0;
     // Brute formula -> the first two species that carry it.
-    table_textes<std::pair<reference, reference>> formules_;
+    index_textes<std::pair<reference, reference>> formules_;
     std::vector<constat> constats_;
 };
 

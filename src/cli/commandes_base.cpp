@@ -343,7 +343,7 @@ void ajoute_commande_ajoute(CLI::App& application) {
         ->required();
     commande->add_option("--logk", p->r.logk, "log K de formation à 25 °C")->required();
     commande->add_option("--synonyme", p->r.synonyme, "Synonyme");
-    commande->add_option("--formule", p->r.formule, "Formule libre (" + std::string(balises::formule) + " du fichier)");
+    commande->add_option("--formule", p->r.formule, "Formule libre (texte affiché, non analysé)");
     commande->add_option("--soustype", p->r.soustype, "Sous-type d'une espèce aqueuse")
         ->check(CLI::IsMember(mots_avec_aucun(mots_sous_type)));
     commande->add_option("--genre", p->r.genre, "Sous-type d'une espèce organique")

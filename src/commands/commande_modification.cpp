@@ -2,6 +2,7 @@
 
 #include "model/blocs.hpp"
 #include "model/edition.hpp"
+#include "model/edition_blocs.hpp"
 #include "model/nombres.hpp"
 
 #include <optional>
@@ -76,8 +77,11 @@ liste_messages stocke_modification(document& doc, etat_commandes& etat, fiche_es
         fiche.conductivite.texte != montree.conductivite.texte)
         garde(modifie_conductivite(doc, table, place.position, fiche.conductivite.texte));
 
-    if (!base && !fiche.log_k.texte.empty() && fiche.log_k.texte != montree.log_k.texte)
+    bool a_deriver = false;
+    if (!base && !fiche.log_k.texte.empty() && fiche.log_k.texte != montree.log_k.texte) {
         garde(modifie_log_k(doc, table, place.position, fiche.log_k.texte));
+        a_deriver = true;
+    }
 
     if (fiche.rayon.actif && table != table_minerale && fiche.rayon.texte != montree.rayon.texte)
         garde(modifie_rayon(doc, table, place.position, fiche.rayon.texte));
@@ -92,8 +96,13 @@ liste_messages stocke_modification(document& doc, etat_commandes& etat, fiche_es
         if (const auto code = code_choisi(articles_genre, fiche.sous_type_organique.index))
             garde(modifie_genre(doc, table, place.position, *code));
 
-    if (etat.reaction_modifiee && !base)
+    if (etat.reaction_modifiee && !base) {
         garde(remplace_reaction(doc, table, place.position, etat.composeurs_reaction));
+        a_deriver = true;
+    }
+    // The free enthalpy and atoms derived from the log K and the reaction follow them now, here
+    // and in every species formed from this one.
+    if (a_deriver) recalcule_especes(doc, {{table, place.position}});
     return messages;
 }
 

@@ -119,16 +119,15 @@ std::string cle_reaction(const array_composeurs& composeurs, const renommages* n
 void ajoute_autres_log_k(valeurs& v, const document& doc, const bloc_lignes& bloc) {
     std::vector<std::pair<std::string, std::string>> paires; // temperature, value
     if (bloc.fin < doc.lignes_base.size())
-        if (const auto liste = cherche_item(doc.lignes_base, bloc, balises::log_k))
-            for (std::size_t l = liste->ligne + 1; l + 1 <= liste->derniere; l += 2) {
-                const std::string_view temperature = doc.lignes_base[l + 1];
-                if (temperature == "25") continue;
-                auto comme_nombre = [](std::string_view t) {
-                    const auto x = lit_reel(t);
-                    return x ? decimal(*x) : std::string(t);
-                };
-                paires.emplace_back(comme_nombre(temperature), comme_nombre(doc.lignes_base[l]));
-            }
+        for (const std::size_t l : lignes_valeurs_log_k(doc.lignes_base, bloc)) {
+            const std::string_view temperature = doc.lignes_base[l + 1];
+            if (temperature == "25") continue;
+            auto comme_nombre = [](std::string_view t) {
+                const auto x = lit_reel(t);
+                return x ? decimal(*x) : std::string(t);
+            };
+            paires.emplace_back(comme_nombre(temperature), comme_nombre(doc.lignes_base[l]));
+        }
     std::sort(paires.begin(), paires.end(), [](const auto& x, const auto& y) {
         const auto tx = lit_reel(x.first), ty = lit_reel(y.first);
         if (tx && ty && *tx != *ty) return *tx < *ty;

@@ -144,9 +144,9 @@ std::optional<message_utilisateur> prend_champ(document& ici, const document& ai
     const entier table = p.table, position = p.position_ici;
     const place y{p.table, p.position_ailleurs};
     const bloc_lignes bloc = avec_record(ailleurs, y, [](const auto& e) { return e.bloc; });
-    auto nombre = [&](std::string_view balise) {
-        const auto item = cherche_item(ailleurs.lignes_base, bloc, balise);
-        return item ? std::string(ailleurs.lignes_base[item->ligne + 1]) : p.ailleurs;
+    auto nombre = [&](item_valeur item) {
+        const auto ecrite = valeur_ecrite(ailleurs.lignes_base, bloc, item);
+        return ecrite ? std::string(*ecrite) : p.ailleurs;
     };
     auto code = [&](const auto& mots, entier aucun) {
         const auto it = std::find(mots.begin(), mots.end(), p.ailleurs);
@@ -158,9 +158,9 @@ std::optional<message_utilisateur> prend_champ(document& ici, const document& ai
     case champ_espece::formule:
         return modifie_formule(ici, table, position, p.ailleurs);
     case champ_espece::conductivite:
-        return modifie_conductivite(ici, table, position, nombre(balises::conductivite));
+        return modifie_conductivite(ici, table, position, nombre(item_valeur::conductivite));
     case champ_espece::diametre:
-        return modifie_rayon(ici, table, position, nombre(balises::rayon));
+        return modifie_rayon(ici, table, position, nombre(item_valeur::rayon));
     case champ_espece::sous_type:
         if (table == table_organique)
             return modifie_genre(ici, table, position, code(mots_genre, genre_aucun));
@@ -171,7 +171,7 @@ std::optional<message_utilisateur> prend_champ(document& ici, const document& ai
         // A 25 °C pair added to a block that had none is said, not refused.
         if (auto r = modifie_log_k(ici, table, position, texte); r && r->titre == titre_refus)
             return r;
-        recalcule_espece(ici, table, position);
+        recalcule_especes(ici, {{table, position}});
         return std::nullopt;
     }
     case champ_espece::reaction: {
@@ -184,7 +184,7 @@ std::optional<message_utilisateur> prend_champ(document& ici, const document& ai
         for (composeur& c : composeurs)
             c.categorie = resout_terme(ici, c.identifiant, c.indice);
         if (auto r = remplace_reaction(ici, table, position, composeurs)) return r;
-        recalcule_espece(ici, table, position);
+        recalcule_especes(ici, {{table, position}});
         return std::nullopt;
     }
     default:

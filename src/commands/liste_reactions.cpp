@@ -3,6 +3,7 @@
 #include "chem/equilibrage.hpp"
 #include "commands/interlocuteur.hpp"
 #include "model/edition.hpp"
+#include "model/edition_blocs.hpp"
 #include "model/nombres.hpp"
 
 #include <algorithm>
@@ -40,6 +41,7 @@ std::vector<ligne_reaction> lignes_reactions(const document& doc, const std::str
 std::size_t ecrit_log_k(document& doc, const std::vector<ligne_reaction>& lignes,
                         const std::vector<std::string>& textes, interlocuteur& ui) {
     std::size_t ecrites = 0;
+    std::vector<std::pair<entier, entier>> changees;
     for (std::size_t r = 0; r < lignes.size() && r < textes.size(); ++r) {
         // A row left as it was shown is not written: its text may be a value nobody typed (a
         // block without log K at 25 °C shows 0) or a rounding of more digits than it shows.
@@ -52,8 +54,11 @@ std::size_t ecrit_log_k(document& doc, const std::vector<ligne_reaction>& lignes
             modifie_log_k(doc, lignes[r].table, lignes[r].position, textes[r]);
         ui.curseur_occupe(false);
         ++ecrites;
+        changees.emplace_back(lignes[r].table, lignes[r].position);
         if (message) ui.affiche(*message);
     }
+    // The free enthalpies follow the new log K now, not at the next load.
+    recalcule_especes(doc, changees);
     return ecrites;
 }
 

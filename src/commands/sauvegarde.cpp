@@ -30,9 +30,8 @@ issue_sauvegarde sauvegarde_base(document& doc, interlocuteur& qui, const horlog
         qui.affiche(message_echec_sauvegarde(*chemin, ecart->texte + " " + ecart->detail));
         return issue_sauvegarde::echouee;
     }
-    const resultat_ecriture ecriture = ecrit_fichier(*chemin, std::get<std::string>(octets));
-    if (!ecriture.reussi) {
-        qui.affiche(message_echec_sauvegarde(*chemin, ecriture.raison));
+    if (const auto raison = ecrit_fichier(*chemin, std::get<std::string>(octets))) {
+        qui.affiche(message_echec_sauvegarde(*chemin, *raison));
         return issue_sauvegarde::echouee;
     }
     doc.revision_enregistree = doc.revision;

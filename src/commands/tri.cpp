@@ -178,9 +178,7 @@ message_utilisateur message_entrees_ignorees(const std::vector<entree_ignoree>& 
     for (const auto& e : ignorees)
         liste += "\n" + e.identifiant + " (" + std::string(mot_type(e.table)) + ")";
     return {"Ces espèces n'ont pas été trouvées entières dans les lignes de la base (bloc absent "
-            "ou sans ligne « " +
-                std::string(balises::fin_element) +
-                " ») : elles ne figurent pas dans la base triée et ne "
+            "ou sans sa ligne de fin) : elles ne figurent pas dans la base triée et ne "
             "seront pas sauvegardées. Fermez sans sauvegarder pour garder le fichier tel qu'il "
             "est.",
             "Attention", liste};

@@ -239,14 +239,33 @@ std::optional<item_bloc> cherche_item(const liste_lignes& lignes, const bloc_lig
     return std::nullopt;
 }
 
+std::vector<std::size_t> lignes_valeurs_log_k(const liste_lignes& lignes, const bloc_lignes& bloc) {
+    std::vector<std::size_t> valeurs;
+    if (const auto liste = cherche_item(lignes, bloc, balises::log_k))
+        for (std::size_t v = liste->ligne + 1; v + 1 <= liste->derniere; v += 2)
+            valeurs.push_back(v);
+    return valeurs;
+}
+
 std::optional<std::size_t> ligne_log_k_25(const liste_lignes& lignes, const bloc_lignes& bloc) {
-    const auto liste = cherche_item(lignes, bloc, balises::log_k);
-    if (!liste) return std::nullopt;
     // The reader keeps the last pair for 25 °C, so that is the one to write.
     std::optional<std::size_t> trouvee;
-    for (std::size_t v = liste->ligne + 1; v + 1 <= liste->derniere; v += 2)
+    for (const std::size_t v : lignes_valeurs_log_k(lignes, bloc))
         if (lignes[v + 1] == "25") trouvee = v;
     return trouvee;
+}
+
+std::optional<std::string_view> valeur_ecrite(const liste_lignes& lignes, const bloc_lignes& bloc,
+                                              item_valeur item) {
+    std::string_view balise;
+    switch (item) {
+    case item_valeur::masse_molaire: balise = balises::masse_molaire; break;
+    case item_valeur::conductivite: balise = balises::conductivite; break;
+    case item_valeur::rayon: balise = balises::rayon; break;
+    }
+    const auto trouve = cherche_item(lignes, bloc, balise);
+    if (!trouve || trouve->ligne + 1 >= lignes.size()) return std::nullopt;
+    return std::string_view(lignes[trouve->ligne + 1]);
 }
 
 std::vector<std::string> lignes_nouveau_bloc(const nouveau_bloc& b) {

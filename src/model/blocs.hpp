@@ -120,9 +120,21 @@ std::optional<item_bloc> cherche_item(const liste_lignes& lignes, const bloc_lig
 std::optional<std::size_t> ligne_nouvel_item(const liste_lignes& lignes, const bloc_lignes& bloc,
                                              std::string_view balise);
 
+/// The value lines of the block's "<Log K>" list, in file order; each value's temperature is on
+/// the line after it. Empty when the block has no list.
+std::vector<std::size_t> lignes_valeurs_log_k(const liste_lignes& lignes, const bloc_lignes& bloc);
+
 /// The value line paired with the temperature "25" in the block's "<Log K>" list (the last such
 /// pair, the one the reader keeps); nullopt when there is none.
 std::optional<std::size_t> ligne_log_k_25(const liste_lignes& lignes, const bloc_lignes& bloc);
+
+/// The one-value items whose text the records turn into a number; a command that must keep the
+/// text as the file writes it ("8.450", not 8.45) reads it with `valeur_ecrite`.
+enum class item_valeur { masse_molaire, conductivite, rayon };
+
+/// The value line of the block's item, as written; nullopt when the block has no such item.
+std::optional<std::string_view> valeur_ecrite(const liste_lignes& lignes, const bloc_lignes& bloc,
+                                              item_valeur item);
 
 /// The element block of a new aqueous, mineral or organic species, as the program writes it:
 /// common part, optional synonym, sub-type or family, charge and conductivity, formula, diameter,

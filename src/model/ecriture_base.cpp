@@ -174,7 +174,7 @@ std::variant<std::string, message_utilisateur> octets_a_ecrire(document& doc, co
     return octets;
 }
 
-resultat_ecriture ecrit_lignes(const liste_lignes& lignes, const std::string& chemin) {
+std::optional<std::string> ecrit_lignes(const liste_lignes& lignes, const std::string& chemin) {
     return ecrit_fichier(chemin, octets_lignes(lignes));
 }
 

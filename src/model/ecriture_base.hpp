@@ -73,6 +73,6 @@ std::variant<std::string, message_utilisateur> octets_a_ecrire(document& doc,
 /// Writes `lignes` to `chemin` as `octets_lignes` does, through a temporary file of the same
 /// folder renamed over `chemin` once complete and flushed to disk (`ecrit_fichier`): on failure
 /// the previous file is left byte for byte as it was and no temporary file remains.
-resultat_ecriture ecrit_lignes(const liste_lignes& lignes, const std::string& chemin);
+std::optional<std::string> ecrit_lignes(const liste_lignes& lignes, const std::string& chemin);
 
 } // namespace kelvarin

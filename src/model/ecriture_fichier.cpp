@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <variant>
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -40,12 +41,8 @@ class descripteur {
     int fd_;
 };
 
-resultat_ecriture echec(std::string raison) {
-    return {false, std::move(raison)};
-}
-
-resultat_ecriture echec_systeme(int numero_erreur) {
-    return echec(raison_systeme(numero_erreur));
+std::optional<std::string> echec_systeme(int numero_erreur) {
+    return raison_systeme(numero_erreur);
 }
 
 std::string dossier_de(const std::string& chemin) {
@@ -68,43 +65,32 @@ struct cible {
     struct stat etat {};
 };
 
-bool resout_cible(const std::string& chemin, cible& c, std::string& raison) {
+// The target, or why it cannot be replaced.
+std::variant<cible, std::string> resout_cible(const std::string& chemin) {
+    cible c;
     c.chemin = chemin;
     struct stat lien {};
     if (::lstat(chemin.c_str(), &lien) != 0) {
-        if (errno == ENOENT) return true; // a new file; a missing folder fails at creation
-        raison = raison_systeme(errno);
-        return false;
+        if (errno == ENOENT) return c; // a new file; a missing folder fails at creation
+        return raison_systeme(errno);
     }
     if (S_ISLNK(lien.st_mode)) {
         char resolu[PATH_MAX];
-        if (::realpath(chemin.c_str(), resolu) == nullptr) {
-            if (errno == ENOENT)
-                raison = "lien symbolique vers un fichier qui n'existe pas";
-            else
-                raison = raison_systeme(errno);
-            return false;
-        }
+        if (::realpath(chemin.c_str(), resolu) == nullptr)
+            return errno == ENOENT ? "lien symbolique vers un fichier qui n'existe pas"
+                                   : raison_systeme(errno);
         c.chemin = resolu;
-        if (::stat(c.chemin.c_str(), &c.etat) != 0) {
-            raison = raison_systeme(errno);
-            return false;
-        }
+        if (::stat(c.chemin.c_str(), &c.etat) != 0) return raison_systeme(errno);
     } else {
         c.etat = lien;
     }
     c.existe = true;
     // Replacing a device, a FIFO or a socket by a regular file would break the system (as root,
     // "/dev/null"); a folder cannot be replaced at all.
-    if (S_ISDIR(c.etat.st_mode)) {
-        raison = "c'est un dossier, pas un fichier";
-        return false;
-    }
-    if (!S_ISREG(c.etat.st_mode)) {
-        raison = "ce n'est pas un fichier ordinaire (périphérique, tube ou socket)";
-        return false;
-    }
-    return true;
+    if (S_ISDIR(c.etat.st_mode)) return "c'est un dossier, pas un fichier";
+    if (!S_ISREG(c.etat.st_mode))
+        return "ce n'est pas un fichier ordinaire (périphérique, tube ou socket)";
+    return c;
 }
 
 // The temporary file of the save under way (the program makes one at a time), where a signal
@@ -228,17 +214,17 @@ int synchronise_disque(int descripteur) {
     return ::fdatasync(descripteur);
 }
 
-resultat_ecriture ecrit_fichier(const std::string& chemin, std::string_view octets,
-                                const synchronisation& synchronise) {
-    if (chemin.empty()) return echec("aucun nom de fichier");
-    cible c;
-    std::string raison;
-    if (!resout_cible(chemin, c, raison)) return echec(raison);
+std::optional<std::string> ecrit_fichier(const std::string& chemin, std::string_view octets,
+                                         const synchronisation& synchronise) {
+    if (chemin.empty()) return "aucun nom de fichier";
+    auto resolue = resout_cible(chemin);
+    if (auto* raison = std::get_if<std::string>(&resolue)) return std::move(*raison);
+    const cible& c = std::get<cible>(resolue);
     // The rename needs only the folder's permission: without this check a protected file, or
     // another user's, would be replaced all the same.
     if (c.existe)
         if (auto refus = refus_remplacement(c.etat.st_mode, c.etat.st_uid, ::geteuid()))
-            return echec(std::move(*refus));
+            return refus;
 
     const std::string dossier = dossier_de(c.chemin);
     std::string temporaire;
@@ -269,10 +255,9 @@ resultat_ecriture ecrit_fichier(const std::string& chemin, std::string_view octe
     // the file itself is on disk by then.
     descripteur rep(::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (rep.get() >= 0 && ::fsync(rep.get()) != 0 && errno != EINVAL)
-        return echec("le fichier a été remplacé mais son dossier n'a pas pu être écrit sur le "
-                     "disque (" +
-                     raison_systeme(errno) + ")");
-    return {true, {}};
+        return "le fichier a été remplacé mais son dossier n'a pas pu être écrit sur le disque (" +
+               raison_systeme(errno) + ")";
+    return std::nullopt;
 }
 
 } // namespace kelvarin

@@ -12,12 +12,6 @@
 
 namespace kelvarin {
 
-/// Outcome of writing a file; `raison` says in French why it failed ("disque plein", ...).
-struct resultat_ecriture {
-    bool reussi = false;
-    std::string raison;
-};
-
 /// Flushes an open file to disk as fdatasync does: 0 on success, -1 with errno set on failure.
 using synchronisation = std::function<int(int descripteur)>;
 
@@ -40,8 +34,9 @@ std::optional<std::string> refus_remplacement(mode_t mode, uid_t proprietaire, u
 /// other keeps its permissions, and its owner and group when the program runs as root. A
 /// symbolic link is followed and its target replaced; a dangling link, a loop of links and any
 /// target that is not a regular file (a device, a FIFO, a folder) are refused without touching
-/// anything.
-resultat_ecriture ecrit_fichier(const std::string& chemin, std::string_view octets,
-                                const synchronisation& synchronise = synchronise_disque);
+/// anything. Returns nullopt once the file is written, else why it was not, in French ("disque
+/// plein", ...).
+std::optional<std::string> ecrit_fichier(const std::string& chemin, std::string_view octets,
+                                         const synchronisation& synchronise = synchronise_disque);
 
 } // namespace kelvarin

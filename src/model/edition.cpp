@@ -413,13 +413,19 @@ message_utilisateur message_introuvable() {
     return {"Espèce introuvable dans la base.", "Attention !", {}};
 }
 
+// A text item missing from a block is never "already" any non-blank text.
+struct jamais_deja {
+    bool operator()(const auto&) const { return false; }
+};
+
 // One tagged item of a species: the text is checked, the line and the record change together,
 // and a block that already holds the text is left alone. `deja` says whether the record already
-// has the value, for a block without the item (then nothing is added either).
-template <typename Pose, typename Deja>
+// has the value, for a block without the item (then nothing is added either): a number item
+// missing from the block reads as 0 in the record.
+template <typename Pose, typename Deja = jamais_deja>
 std::optional<message_utilisateur>
 modifie_item(document& doc, entier table, entier position, std::string_view balise,
-             std::string_view champ, std::string_view texte, Pose&& pose, Deja&& deja) {
+             std::string_view champ, std::string_view texte, Pose&& pose, Deja&& deja = {}) {
     if (auto refus = refus_valeur(texte, champ, true)) return refus;
     const auto bloc = bloc_de(doc, table, position);
     if (!bloc) return message_introuvable();
@@ -479,9 +485,7 @@ modifie_mot(document& doc, entier table, entier position, std::string_view balis
     };
     if (code != aucun)
         return modifie_item(doc, table, position, balise, "Le sous-type",
-                            mots[static_cast<std::size_t>(code)], pose, [](const auto&) {
-                                return false;
-                            });
+                            mots[static_cast<std::size_t>(code)], pose);
     const auto bloc = bloc_de(doc, table, position);
     if (!bloc) return message_introuvable();
     if (!cherche_item(doc.lignes_base, *bloc, balise)) return std::nullopt;
@@ -608,7 +612,7 @@ std::optional<message_utilisateur> modifie_synonyme(document& doc, entier table,
                                                     std::string_view texte) {
     return modifie_item(
         doc, table, position, balises::synonyme, "Le synonyme", texte,
-        [&](auto& r) { r.synonyme = texte; }, [](const auto&) { return false; });
+        [&](auto& r) { r.synonyme = texte; });
 }
 
 std::optional<message_utilisateur> modifie_formule(document& doc, entier table, entier position,
@@ -622,8 +626,7 @@ std::optional<message_utilisateur> modifie_formule(document& doc, entier table, 
         doc, table, position, balises::formule, "La formule", texte,
         [&](auto& r) {
             if constexpr (requires { r.formule_brute; }) r.formule_brute = texte;
-        },
-        [](const auto&) { return false; });
+        });
 }
 
 std::optional<message_utilisateur> modifie_conductivite(document& doc, entier table,

@@ -93,7 +93,8 @@ std::optional<message_utilisateur> modifie_genre(document& doc, entier table, en
 /// block's "<Composition>" and "</Composition>" lines (coefficient with `decimal`, identifier).
 /// Coefficients are stored as the file will read them back; the same terms change nothing.
 /// Message when the block has no "<Composition>" item or a term's identifier cannot stand on a
-/// line; then nothing changes.
+/// line; then nothing changes. The species' derived quantities and those of the species formed
+/// from it are left to `recalcule_especes`.
 std::optional<message_utilisateur> remplace_reaction(document& doc, entier table, entier position,
                                                      const array_composeurs& composeurs);
 
@@ -101,7 +102,8 @@ std::optional<message_utilisateur> remplace_reaction(document& doc, entier table
 /// `texte` as typed. Message when `texte` is no number, or when the block has no "<Log K>" pair
 /// for 25 (then a pair is added at the end of its "<Log K>" list, or a "<Log K>" list at the start
 /// of its "<Thermo>" item, and the message says so; `nullopt` means stored silently). The text
-/// the block already holds changes nothing.
+/// the block already holds changes nothing. The free enthalpies derived from the log K are left
+/// to `recalcule_especes`.
 std::optional<message_utilisateur> modifie_log_k(document& doc, entier table, entier position,
                                                  std::string_view texte);
 

@@ -150,21 +150,23 @@ template <typename F> void pour_chaque_terme(const document& doc, F&& f) {
     });
 }
 
-// The species formed from the one at `depart`, at any depth, each after those of them it is
-// formed from (a cycle is cut where it closes).
-std::vector<place_espece> formees_de(const document& doc, place_espece depart) {
+// The species of `departs` and those formed from them at any depth, each after those of them it
+// is formed from (a cycle is cut where it closes). The terms are indexed once, so that a command
+// editing many species derives them all for the price of one walk over the base.
+std::vector<place_espece> a_deriver_depuis(const document& doc,
+                                           const std::vector<place_espece>& departs) {
     std::map<place_espece, std::vector<place_espece>> utilisee_par;
     pour_chaque_terme(doc, [&](place_espece s, const composeur& c) {
         if (c.categorie != table_aucune) utilisee_par[{c.categorie, c.indice}].push_back(s);
     });
-    std::set<place_espece> atteintes;
-    std::vector<place_espece> a_voir = {depart};
+    std::set<place_espece> atteintes(departs.begin(), departs.end());
+    std::vector<place_espece> a_voir = departs;
     while (!a_voir.empty()) {
         const place_espece p = a_voir.back();
         a_voir.pop_back();
         if (const auto it = utilisee_par.find(p); it != utilisee_par.end())
             for (place_espece s : it->second)
-                if (s != depart && atteintes.insert(s).second) a_voir.push_back(s);
+                if (atteintes.insert(s).second) a_voir.push_back(s);
     }
     std::vector<place_espece> ordre;
     std::set<place_espece> vues;
@@ -178,6 +180,8 @@ std::vector<place_espece> formees_de(const document& doc, place_espece depart) {
         });
         ordre.push_back(s);
     };
+    for (place_espece s : departs)
+        visite(s);
     for (place_espece s : atteintes)
         visite(s);
     return ordre;
@@ -261,8 +265,7 @@ std::optional<message_utilisateur> ajoute_bloc(document& doc,
         const entier code = resout_terme(doc, c.identifiant, position);
         if (code != c.categorie || position != c.indice) a_deriver.insert(s);
     });
-    for (place_espece s : a_deriver)
-        recalcule_espece(doc, s.first, s.second);
+    recalcule_especes(doc, std::vector<place_espece>(a_deriver.begin(), a_deriver.end()));
     return std::nullopt;
 }
 
@@ -292,14 +295,13 @@ std::optional<message_utilisateur> remplace_bloc(document& doc, entier table, en
     if (doc.lignes_base[b.debut] != lignes.front()) remplace_ligne(doc, b.debut, lignes.front());
     if (doc.lignes_base[fin] != lignes.back()) remplace_ligne(doc, fin, lignes.back());
     modifie_enregistrement(doc, table, position, [&](enregistrement& e) { e = record; });
-    for (place_espece s : formees_de(doc, {table, position}))
-        derive_en_place(doc, s.first, s.second);
+    recalcule_especes(doc, {{table, position}});
     return std::nullopt;
 }
 
-void recalcule_espece(document& doc, entier table, entier position) {
-    derive_en_place(doc, table, position);
-    for (place_espece s : formees_de(doc, {table, position}))
+void recalcule_especes(document& doc, const std::vector<std::pair<entier, entier>>& especes) {
+    if (especes.empty()) return;
+    for (place_espece s : a_deriver_depuis(doc, especes))
         derive_en_place(doc, s.first, s.second);
 }
 

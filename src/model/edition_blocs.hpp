@@ -27,7 +27,7 @@ lit_bloc_seul(const document& doc, const std::vector<std::string>& lignes);
 /// terms resolved in `doc` and its molar mass, free enthalpy and atoms derived from them as the
 /// reader derives them, at the end of its table; its identifier at the end of
 /// `liste_identifiants` (a gas's excepted). Species with a term that now resolves to it are
-/// derived again (`recalcule_espece`). Message, nothing changed, when `lit_bloc_seul`
+/// derived again (`recalcule_especes`). Message, nothing changed, when `lit_bloc_seul`
 /// refuses, when the identifier is already used in the base (`usage_du_nom`), or when the base
 /// has no "</Base>" line right after its last block.
 std::optional<message_utilisateur> ajoute_bloc(document& doc,
@@ -41,10 +41,12 @@ std::optional<message_utilisateur> ajoute_bloc(document& doc,
 std::optional<message_utilisateur> remplace_bloc(document& doc, entier table, entier position,
                                                  const std::vector<std::string>& lignes);
 
-/// Resolves the terms of the species at (table, position) and derives its molar mass, free
-/// enthalpy and atoms from them as the reader does, then those of every species formed from it
-/// at any depth, each after those it is formed from: the records hold what a new reading of the
-/// base would give. Records that this does not change are left alone.
-void recalcule_espece(document& doc, entier table, entier position);
+/// Resolves the terms of each species of `especes` (table code, 1-based position) and derives
+/// its molar mass, free enthalpy and atoms from them as the reader does, then those of every
+/// species formed from them at any depth, each after those it is formed from: the records hold
+/// what a new reading of the base would give. Records that this does not change are left alone.
+/// `modifie_log_k` and `remplace_reaction` leave the derived quantities to this, so that a
+/// command changing many log K walks the base once.
+void recalcule_especes(document& doc, const std::vector<std::pair<entier, entier>>& especes);
 
 } // namespace kelvarin

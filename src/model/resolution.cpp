@@ -1,6 +1,7 @@
 #include "model/resolution.hpp"
 
 #include "model/composition.hpp"
+#include "model/index_textes.hpp"
 #include "model/parallele.hpp"
 #include "model/tables.hpp"
 
@@ -23,22 +24,7 @@ namespace {
 // per term instead of up to four matters once the tables outgrow the processor's caches.
 class index_especes {
   public:
-    explicit index_especes(const document& doc) {
-        // Sized by the texts actually indexed (most species have no formula): a table twice
-        // too large is twice the cache misses on a large base.
-        std::size_t n = doc.table_base.size();
-        auto compte = [&n](const auto& table) {
-            for (const auto& e : table)
-                n += e.formule_brute.empty() ? 1 : 2;
-        };
-        compte(doc.table_aqueux);
-        compte(doc.table_mineraux);
-        compte(doc.table_organiques);
-        std::size_t capacite = 16;
-        while (capacite < 2 * n)
-            capacite *= 2;
-        cases_.assign(capacite, {});
-        masque_ = capacite - 1;
+    explicit index_especes(const document& doc) : index_(nombre_de_noms(doc)) {
         for (std::size_t k = 0; k < doc.table_base.size(); ++k)
             ajoute(doc.table_base[k].identifiant, table_de_base, k);
         ajoute_table(doc.table_aqueux, table_aqueuse, &element_aqueux::identifiant);
@@ -52,42 +38,26 @@ class index_especes {
     // Table code and 1-based position of the species named `texte`; (0, 0) when none.
     std::pair<entier, entier> trouve(std::string_view texte) const {
         if (texte.empty()) return {table_aucune, 0};
-        const std::size_t h = std::hash<std::string_view>{}(texte);
-        for (std::size_t i = h & masque_;; i = (i + 1) & masque_) {
-            const case_index& c = cases_[i];
-            if (c.donnees == nullptr) return {table_aucune, 0};
-            if (c.empreinte == static_cast<std::uint32_t>(h) && c.longueur == texte.size() &&
-                std::string_view(c.donnees, c.longueur) == texte)
-                return {c.categorie, c.position};
-        }
+        const auto* p = index_.trouve(texte);
+        return p ? *p : std::pair<entier, entier>{table_aucune, 0};
     }
 
   private:
-    // Open addressing in one flat array: a look-up touches its slot and the text it names,
-    // where a node-based map also chases a node; at a few hundred thousand species each of
-    // those is a cache miss.
-    struct case_index {
-        const char* donnees = nullptr;
-        std::uint32_t longueur = 0;
-        std::uint32_t empreinte = 0;
-        entier categorie = table_aucune;
-        entier position = 0;
-    };
+    // The texts actually indexed (most species have no formula).
+    static std::size_t nombre_de_noms(const document& doc) {
+        std::size_t n = doc.table_base.size();
+        auto compte = [&n](const auto& table) {
+            for (const auto& e : table)
+                n += e.formule_brute.empty() ? 1 : 2;
+        };
+        compte(doc.table_aqueux);
+        compte(doc.table_mineraux);
+        compte(doc.table_organiques);
+        return n;
+    }
 
     void ajoute(std::string_view texte, entier categorie, std::size_t k) {
-        if (texte.empty()) return;
-        const std::size_t h = std::hash<std::string_view>{}(texte);
-        for (std::size_t i = h & masque_;; i = (i + 1) & masque_) {
-            case_index& c = cases_[i];
-            if (c.donnees == nullptr) {
-                c = {texte.data(), static_cast<std::uint32_t>(texte.size()),
-                     static_cast<std::uint32_t>(h), categorie, static_cast<entier>(k + 1)};
-                return;
-            }
-            if (c.empreinte == static_cast<std::uint32_t>(h) &&
-                std::string_view(c.donnees, c.longueur) == texte)
-                return; // the first species that answers to a text keeps it
-        }
+        if (!texte.empty()) index_.ajoute(texte, {categorie, static_cast<entier>(k + 1)});
     }
     template <typename Table, typename Champ>
     void ajoute_table(const Table& table, entier categorie, Champ champ) {
@@ -95,8 +65,7 @@ class index_especes {
             ajoute(table[k].*champ, categorie, k);
     }
 
-    std::vector<case_index> cases_;
-    std::size_t masque_ = 0;
+    index_textes<std::pair<entier, entier>> index_;
 };
 
 // What a formed species borrows from one of its terms.

@@ -329,6 +329,49 @@ TEST_F(CommandeModification, reaction_de_trois_termes_six_lignes) {
     ATTEND_COHERENCE(doc);
 }
 
+// The quantities the records derive from a log K and a reaction (free enthalpy, molar mass,
+// atoms), in the species edited and in those formed from it (Trona(s) from CO2(aq)), are right
+// after the command what a new reading of the written lines gives: a comparison or an import
+// made before saving must not see stale values.
+TEST_F(CommandeModification, valeurs_derivees_comme_a_la_relecture) {
+    const std::string texte = test::texte_base_modification();
+    const struct {
+        const char* nom;
+        const char* espece;
+        std::function<void(fiche_espece&, etat_commandes&)> change;
+    } cas[] = {
+        {"log K", "CO2(aq)", [](fiche_espece& f, etat_commandes&) { f.log_k.texte = "17.5"; }},
+        {"réaction", "CO2(aq)",
+         [](fiche_espece&, etat_commandes& e) {
+             e.reaction_modifiee = true;
+             e.composeurs_reaction = {{1, "HCO3[-]", table_aqueuse, 1},
+                                      {1, "H[+]", table_de_base, 2},
+                                      {-1, "H2O", table_de_base, 1}};
+         }},
+        {"log K et réaction", "CO2(aq)",
+         [](fiche_espece& f, etat_commandes& e) {
+             f.log_k.texte = "6.35";
+             e.reaction_modifiee = true;
+             e.composeurs_reaction = {{1, "HCO3[-]", table_aqueuse, 1},
+                                      {1, "H[+]", table_de_base, 2},
+                                      {-1, "H2O", table_de_base, 1}};
+         }},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        doc = test::document_depuis(texte);
+        const document avant = doc;
+        EXPECT_TRUE(modifie(c.espece, c.change).empty());
+        const document relu = test::document_depuis(octets_lignes(doc.lignes_base));
+        EXPECT_NE(doc.table_mineraux, avant.table_mineraux) << "Trona(s) is formed from it";
+        EXPECT_EQ(doc.table_aqueux, relu.table_aqueux);
+        EXPECT_EQ(doc.table_mineraux, relu.table_mineraux);
+        EXPECT_EQ(doc.table_organiques, relu.table_organiques);
+        EXPECT_EQ(doc.table_gazeux, relu.table_gazeux);
+        ATTEND_COHERENCE(doc);
+    }
+}
+
 // Without a value for 25 °C the pair is added at the end of the list and the user is told; no
 // line outside the block changes.
 TEST_F(CommandeModification, log_k_sans_valeur_pour_25_ajoute_la_paire) {

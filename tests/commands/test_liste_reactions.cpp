@@ -2,6 +2,7 @@
 #include "commun/fixtures.hpp"
 #include "commun/interlocuteur_script.hpp"
 #include "model/coherence.hpp"
+#include "model/ecriture_base.hpp"
 #include "model/nombres.hpp"
 
 #include <gtest/gtest.h>
@@ -176,6 +177,10 @@ TEST(commande_liste_reactions, ecrit_le_log_k_tape_dans_la_fiche_et_la_ligne) {
         EXPECT_EQ(ui.curseur_occupe_actif, 0) << c.nom;
         EXPECT_EQ(ui.curseur_occupe_poses, c.ecrit ? 1 : 0) << c.nom << ": one per row written";
         EXPECT_EQ(verifie_coherence(doc), std::nullopt);
+        // The free enthalpies follow the new log K at once, as a new reading would give them.
+        const document relu = test::document_depuis(octets_lignes(doc.lignes_base));
+        EXPECT_EQ(doc.table_aqueux, relu.table_aqueux) << c.nom;
+        EXPECT_EQ(doc.table_mineraux, relu.table_mineraux) << c.nom;
     }
 }
 

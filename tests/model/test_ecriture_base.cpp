@@ -154,7 +154,7 @@ TEST(ecrit_lignes, remplace_le_contenu_et_garde_les_droits) {
     }
     fs::permissions(chemin, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
-    ASSERT_TRUE(ecrit_lignes({"<Version>", "éthanol"}, chemin).reussi);
+    ASSERT_EQ(ecrit_lignes({"<Version>", "éthanol"}, chemin), std::nullopt);
 
     EXPECT_EQ(lit_fichier(chemin), "<Version>\néthanol\n");
     EXPECT_EQ(fs::status(chemin).permissions(),
@@ -168,9 +168,9 @@ TEST(ecrit_lignes, remplace_le_contenu_et_garde_les_droits) {
 TEST(ecrit_lignes, dossier_absent_echoue_avec_une_raison) {
     QTemporaryDir dossier;
     const std::string chemin = dossier.filePath("absent/base.equ").toStdString();
-    const resultat_ecriture r = ecrit_lignes({"<Version>"}, chemin);
-    EXPECT_FALSE(r.reussi);
-    EXPECT_FALSE(r.raison.empty());
+    const auto raison = ecrit_lignes({"<Version>"}, chemin);
+    ASSERT_TRUE(raison.has_value());
+    EXPECT_FALSE(raison->empty());
     EXPECT_FALSE(std::filesystem::exists(chemin));
 }
 

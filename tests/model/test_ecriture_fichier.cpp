@@ -45,10 +45,15 @@ std::set<std::string> noms(const std::string& dossier) {
 // whose limits or mounts must not reach the test program.
 enum class moyen { direct, fsync_en_echec, limite_de_taille, systeme_plein };
 
+// What the child saw of its save: nullopt when it wrote the file, else why it did not.
+struct issue_enfant {
+    std::optional<std::string> raison;
+};
+
 // Runs the save in a child that reports through a pipe; "SKIP" when the child cannot set up
 // its case (no right to mount here).
-std::optional<resultat_ecriture> dans_un_enfant(moyen m, const std::string& dossier,
-                                                const std::string& chemin) {
+std::optional<issue_enfant> dans_un_enfant(moyen m, const std::string& dossier,
+                                           const std::string& chemin) {
     int tube[2];
     if (::pipe(tube) != 0) return std::nullopt;
     const pid_t pid = ::fork();
@@ -75,13 +80,13 @@ std::optional<resultat_ecriture> dans_un_enfant(moyen m, const std::string& doss
             for (int k = 0; k < 64 && remplissage.write(bloc.data(), bloc.size()); ++k)
                 remplissage.flush();
         }
-        const resultat_ecriture r = ecrit_fichier(chemin, nouveau);
+        const auto raison = ecrit_fichier(chemin, nouveau);
         // The child's own view of the file: the tmpfs is not visible to the parent.
         const std::string apres = lit_fichier(chemin).value_or("<absent>");
         std::set<std::string> restes = noms(dossier);
         restes.erase("remplissage");
         const bool propre = apres == ancien && restes == std::set<std::string>{"base.equ"};
-        rapporte((r.reussi ? "1" : "0") + std::string(propre ? "P" : "S") + r.raison, 0);
+        rapporte((raison ? "0" : "1") + std::string(propre ? "P" : "S") + raison.value_or(""), 0);
     }
     ::close(tube[1]);
     std::string recu;
@@ -93,7 +98,8 @@ std::optional<resultat_ecriture> dans_un_enfant(moyen m, const std::string& doss
     ::waitpid(pid, &etat, 0);
     if (recu == "SKIP" || recu.size() < 2) return std::nullopt;
     EXPECT_EQ(recu[1], 'P') << "the child saw the old file changed or a temporary file left";
-    return resultat_ecriture{recu[0] == '1', recu.substr(2)};
+    if (recu[0] == '1') return issue_enfant{};
+    return issue_enfant{recu.substr(2)};
 }
 
 TEST(ecrit_fichier, echec_laisse_l_ancien_fichier_intact_et_dit_pourquoi_en_francais) {
@@ -167,16 +173,16 @@ TEST(ecrit_fichier, echec_laisse_l_ancien_fichier_intact_et_dit_pourquoi_en_fran
         }
         const std::set<std::string> avant = noms(dossier);
 
-        std::optional<resultat_ecriture> r;
+        std::optional<issue_enfant> r;
         switch (c.comment) {
         case moyen::direct:
-            r = ecrit_fichier(chemin, nouveau);
+            r = issue_enfant{ecrit_fichier(chemin, nouveau)};
             break;
         case moyen::fsync_en_echec:
-            r = ecrit_fichier(chemin, nouveau, [](int) {
+            r = issue_enfant{ecrit_fichier(chemin, nouveau, [](int) {
                 errno = EIO;
                 return -1;
-            });
+            })};
             break;
         case moyen::limite_de_taille:
         case moyen::systeme_plein:
@@ -187,8 +193,7 @@ TEST(ecrit_fichier, echec_laisse_l_ancien_fichier_intact_et_dit_pourquoi_en_fran
             std::cout << "[ SKIPPED  ] " << c.nom << ": cannot be set up here\n";
             continue;
         }
-        EXPECT_FALSE(r->reussi);
-        EXPECT_EQ(r->raison, c.raison);
+        EXPECT_EQ(r->raison, std::optional<std::string>(c.raison));
         EXPECT_EQ(lit_fichier(dossier + "/base.equ"), ancien) << "the old file is untouched";
         EXPECT_EQ(noms(dossier), avant) << "no temporary file left, nothing replaced";
     }
@@ -255,14 +260,14 @@ TEST(ecrit_fichier, signal_de_fin_pendant_l_ecriture_ne_laisse_pas_de_temporaire
         if (pid == 0) {
             std::signal(c.signal, c.avant);
             // The signal arrives once the temporary file holds the new bytes, before the rename.
-            const resultat_ecriture r = ecrit_fichier(chemin, nouveau, [&](int fd) {
+            const auto raison = ecrit_fichier(chemin, nouveau, [&](int fd) {
                 std::raise(c.signal);
                 return synchronise_disque(fd);
             });
             // Still running: the save went on, and the program's disposition is back.
             struct sigaction apres {};
             ::sigaction(c.signal, nullptr, &apres);
-            const bool attendu = r.reussi && apres.sa_handler == c.avant &&
+            const bool attendu = !raison && apres.sa_handler == c.avant &&
                                  (c.avant != compte_signal || signaux_recus == 1);
             ::_exit(attendu ? 0 : 1);
         }
@@ -288,8 +293,8 @@ TEST(ecrit_fichier, lien_symbolique_ecrit_sa_cible_et_reste_un_lien) {
     ecrit_brut(dossier + "/ailleurs/base.equ", ancien);
     fs::create_symlink("ailleurs/base.equ", dossier + "/lien.equ");
 
-    const resultat_ecriture r = ecrit_fichier(dossier + "/lien.equ", nouveau);
-    ASSERT_TRUE(r.reussi) << r.raison;
+    const auto raison = ecrit_fichier(dossier + "/lien.equ", nouveau);
+    ASSERT_FALSE(raison.has_value()) << *raison;
     EXPECT_TRUE(fs::is_symlink(dossier + "/lien.equ"));
     EXPECT_EQ(lit_fichier(dossier + "/ailleurs/base.equ"), nouveau);
     EXPECT_EQ(noms(dossier + "/ailleurs"), std::set<std::string>{"base.equ"});
@@ -306,8 +311,8 @@ TEST(ecrit_fichier, fichier_remplace_garde_ses_droits_et_son_proprietaire) {
         ASSERT_EQ(::chown(chemin.c_str(), 4242, 4343), 0);
     }
 
-    const resultat_ecriture r = ecrit_fichier(chemin, nouveau);
-    ASSERT_TRUE(r.reussi) << r.raison;
+    const auto raison = ecrit_fichier(chemin, nouveau);
+    ASSERT_FALSE(raison.has_value()) << *raison;
     struct stat etat {};
     ASSERT_EQ(::stat(chemin.c_str(), &etat), 0);
     EXPECT_EQ(etat.st_mode & 07777, 0640u);
@@ -322,9 +327,9 @@ TEST(ecrit_fichier, nouveau_fichier_suit_le_umask) {
     QTemporaryDir temporaire;
     const std::string chemin = temporaire.path().toStdString() + "/neuve.equ";
     const mode_t ancien_masque = ::umask(027);
-    const resultat_ecriture r = ecrit_fichier(chemin, "");
+    const auto raison = ecrit_fichier(chemin, "");
     ::umask(ancien_masque);
-    ASSERT_TRUE(r.reussi) << r.raison;
+    ASSERT_FALSE(raison.has_value()) << *raison;
     struct stat etat {};
     ASSERT_EQ(::stat(chemin.c_str(), &etat), 0);
     EXPECT_EQ(etat.st_mode & 07777, 0640u);

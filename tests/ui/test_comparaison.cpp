@@ -6,6 +6,7 @@
 #include "commun/interlocuteur_script.hpp"
 #include "model/coherence.hpp"
 #include "model/edition.hpp"
+#include "model/edition_blocs.hpp"
 #include "model/tables.hpp"
 #include "ui/comparaison.hpp"
 
@@ -30,6 +31,7 @@ struct deux_bases {
         supprime_especes_document(ici, {"Trona(s)"});
         const entier p = indice_exact(ailleurs.table_aqueux, "HCO3[-]");
         modifie_log_k(ailleurs, table_aqueuse, p, "9.99");
+        recalcule_especes(ailleurs, {{table_aqueuse, p}});
     }
 };
 
@@ -37,6 +39,18 @@ struct deux_bases {
 int rang_de(QTableView& table, const QString& espece) {
     for (int r = 0; r < table.model()->rowCount(); ++r)
         if (table.model()->index(r, 0).data().toString() == espece) return r;
+    return -1;
+}
+
+QString libelle(champ_espece champ) {
+    return QString::fromUtf8(libelle_champ(champ).data(),
+                             static_cast<qsizetype>(libelle_champ(champ).size()));
+}
+
+// The row of the detail that shows `champ`; -1 when none.
+int rang_detail(QTableWidget& detail, champ_espece champ) {
+    for (int r = 0; r < detail.rowCount(); ++r)
+        if (detail.item(r, 0)->text() == libelle(champ)) return r;
     return -1;
 }
 
@@ -96,19 +110,20 @@ class test_comparaison : public QObject {
         QCOMPARE(s.table().model()->rowCount(), toutes);
     }
 
-    // The detail shows every field, the ones that differ in bold, with both values.
+    // The detail shows every field, the ones that differ in bold, with both values: the log K
+    // and the free enthalpy derived from it.
     void detail() {
         session s;
         s.table().setCurrentIndex(s.table().model()->index(rang_de(s.table(), "HCO3[-]"), 0));
         auto* detail = s.fenetre.findChild<QTableWidget*>("Table_detail");
         QVERIFY(detail->rowCount() > 1);
-        int en_gras = 0;
+        QStringList en_gras;
         for (int r = 0; r < detail->rowCount(); ++r)
-            if (detail->item(r, 0)->font().bold()) {
-                ++en_gras;
-                QCOMPARE(detail->item(r, 2)->text(), QString("9.99"));
-            }
-        QCOMPARE(en_gras, 1);
+            if (detail->item(r, 0)->font().bold()) en_gras << detail->item(r, 0)->text();
+        QCOMPARE(en_gras, QStringList({libelle(champ_espece::log_k),
+                                       libelle(champ_espece::enthalpie_libre)}));
+        QCOMPARE(detail->item(rang_detail(*detail, champ_espece::log_k), 2)->text(),
+                 QString("9.99"));
     }
 
     // A species of the other base only comes in on "Importer la sélection"; the table is computed
@@ -124,16 +139,15 @@ class test_comparaison : public QObject {
 
         s.table().setCurrentIndex(s.table().model()->index(rang_de(s.table(), "HCO3[-]"), 0));
         auto* detail = s.fenetre.findChild<QTableWidget*>("Table_detail");
-        for (int r = 0; r < detail->rowCount(); ++r)
-            if (detail->item(r, 0)->font().bold()) detail->selectRow(r);
+        detail->selectRow(rang_detail(*detail, champ_espece::log_k));
         QVERIFY(s.fenetre.findChild<QPushButton*>("BitBtn_prendre")->isEnabled());
         clique(s.fenetre, "BitBtn_prendre");
         QCOMPARE(s.demandes.size(), std::size_t{2});
         QVERIFY(s.script.messages_affiches.empty());
-        // Its log K now agrees (the free enthalpy derived from it follows on the next load).
-        const int hco3 = rang_de(s.table(), "HCO3[-]");
-        QVERIFY(hco3 < 0 || !s.table().model()->index(hco3, 3).data().toString().contains(
-                                QString::fromUtf8(libelle_champ(champ_espece::log_k).data())));
+        // Its log K, and the free enthalpies derived from it here and in the species formed
+        // from it, now agree: nothing is left to compare.
+        QCOMPARE(rang_de(s.table(), "HCO3[-]"), -1);
+        QCOMPARE(s.table().model()->rowCount(), 0);
         QVERIFY(!verifie_coherence(s.b.ici));
     }
 
