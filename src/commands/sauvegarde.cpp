@@ -1,5 +1,7 @@
 #include "commands/sauvegarde.hpp"
 
+#include "model/ecriture_fichier.hpp"
+
 #include <filesystem>
 #include <variant>
 
@@ -18,6 +20,11 @@ message_utilisateur message_echec_sauvegarde(const std::string& chemin, const st
 issue_sauvegarde sauvegarde_base(document& doc, interlocuteur& qui, const horloge& h) {
     const std::optional<std::string> chemin = qui.choisit_fichier_sauvegarde();
     if (!chemin || chemin->empty()) return issue_sauvegarde::abandonnee;
+    // A file that cannot be replaced is said at once, not after asking whether to replace it.
+    if (const auto refus = refus_ecriture(*chemin)) {
+        qui.affiche(message_echec_sauvegarde(*chemin, *refus));
+        return issue_sauvegarde::echouee;
+    }
     std::error_code ec;
     if (std::filesystem::exists(*chemin, ec) &&
         !qui.confirme(question_ecrasement(), boutons::ok_annuler))

@@ -82,9 +82,9 @@ resultat_chargement charge_document(document& doc, const std::string& chemin_ato
         return r;
     }
     auto lignes = decode_texte(nom_fichier_base);
-    if (auto* refus = std::get_if<message_utilisateur>(&lignes)) {
+    if (auto* illisible = std::get_if<message_utilisateur>(&lignes)) {
         r.issue = resultat_chargement::etat::base_illisible;
-        r.messages.push_back(std::move(*refus));
+        r.messages.push_back(std::move(*illisible));
         return r;
     }
     charge_lignes(doc, std::move(std::get<liste_lignes>(lignes)), r);

@@ -214,17 +214,29 @@ int synchronise_disque(int descripteur) {
     return ::fdatasync(descripteur);
 }
 
-std::optional<std::string> ecrit_fichier(const std::string& chemin, std::string_view octets,
-                                         const synchronisation& synchronise) {
+// The target, or why it must not be written: no name, a target that is no regular file, or
+// one `refus_remplacement` protects. The rename needs only the folder's permission: without
+// this check a protected file, or another user's, would be replaced all the same.
+std::variant<cible, std::string> cible_remplacable(const std::string& chemin) {
     if (chemin.empty()) return "aucun nom de fichier";
     auto resolue = resout_cible(chemin);
+    if (const auto* c = std::get_if<cible>(&resolue); c && c->existe)
+        if (auto refus = refus_remplacement(c->etat.st_mode, c->etat.st_uid, ::geteuid()))
+            return std::move(*refus);
+    return resolue;
+}
+
+std::optional<std::string> refus_ecriture(const std::string& chemin) {
+    auto resolue = cible_remplacable(chemin);
+    if (auto* raison = std::get_if<std::string>(&resolue)) return std::move(*raison);
+    return std::nullopt;
+}
+
+std::optional<std::string> ecrit_fichier(const std::string& chemin, std::string_view octets,
+                                         const synchronisation& synchronise) {
+    auto resolue = cible_remplacable(chemin);
     if (auto* raison = std::get_if<std::string>(&resolue)) return std::move(*raison);
     const cible& c = std::get<cible>(resolue);
-    // The rename needs only the folder's permission: without this check a protected file, or
-    // another user's, would be replaced all the same.
-    if (c.existe)
-        if (auto refus = refus_remplacement(c.etat.st_mode, c.etat.st_uid, ::geteuid()))
-            return refus;
 
     const std::string dossier = dossier_de(c.chemin);
     std::string temporaire;

@@ -26,6 +26,11 @@ int synchronise_disque(int descripteur);
 /// nullopt when the file may be replaced (root then gives it back its owner and group).
 std::optional<std::string> refus_remplacement(mode_t mode, uid_t proprietaire, uid_t utilisateur);
 
+/// Why `ecrit_fichier` would refuse `chemin` before writing anything (a protected file, a
+/// folder, a dangling link...); nullopt when it may try. Lets a save refuse before it asks
+/// whether to replace the file.
+std::optional<std::string> refus_ecriture(const std::string& chemin);
+
 /// Writes `octets` to `chemin` through a temporary file of the same folder, flushed with
 /// `synchronise` and renamed over the target, then flushes the folder. On failure the previous
 /// file is left byte for byte as it was and no temporary file remains; so too when SIGHUP,

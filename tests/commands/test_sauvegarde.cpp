@@ -358,5 +358,38 @@ TEST_F(sauvegarde, ecriture_qui_echoue_laisse_l_ancien_fichier_intact) {
         << "no temporary file left behind";
 }
 
+// A file that cannot be replaced is said before the question whether to replace it: answering
+// "yes" to a save that is then refused would mislead. Nothing is written, version and date stay.
+TEST_F(sauvegarde, cible_irremplacable_refusee_sans_question) {
+    const std::string original = lit_fichier(test::chemin_donnees("base.equ")).value();
+    ecrit_fichier(chemin("base.equ"), original);
+    ecrit_fichier(chemin("protegee.equ"), "à garder\n");
+    ASSERT_EQ(::chmod(chemin("protegee.equ").c_str(), 0444), 0);
+    fs::create_directory(chemin("dossier.equ"));
+    fs::create_symlink("absente.equ", chemin("lien.equ"));
+    const struct {
+        const char* nom;
+        const char* raison;
+    } cas[] = {
+        {"protegee.equ", "fichier protégé en écriture"},
+        {"dossier.equ", "c'est un dossier, pas un fichier"},
+        {"lien.equ", "lien symbolique vers un fichier qui n'existe pas"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        document doc = charge(chemin("base.equ"));
+        const entier version = doc.version_base;
+        test::interlocuteur_script ui;
+        ui.fichiers_sauvegarde = {chemin(c.nom)};
+        ui.reponses_confirmation = {true};
+        EXPECT_EQ(sauvegarde_base(doc, ui, fixe(aout_2023)), issue_sauvegarde::echouee);
+        EXPECT_TRUE(ui.confirmations_demandees.empty());
+        ASSERT_EQ(ui.messages_affiches.size(), 1u);
+        EXPECT_EQ(ui.messages_affiches[0], message_echec_sauvegarde(chemin(c.nom), c.raison));
+        EXPECT_EQ(doc.version_base, version);
+    }
+    EXPECT_EQ(lit_fichier(chemin("protegee.equ")), "à garder\n");
+}
+
 } // namespace
 } // namespace kelvarin
