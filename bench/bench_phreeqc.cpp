@@ -37,9 +37,7 @@ void conversion(benchmark::State& state) {
     document atomes;
     lit_atomes_texte(atomes, texte_atomes_du_programme());
     const conversion_phreeqc c = convertit_phreeqc(*dat, atomes, "1-1-26");
-    std::string octets;
-    for (const std::string& l : c.lignes)
-        octets += l + "\n";
+    const std::string& octets = c.octets;
     double chargement = 1e300;
     for (int essai = 0; essai < 3; ++essai) {
         auto doc = std::make_unique<document>();
@@ -57,7 +55,7 @@ void conversion(benchmark::State& state) {
         const auto t0 = std::chrono::steady_clock::now();
         const conversion_phreeqc r = convertit_phreeqc(*dat, atomes, "1-1-26");
         secondes += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        benchmark::DoNotOptimize(r.lignes.data());
+        benchmark::DoNotOptimize(r.octets.data());
     }
     state.counters["especes"] = static_cast<double>(c.rapport.converties());
     state.counters["chargement_s"] = chargement;

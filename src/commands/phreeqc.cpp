@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace kelvarin {
 
@@ -199,7 +201,7 @@ std::string texte_charge(int z) {
 
 struct ligne_dat {
     std::size_t numero = 0; // of the physical line where it begins
-    std::string texte;
+    std::string_view texte; // into the .dat, or into a joined line kept beside
 };
 
 std::string_view sans_blancs(std::string_view s) {
@@ -209,8 +211,8 @@ std::string_view sans_blancs(std::string_view s) {
     return s.substr(debut, fin + 1 - debut);
 }
 
-std::vector<std::string> mots(std::string_view s) {
-    std::vector<std::string> m;
+std::vector<std::string_view> mots(std::string_view s) {
+    std::vector<std::string_view> m;
     std::size_t i = 0;
     while (i < s.size()) {
         while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == ','))
@@ -218,13 +220,13 @@ std::vector<std::string> mots(std::string_view s) {
         std::size_t j = i;
         while (j < s.size() && s[j] != ' ' && s[j] != '\t' && s[j] != ',')
             ++j;
-        if (j > i) m.emplace_back(s.substr(i, j - i));
+        if (j > i) m.push_back(s.substr(i, j - i));
         i = j;
     }
     return m;
 }
 
-std::vector<ligne_dat> lignes_logiques(std::string_view texte) {
+std::vector<ligne_dat> lignes_logiques(std::string_view texte, std::deque<std::string>& jointes) {
     std::vector<ligne_dat> sortie;
     std::size_t numero = 0, debut = 0;
     std::string en_cours;
@@ -244,12 +246,15 @@ std::vector<ligne_dat> lignes_logiques(std::string_view texte) {
             if (fin == texte.size()) break;
             continue;
         }
-        en_cours += std::string(l);
-        std::string_view reste = en_cours;
+        std::string_view reste = l;
+        if (!en_cours.empty()) {
+            jointes.push_back(en_cours + std::string(l));
+            reste = jointes.back();
+        }
         while (true) {
             const auto pv = reste.find(';');
             const std::string_view morceau = sans_blancs(reste.substr(0, pv));
-            if (!morceau.empty()) sortie.push_back({numero_en_cours, std::string(morceau)});
+            if (!morceau.empty()) sortie.push_back({numero_en_cours, morceau});
             if (pv == std::string_view::npos) break;
             reste = reste.substr(pv + 1);
         }
@@ -273,6 +278,12 @@ constexpr std::string_view mots_cles[] = {
     "SURFACE_S", "DELTA_H_PHASE", "DELTA_H_SPECIES", "LOGK", "PHASES_DATA"};
 
 std::optional<std::string> mot_cle(std::string_view premier) {
+    // Most lines start with an option, a number or a formula: only letters and "_" make a
+    // keyword.
+    if (premier.size() < 3 || !std::all_of(premier.begin(), premier.end(), [](char c) {
+            return est_majuscule(c) || est_minuscule(c) || c == '_';
+        }))
+        return std::nullopt;
     std::string m;
     for (char c : premier)
         m += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
@@ -286,7 +297,10 @@ std::optional<std::string> mot_cle(std::string_view premier) {
 
 // The option a line starts with, lower-cased and without its dash ("log_k" for "-log_K",
 // "logk" or "log_k"); "" when the line is not an option.
-std::string option_de(const std::string& premier) {
+std::string option_de(std::string_view premier) {
+    if (premier.empty() || !(premier[0] == '-' || est_minuscule(premier[0]) ||
+                             est_majuscule(premier[0])))
+        return "";
     const std::string m = minuscules_ascii(premier);
     if (m.size() >= 2 && m[0] == '-' && (est_minuscule(m[1]) || m[1] == '_'))
         return m.substr(1);
@@ -317,7 +331,7 @@ std::optional<reaction> lit_reaction(std::string_view texte) {
     auto cote = [](std::string_view s, std::vector<terme>& termes) {
         reel coefficient = 1;
         bool en_attente = false;
-        for (std::string m : mots(s)) {
+        for (std::string_view m : mots(s)) {
             if (m == "+") continue;
             std::size_t i = 0;
             if (const auto n = lit_nombre(m, i); n && i == m.size()) {
@@ -364,7 +378,7 @@ struct entree {
 };
 
 // Reads one option line into `e`; unknown options (-Vm, -viscosity...) leave it alone.
-void applique_option(entree& e, const std::string& option, const std::vector<std::string>& m) {
+void applique_option(entree& e, const std::string& option, const std::vector<std::string_view>& m) {
     auto nombre = [&](std::size_t k) -> std::optional<reel> {
         return k < m.size() ? lit_reel(m[k]) : std::nullopt;
     };
@@ -395,7 +409,7 @@ void applique_option(entree& e, const std::string& option, const std::vector<std
     } else if (option == "no_check") {
         e.no_check = true;
     } else if (option == "add_logk" || option == "add_log_k") {
-        if (m.size() > 1) e.thermo.ajouts.emplace_back(m[1], nombre(2).value_or(1));
+        if (m.size() > 1) e.thermo.ajouts.emplace_back(std::string(m[1]), nombre(2).value_or(1));
     }
 }
 
@@ -413,8 +427,9 @@ dat_lu lit_dat(std::string_view texte) {
     dat_lu d;
     enum class bloc { aucun, maitres, especes, phases, expressions, ignore } courant = bloc::aucun;
     entree* e = nullptr;
-    for (const ligne_dat& l : lignes_logiques(texte)) {
-        const std::vector<std::string> m = mots(l.texte);
+    std::deque<std::string> jointes;
+    for (const ligne_dat& l : lignes_logiques(texte, jointes)) {
+        const std::vector<std::string_view> m = mots(l.texte);
         if (m.empty()) continue;
         // "logk" is an option of an entry as well as the old name of NAMED_EXPRESSIONS: inside
         // the blocks that have entries, a word in lower case is taken for the option.
@@ -440,7 +455,7 @@ dat_lu lit_dat(std::string_view texte) {
         case bloc::ignore:
             break;
         case bloc::maitres:
-            if (m.size() >= 2) d.maitres.push_back({l.numero, m[0], m[1]});
+            if (m.size() >= 2) d.maitres.push_back({l.numero, std::string(m[0]), std::string(m[1])});
             break;
         case bloc::especes:
             if (!option.empty()) {
@@ -449,7 +464,7 @@ dat_lu lit_dat(std::string_view texte) {
                 d.especes.emplace_back();
                 e = &d.especes.back();
                 e->ligne = l.numero;
-                e->texte_reaction = l.texte;
+                e->texte_reaction = std::string(l.texte);
                 e->rx = lit_reaction(l.texte);
                 e->mal_lue = !e->rx;
             }
@@ -461,7 +476,7 @@ dat_lu lit_dat(std::string_view texte) {
                 if (e) applique_option(*e, option, m);
             } else if (l.texte.find('=') != std::string::npos) {
                 if (e && !e->rx && courant == bloc::phases) {
-                    e->texte_reaction = l.texte;
+                    e->texte_reaction = std::string(l.texte);
                     e->rx = lit_reaction(l.texte);
                     e->mal_lue = !e->rx;
                 }
@@ -469,7 +484,7 @@ dat_lu lit_dat(std::string_view texte) {
                 liste.emplace_back();
                 e = &liste.back();
                 e->ligne = l.numero;
-                e->nom = m[0];
+                e->nom = std::string(m[0]);
             }
             break;
         }
@@ -538,7 +553,7 @@ class convertisseur {
         return std::holds_alternative<atomes_t>(a) ? masse(std::get<atomes_t>(a)) : -1;
     }
 
-    std::vector<std::string> convertit(const dat_lu& d, std::string_view date) {
+    std::string convertit(const dat_lu& d, std::string_view date) {
         expressions(d);
         especes_de_base(d);
         especes_en_solution(d);
@@ -557,6 +572,16 @@ class convertisseur {
     // The real atoms of a formula, pseudo-elements of the table expanded; the reason otherwise.
     std::variant<atomes_t, std::string> atomes_reels(const std::string& corps,
                                                      std::string* genre = nullptr) const {
+        // The same formulas come back in reaction after reaction.
+        auto [it, nouveau] = atomes_lus_.try_emplace(corps);
+        if (nouveau) it->second.first = lit_atomes_reels(corps, it->second.second);
+        if (genre && !it->second.second.empty()) *genre = it->second.second;
+        return it->second.first;
+    }
+
+    std::variant<atomes_t, std::string> lit_atomes_reels(const std::string& corps,
+                                                         std::string& genre_lu) const {
+        std::string* genre = &genre_lu;
         const auto lus = lit_corps(corps);
         if (!lus) return "la formule « " + corps + " » ne se lit pas";
         atomes_t a;
@@ -889,7 +914,10 @@ class convertisseur {
     void nomme() {
         // Every species of the base, the gases included, differs from the others by more than
         // letter case: the check holds two identifiers that differ only in case for one.
-        std::set<std::string> pris;
+        std::unordered_set<std::string> pris;
+        auto repli = [](const std::string& id) {
+            return est_ascii(id) ? minuscules_ascii(id) : repli_casse(id);
+        };
         for (espece_convertie& s : especes_) {
             if (s.ignoree) continue;
             const std::string voulu = identifiant_voulu(s);
@@ -899,12 +927,12 @@ class convertisseur {
                 continue;
             }
             std::string id = voulu;
-            for (int k = 2; pris.contains(repli_casse(id)); ++k)
+            for (int k = 2; pris.contains(repli(id)); ++k)
                 id = voulu + "_" + std::to_string(k);
             if (id != voulu)
                 r_.notes.push_back("Ligne " + std::to_string(s.ligne) + " : l'identifiant « " +
                                    voulu + " » était déjà pris, « " + id + " » l'a remplacé.");
-            pris.insert(repli_casse(id));
+            pris.insert(repli(id));
             s.identifiant = id;
         }
         // A species left out here takes along those formed from it.
@@ -992,11 +1020,16 @@ class convertisseur {
 
     static std::string arrondi(reel x, reel pas) { return decimal(std::round(x / pas) * pas); }
 
-    std::vector<std::string> ecrit(std::string_view date) {
-        std::vector<std::string> l = lignes_entete_base(1, date);
+    std::string ecrit(std::string_view date) {
+        std::string l;
+        l.reserve(especes_.size() * 320);
         auto ajoute = [&l](const std::vector<std::string>& bloc) {
-            l.insert(l.end(), bloc.begin(), bloc.end());
+            for (const std::string& ligne : bloc) {
+                l += ligne;
+                l += '\n';
+            }
         };
+        ajoute(lignes_entete_base(1, date));
         // Nernst-Einstein: λ = z²F²D/(RT) in S·m²/mol, written in 0.1 mS·m²/mol.
         auto conductivite = [](const espece_convertie& s) -> std::string {
             if (!s.dw || *s.dw <= 0 || s.nom.charge == 0) return "0";
@@ -1028,9 +1061,9 @@ class convertisseur {
                 if (s.ignoree || s.table != table) continue;
                 std::vector<std::pair<std::string, std::string>> termes;
                 for (const auto& [c, cle] : s.termes)
-                    termes.emplace_back(decimal(arrondi_15_chiffres(c)),
+                    termes.emplace_back(decimal(c),
                                         especes_[index_.at(cle)].identifiant);
-                const std::string log_k = decimal(arrondi_15_chiffres(s.log_k));
+                const std::string log_k = decimal(s.log_k);
                 if (table == table_gazeuse) {
                     ajoute(lignes_bloc_gazeux(s.identifiant, texte_formule(s), termes, log_k));
                 } else {
@@ -1048,7 +1081,7 @@ class convertisseur {
                     b.termes = std::move(termes);
                     b.log_k = log_k;
                     std::vector<std::string> bloc = lignes_nouveau_bloc(b);
-                    if (s.enthalpie) ajoute_enthalpie(bloc, decimal(arrondi_15_chiffres(*s.enthalpie)));
+                    if (s.enthalpie) ajoute_enthalpie(bloc, decimal(*s.enthalpie));
                     ajoute(bloc);
                 }
                 ++(table == table_aqueuse    ? r_.aqueux
@@ -1056,7 +1089,8 @@ class convertisseur {
                    : table == table_organique ? r_.organiques
                                               : r_.gazeux);
             }
-        l.emplace_back(ligne_fin_base());
+        l += ligne_fin_base();
+        l += '\n';
         if (depuis_analytique_)
             r_.notes.push_back(std::to_string(depuis_analytique_) +
                                " log K pris de l'expression analytique à 298,15 K (pas de "
@@ -1080,6 +1114,9 @@ class convertisseur {
     std::unordered_map<std::string, std::string> exclues_; // key -> .dat name, left out
     std::unordered_map<std::string, std::string> representants_;
     std::unordered_map<std::string, reel> log_k_nommes_, enthalpies_nommees_;
+    mutable std::unordered_map<std::string,
+                               std::pair<std::variant<atomes_t, std::string>, std::string>>
+        atomes_lus_;
     reel log_k_o2_ = log_k_o2_defaut;
     std::optional<reel> enthalpie_o2_;
     bool no_check_ = false;
@@ -1094,7 +1131,7 @@ conversion_phreeqc convertit_phreeqc(std::string_view texte_dat, const document&
     const dat_lu d = lit_dat(texte_dat);
     c.rapport.blocs_ignores = d.blocs_ignores;
     convertisseur conv(atomes, c.rapport);
-    c.lignes = conv.convertit(d, date);
+    c.octets = conv.convertit(d, date);
     c.origines = conv.origines();
     std::stable_sort(c.rapport.ignorees.begin(), c.rapport.ignorees.end(),
                      [](const auto& a, const auto& b) { return a.ligne < b.ligne; });
@@ -1144,10 +1181,7 @@ ouvre_base_phreeqc(document& doc, std::string_view texte_atomes, std::string_vie
     if (c.rapport.converties() <= 3)
         return message_utilisateur{"Aucune espèce de cette base PHREEQC n'a pu être convertie.",
                                    "Base PHREEQC", texte_rapport_phreeqc(c.rapport)};
-    std::string octets;
-    for (const std::string& l : c.lignes)
-        octets += l + "\n";
-    const resultat_chargement r = charge_document_texte(doc, texte_atomes, octets);
+    const resultat_chargement r = charge_document_texte(doc, texte_atomes, c.octets);
     if (r.fatal()) {
         std::string detail = r.erreur ? "Ligne " + std::to_string(r.erreur->ligne) + " : " +
                                             r.erreur->message

@@ -46,9 +46,9 @@ struct origine_phreeqc {
     std::string formule_dat;
 };
 
-/// The lines of the base file and the report.
+/// The base file (its bytes, UTF-8, lines ended by LF) and the report.
 struct conversion_phreeqc {
-    std::vector<std::string> lignes;
+    std::string octets;
     rapport_phreeqc rapport;
     std::vector<origine_phreeqc> origines;
 };
@@ -58,7 +58,7 @@ struct conversion_phreeqc {
 /// does not read or holds an element the atoms file or the table does not know.
 std::optional<reel> masse_molaire_phreeqc(const document& atomes, std::string_view formule);
 
-/// Converts the text of a PHREEQC database into the lines of a base (version 1, dated `date`).
+/// Converts the text of a PHREEQC database into a base file (version 1, dated `date`).
 /// `atomes` gives the periodic table (symbols, and the masses its labels carry). Base species:
 /// H2O, H[+], O2(aq), then each element's primary master species; the electron is replaced by
 /// ½ H2O − H[+] − ¼ O2(aq). Species keep the spelling of their formula with the charge written

@@ -342,9 +342,7 @@ TEST_P(base_reelle, se_charge_sans_erreur_et_garde_les_masses_molaires) {
     document atomes;
     lit_atomes_texte(atomes, test::texte_atomes());
     const conversion_phreeqc c = convertit_phreeqc(*dat, atomes, "5-8-23 14:03:07");
-    std::string octets;
-    for (const std::string& l : c.lignes)
-        octets += l + "\n";
+    const std::string& octets = c.octets;
     document doc;
     const resultat_chargement chargement = charge_document_texte(doc, test::texte_atomes(), octets);
     ASSERT_FALSE(chargement.fatal());
