@@ -211,8 +211,9 @@ std::string_view sans_blancs(std::string_view s) {
     return s.substr(debut, fin + 1 - debut);
 }
 
-std::vector<std::string_view> mots(std::string_view s) {
-    std::vector<std::string_view> m;
+// The words of `s` into `m` (emptied first), separated by blanks or commas.
+void mots(std::string_view s, std::vector<std::string_view>& m) {
+    m.clear();
     std::size_t i = 0;
     while (i < s.size()) {
         while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == ','))
@@ -223,7 +224,6 @@ std::vector<std::string_view> mots(std::string_view s) {
         if (j > i) m.push_back(s.substr(i, j - i));
         i = j;
     }
-    return m;
 }
 
 std::vector<ligne_dat> lignes_logiques(std::string_view texte, std::deque<std::string>& jointes) {
@@ -331,7 +331,9 @@ std::optional<reaction> lit_reaction(std::string_view texte) {
     auto cote = [](std::string_view s, std::vector<terme>& termes) {
         reel coefficient = 1;
         bool en_attente = false;
-        for (std::string_view m : mots(s)) {
+        std::vector<std::string_view> lus;
+        mots(s, lus);
+        for (std::string_view m : lus) {
             if (m == "+") continue;
             std::size_t i = 0;
             if (const auto n = lit_nombre(m, i); n && i == m.size()) {
@@ -428,8 +430,9 @@ dat_lu lit_dat(std::string_view texte) {
     enum class bloc { aucun, maitres, especes, phases, expressions, ignore } courant = bloc::aucun;
     entree* e = nullptr;
     std::deque<std::string> jointes;
+    std::vector<std::string_view> m;
     for (const ligne_dat& l : lignes_logiques(texte, jointes)) {
-        const std::vector<std::string_view> m = mots(l.texte);
+        mots(l.texte, m);
         if (m.empty()) continue;
         // "logk" is an option of an entry as well as the old name of NAMED_EXPRESSIONS: inside
         // the blocks that have entries, a word in lower case is taken for the option.
@@ -570,8 +573,8 @@ class convertisseur {
     }
 
     // The real atoms of a formula, pseudo-elements of the table expanded; the reason otherwise.
-    std::variant<atomes_t, std::string> atomes_reels(const std::string& corps,
-                                                     std::string* genre = nullptr) const {
+    const std::variant<atomes_t, std::string>& atomes_reels(const std::string& corps,
+                                                            std::string* genre = nullptr) const {
         // The same formulas come back in reaction after reaction.
         auto [it, nouveau] = atomes_lus_.try_emplace(corps);
         if (nouveau) it->second.first = lit_atomes_reels(corps, it->second.second);
@@ -601,6 +604,7 @@ class convertisseur {
     }
 
     void expressions(const dat_lu& d) {
+        especes_.reserve(d.maitres.size() + d.especes.size() + d.phases.size() + 3);
         for (const entree& e : d.expressions) {
             if (e.thermo.log_k) log_k_nommes_[e.nom] = *e.thermo.log_k;
             else if (!e.thermo.analytique.empty())
@@ -699,18 +703,15 @@ class convertisseur {
         const reel c = cote_espece[0].coefficient;
         if (c <= 0) return "le coefficient de l'espèce définie n'est pas positif";
         // Balance of the reaction as written: elements and charge.
-        std::map<std::string, reel> bilan;
+        atomes_t bilan{{"(charge)", 0}};
         bool electron = false;
         auto compte = [&](const terme& t, reel signe) -> std::optional<std::string> {
-            if (t.espece.corps == "e") {
-                bilan["(charge)"] += signe * t.coefficient * t.espece.charge;
-                return std::nullopt;
-            }
-            auto a = atomes_reels(t.espece.corps);
-            if (auto* raison = std::get_if<std::string>(&a)) return *raison;
+            bilan[0].second += signe * t.coefficient * t.espece.charge;
+            if (t.espece.corps == "e") return std::nullopt;
+            const auto& a = atomes_reels(t.espece.corps);
+            if (const auto* raison = std::get_if<std::string>(&a)) return *raison;
             for (const auto& [x, n] : std::get<atomes_t>(a))
-                bilan[x] += signe * t.coefficient * n;
-            bilan["(charge)"] += signe * t.coefficient * t.espece.charge;
+                ajoute_atomes(bilan, x, signe * t.coefficient * n);
             return std::nullopt;
         };
         for (const terme& t : rx.gauche)
@@ -721,16 +722,11 @@ class convertisseur {
             if (std::fabs(n) > 1e-6L)
                 return std::string("la réaction n'est pas équilibrée") +
                        (x == "(charge)" ? " en charge" : " en " + x) +
-                       (s.table == table_aucune ? "" : "") +
                        (no_check_ ? " (entrée marquée -no_check)" : "");
         // Terms: the other species of the species' side count negatively, those of the other
         // side positively, all divided by the species' coefficient.
-        std::map<std::string, reel> termes;
-        std::vector<std::string> ordre;
-        auto ajoute = [&](const std::string& cle, reel x) {
-            if (!termes.contains(cle)) ordre.push_back(cle);
-            termes[cle] += x;
-        };
+        atomes_t termes; // key, coefficient, in the order met
+        auto ajoute = [&](const std::string& cle, reel x) { ajoute_atomes(termes, cle, x); };
         reel log_k_total = (phase ? -log_k : log_k) / c;
         std::optional<reel> h_total;
         if (enthalpie) h_total = (phase ? -*enthalpie : *enthalpie) / c;
@@ -754,8 +750,8 @@ class convertisseur {
             place(t, t.coefficient / c);
         for (std::size_t k = 1; k < cote_espece.size(); ++k)
             place(cote_espece[k], -cote_espece[k].coefficient / c);
-        for (const std::string& cle : ordre)
-            if (std::fabs(termes[cle]) > 1e-12L) s.termes.emplace_back(termes[cle], cle);
+        for (const auto& [cle, x] : termes)
+            if (std::fabs(x) > 1e-12L) s.termes.emplace_back(x, cle);
         if (s.termes.empty()) return "la réaction ne forme l'espèce de rien";
         s.log_k = log_k_total;
         s.enthalpie = h_total;
@@ -825,13 +821,14 @@ class convertisseur {
     }
 
     bool ajoute_formee(espece_convertie s, const entree& e, const reaction& rx, bool phase) {
-        auto a = atomes_reels(phase ? rx.gauche[0].espece.corps : s.nom.corps, &s.genre_ligand);
-        if (auto* raison = std::get_if<std::string>(&a)) {
+        const auto& a =
+            atomes_reels(phase ? rx.gauche[0].espece.corps : s.nom.corps, &s.genre_ligand);
+        if (const auto* raison = std::get_if<std::string>(&a)) {
             ignore(e.ligne, s.nom_dat, *raison);
             if (!phase && !index_.contains(s.nom.cle())) exclues_.emplace(s.nom.cle(), s.nom_dat);
             return false;
         }
-        s.atomes = std::get<atomes_t>(std::move(a));
+        s.atomes = std::get<atomes_t>(a);
         if (phase && rx.gauche[0].espece.charge != 0) {
             ignore(e.ligne, s.nom_dat, "la phase porte une charge");
             return false;
