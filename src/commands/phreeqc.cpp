@@ -427,6 +427,7 @@ struct dat_lu {
 
 dat_lu lit_dat(std::string_view texte) {
     dat_lu d;
+    if (texte.starts_with("\xEF\xBB\xBF")) texte.remove_prefix(3); // a byte-order mark
     enum class bloc { aucun, maitres, especes, phases, expressions, ignore } courant = bloc::aucun;
     entree* e = nullptr;
     std::deque<std::string> jointes;
@@ -987,15 +988,27 @@ class convertisseur {
         return m;
     }
 
+    // Sub-type of an aqueous or base species: one element with a charge, cation_simple or
+    // anion_simple; formed from two species or more besides H2O, H+ and O2, or by giving up
+    // protons (a hydroxo complex), complexe; holding H and formed by taking up protons (or,
+    // for a base species, neutral and holding H), acide; else molecule when neutral, ion.
     std::string sous_type(const espece_convertie& s) const {
         const int z = s.nom.charge;
         if (s.atomes.size() == 1 && z > 0) return "cation_simple";
         if (s.atomes.size() == 1 && z < 0) return "anion_simple";
-        if (z == 0) return "molecule";
+        if (s.nom.corps == "H2O") return "molecule";
+        const bool hydrogene = std::any_of(s.atomes.begin(), s.atomes.end(),
+                                           [](const auto& a) { return a.first == "H"; });
         std::size_t autres = 0;
-        for (const auto& [c, cle] : s.termes)
-            if (cle != "H2O|0" && cle != "H|1" && cle != "O2|0") ++autres;
-        return autres >= 2 ? "complexe" : "ion";
+        reel protons = 0;
+        for (const auto& [c, cle] : s.termes) {
+            if (cle == "H|1") protons = c;
+            else if (cle != "H2O|0" && cle != "O2|0") ++autres;
+        }
+        if (s.table == table_de_base && z == 0 && hydrogene) return "acide";
+        if (autres >= 2 || protons < 0) return "complexe";
+        if (protons > 0 && hydrogene) return "acide";
+        return z == 0 ? "molecule" : "ion";
     }
 
     // Family of an organic species: complexe when it holds another element than C, H, O, N, S;
@@ -1042,13 +1055,13 @@ class convertisseur {
             if (s.ignoree || s.table != table_de_base) continue;
             nouvelle_espece_de_base b;
             b.identifiant = s.identifiant;
-            b.mot_sous_type = s.nom.corps == "H2O" ? "molecule" : sous_type(s);
+            b.mot_sous_type = sous_type(s);
             b.charge = s.nom.charge;
             b.conductivite = conductivite(s);
             b.rayon = rayon(s);
             for (const auto& [x, n] : s.atomes)
                 b.atomes.emplace_back(decimal(n), x);
-            b.masse_molaire = arrondi(masse(s.atomes), 1e-6L);
+            b.masse_molaire = decimal(masse(s.atomes));
             b.representant = representants_.at(s.nom.cle());
             ajoute(lignes_bloc_de_base(b));
             ++r_.base;

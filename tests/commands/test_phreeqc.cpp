@@ -319,6 +319,20 @@ TEST(phreeqc, textes_hostiles_ne_cassent_rien) {
     EXPECT_FALSE(contient_erreur(verifie_base(doc))) << texte_rapport_phreeqc(r);
 }
 
+// Files saved on Windows: a byte-order mark before the first keyword, CR LF line ends.
+TEST(phreeqc, marque_d_ordre_et_fins_de_ligne_windows) {
+    std::string windows = "\xEF\xBB\xBF";
+    for (char c : socle) {
+        if (c == '\n') windows += '\r';
+        windows += c;
+    }
+    document doc;
+    const rapport_phreeqc r = ouvre(doc, "CO3-2 + H+ = HCO3-\r\n\tlog_k 10.329\r\n", windows);
+    EXPECT_EQ(r.base, 9u);
+    ASSERT_TRUE(cherche(doc, "HCO3[-]"));
+    EXPECT_EQ(cherche(doc, "HCO3[-]")->log_k, lit_reel("10.329"));
+}
+
 TEST(phreeqc, rien_a_convertir_est_refuse) {
     document doc;
     auto r = ouvre_base_phreeqc(doc, test::texte_atomes(), "TITLE nothing\n", "x.equ");
