@@ -46,9 +46,9 @@ void conversion(benchmark::State& state) {
             state.SkipWithError("la base convertie ne se charge pas");
             return;
         }
-        chargement = std::min(
-            chargement,
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        chargement =
+            std::min(chargement,
+                     std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
     double secondes = 0;
     for (auto _ : state) {

@@ -32,26 +32,45 @@ struct groupe_connu {
     std::string_view genre; ///< family of the organic species made of it; "" for inorganic
 };
 constexpr groupe_connu groupes_connus[] = {
-    {"Acetate", "C2H3O2", "acide"},        {"Benzoate", "C7H5O2", "benzene"},
-    {"Butylamine", "C4H11N", "amid_amin"}, {"Butyrate", "C4H7O2", "acide"},
-    {"Citrate", "C6H5O7", "acide"},        {"Cyanide", "CN", ""},
-    {"Diethylamine", "C4H11N", "amid_amin"}, {"Dimethylamine", "C2H7N", "amid_amin"},
-    {"Edta", "C10H12N2O8", "acide"},       {"Ethylene", "C2H4", "alc"},
-    {"Ethylenediamine", "C2H8N2", "amid_amin"}, {"Formate", "CHO2", "acide"},
-    {"Four_picoline", "C6H7N", "benzene"}, {"Glutamate", "C5H7NO4", "aminoacide"},
-    {"Glycine", "C2H4NO2", "aminoacide"},  {"Hexylamine", "C6H15N", "amid_amin"},
-    {"Isobutyrate", "C4H7O2", "acide"},    {"Isophthalate", "C8H4O4", "benzene"},
-    {"Isopropylamine", "C3H9N", "amid_amin"}, {"Isovalerate", "C5H9O2", "acide"},
-    {"Methylamine", "CH5N", "amid_amin"},  {"Nta", "C6H6NO6", "acide"},
-    {"O_phthalate", "C8H4O4", "benzene"},  {"Phenylacetate", "C8H7O2", "benzene"},
-    {"Phthalate", "C8H4O4", "benzene"},    {"Propionate", "C3H5O2", "acide"},
-    {"Propylamine", "C3H9N", "amid_amin"}, {"Salicylate", "C7H4O3", "benzene"},
-    {"Tartarate", "C4H4O6", "acide"},      {"Thiocyanate", "SCN", ""},
-    {"Three_picoline", "C6H7N", "benzene"}, {"Trimethylamine", "C3H9N", "amid_amin"},
-    {"Two_picoline", "C6H7N", "benzene"},  {"Valerate", "C5H9O2", "acide"},
+    {"Acetate", "C2H3O2", "acide"},
+    {"Benzoate", "C7H5O2", "benzene"},
+    {"Butylamine", "C4H11N", "amid_amin"},
+    {"Butyrate", "C4H7O2", "acide"},
+    {"Citrate", "C6H5O7", "acide"},
+    {"Cyanide", "CN", ""},
+    {"Diethylamine", "C4H11N", "amid_amin"},
+    {"Dimethylamine", "C2H7N", "amid_amin"},
+    {"Edta", "C10H12N2O8", "acide"},
+    {"Ethylene", "C2H4", "alc"},
+    {"Ethylenediamine", "C2H8N2", "amid_amin"},
+    {"Formate", "CHO2", "acide"},
+    {"Four_picoline", "C6H7N", "benzene"},
+    {"Glutamate", "C5H7NO4", "aminoacide"},
+    {"Glycine", "C2H4NO2", "aminoacide"},
+    {"Hexylamine", "C6H15N", "amid_amin"},
+    {"Isobutyrate", "C4H7O2", "acide"},
+    {"Isophthalate", "C8H4O4", "benzene"},
+    {"Isopropylamine", "C3H9N", "amid_amin"},
+    {"Isovalerate", "C5H9O2", "acide"},
+    {"Methylamine", "CH5N", "amid_amin"},
+    {"Nta", "C6H6NO6", "acide"},
+    {"O_phthalate", "C8H4O4", "benzene"},
+    {"Phenylacetate", "C8H7O2", "benzene"},
+    {"Phthalate", "C8H4O4", "benzene"},
+    {"Propionate", "C3H5O2", "acide"},
+    {"Propylamine", "C3H9N", "amid_amin"},
+    {"Salicylate", "C7H4O3", "benzene"},
+    {"Tartarate", "C4H4O6", "acide"},
+    {"Thiocyanate", "SCN", ""},
+    {"Three_picoline", "C6H7N", "benzene"},
+    {"Trimethylamine", "C3H9N", "amid_amin"},
+    {"Two_picoline", "C6H7N", "benzene"},
+    {"Valerate", "C5H9O2", "acide"},
     // The redox-uncoupled gases of phreeqc.dat: H2, O2, CH4, the S of H2S, N2.
-    {"Hdg", "H2", ""},                     {"Oxg", "O2", ""},
-    {"Mtg", "CH4", "alc"},                 {"Sg", "S", ""},
+    {"Hdg", "H2", ""},
+    {"Oxg", "O2", ""},
+    {"Mtg", "CH4", "alc"},
+    {"Sg", "S", ""},
     {"Ntg", "N2", ""},
 };
 
@@ -70,8 +89,8 @@ std::string raison_pseudo_element(std::string_view nom) {
     if (m.starts_with("hum") || m.starts_with("fulv") || m.starts_with("dom"))
         return "la matière organique humique ou fulvique (« " + std::string(nom) +
                " ») n'a pas de formule atomique";
-    if (m.find("surf") != std::string::npos || m.find("exch") != std::string::npos ||
-        m == "x" || m.starts_with("hfo") || m.starts_with("sfo"))
+    if (m.find("surf") != std::string::npos || m.find("exch") != std::string::npos || m == "x" ||
+        m.starts_with("hfo") || m.starts_with("sfo"))
         return "un site de surface ou d'échange (« " + std::string(nom) +
                " ») n'est pas une espèce en solution";
     return "le pseudo-élément « " + std::string(nom) + " » n'a pas de formule atomique connue";
@@ -91,9 +110,15 @@ void ajoute_atomes(atomes_t& a, const std::string& nom, reel n) {
     a.emplace_back(nom, n);
 }
 
-bool est_majuscule(char c) { return c >= 'A' && c <= 'Z'; }
-bool est_minuscule(char c) { return c >= 'a' && c <= 'z'; }
-bool est_chiffre(char c) { return c >= '0' && c <= '9'; }
+bool est_majuscule(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool est_minuscule(char c) {
+    return c >= 'a' && c <= 'z';
+}
+bool est_chiffre(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // A number at `i` ("2", "0.5", ".5"); nullopt and `i` unchanged when none.
 std::optional<reel> lit_nombre(std::string_view s, std::size_t& i) {
@@ -237,8 +262,7 @@ std::vector<ligne_dat> lignes_logiques(std::string_view texte, std::deque<std::s
         std::string_view l = texte.substr(debut, fin - debut);
         ++numero;
         debut = fin + 1;
-        if (const auto diese = l.find('#'); diese != std::string_view::npos)
-            l = l.substr(0, diese);
+        if (const auto diese = l.find('#'); diese != std::string_view::npos) l = l.substr(0, diese);
         l = sans_blancs(l);
         if (en_cours.empty()) numero_en_cours = numero;
         if (!l.empty() && l.back() == '\\') { // the logical line goes on below
@@ -265,17 +289,63 @@ std::vector<ligne_dat> lignes_logiques(std::string_view texte, std::deque<std::s
 }
 
 // The keywords of PHREEQC input; a line whose first word is one of them opens a block.
-constexpr std::string_view mots_cles[] = {
-    "SOLUTION_MASTER_SPECIES", "SOLUTION_SPECIES", "PHASES", "NAMED_EXPRESSIONS",
-    "EXCHANGE_MASTER_SPECIES", "EXCHANGE_SPECIES", "SURFACE_MASTER_SPECIES", "SURFACE_SPECIES",
-    "RATES", "PITZER", "SIT", "LLNL_AQUEOUS_MODEL_PARAMETERS", "GAS_BINARY_PARAMETERS",
-    "MEAN_GAMMAS", "ISOTOPES", "ISOTOPE_RATIOS", "ISOTOPE_ALPHAS", "CALCULATE_VALUES", "END",
-    "SOLUTION", "SOLUTION_SPREAD", "EXCHANGE", "SURFACE", "EQUILIBRIUM_PHASES", "GAS_PHASE",
-    "KINETICS", "REACTION", "REACTION_TEMPERATURE", "REACTION_PRESSURE", "SOLID_SOLUTIONS",
-    "SELECTED_OUTPUT", "USER_PUNCH", "USER_PRINT", "USER_GRAPH", "PRINT", "KNOBS", "TITLE",
-    "TRANSPORT", "ADVECTION", "MIX", "INCREMENTAL_REACTIONS", "INVERSE_MODELING", "SAVE", "USE",
-    "COPY", "DELETE", "DATABASE", "RUN_CELLS", "DUMP", "INCLUDE$", "SOLUTION_S", "EXCHANGE_S",
-    "SURFACE_S", "DELTA_H_PHASE", "DELTA_H_SPECIES", "LOGK", "PHASES_DATA"};
+constexpr std::string_view mots_cles[] = {"SOLUTION_MASTER_SPECIES",
+                                          "SOLUTION_SPECIES",
+                                          "PHASES",
+                                          "NAMED_EXPRESSIONS",
+                                          "EXCHANGE_MASTER_SPECIES",
+                                          "EXCHANGE_SPECIES",
+                                          "SURFACE_MASTER_SPECIES",
+                                          "SURFACE_SPECIES",
+                                          "RATES",
+                                          "PITZER",
+                                          "SIT",
+                                          "LLNL_AQUEOUS_MODEL_PARAMETERS",
+                                          "GAS_BINARY_PARAMETERS",
+                                          "MEAN_GAMMAS",
+                                          "ISOTOPES",
+                                          "ISOTOPE_RATIOS",
+                                          "ISOTOPE_ALPHAS",
+                                          "CALCULATE_VALUES",
+                                          "END",
+                                          "SOLUTION",
+                                          "SOLUTION_SPREAD",
+                                          "EXCHANGE",
+                                          "SURFACE",
+                                          "EQUILIBRIUM_PHASES",
+                                          "GAS_PHASE",
+                                          "KINETICS",
+                                          "REACTION",
+                                          "REACTION_TEMPERATURE",
+                                          "REACTION_PRESSURE",
+                                          "SOLID_SOLUTIONS",
+                                          "SELECTED_OUTPUT",
+                                          "USER_PUNCH",
+                                          "USER_PRINT",
+                                          "USER_GRAPH",
+                                          "PRINT",
+                                          "KNOBS",
+                                          "TITLE",
+                                          "TRANSPORT",
+                                          "ADVECTION",
+                                          "MIX",
+                                          "INCREMENTAL_REACTIONS",
+                                          "INVERSE_MODELING",
+                                          "SAVE",
+                                          "USE",
+                                          "COPY",
+                                          "DELETE",
+                                          "DATABASE",
+                                          "RUN_CELLS",
+                                          "DUMP",
+                                          "INCLUDE$",
+                                          "SOLUTION_S",
+                                          "EXCHANGE_S",
+                                          "SURFACE_S",
+                                          "DELTA_H_PHASE",
+                                          "DELTA_H_SPECIES",
+                                          "LOGK",
+                                          "PHASES_DATA"};
 
 std::optional<std::string> mot_cle(std::string_view premier) {
     // Most lines start with an option, a number or a formula: only letters and "_" make a
@@ -298,16 +368,16 @@ std::optional<std::string> mot_cle(std::string_view premier) {
 // The option a line starts with, lower-cased and without its dash ("log_k" for "-log_K",
 // "logk" or "log_k"); "" when the line is not an option.
 std::string option_de(std::string_view premier) {
-    if (premier.empty() || !(premier[0] == '-' || est_minuscule(premier[0]) ||
-                             est_majuscule(premier[0])))
+    if (premier.empty() ||
+        !(premier[0] == '-' || est_minuscule(premier[0]) || est_majuscule(premier[0])))
         return "";
     const std::string m = minuscules_ascii(premier);
-    if (m.size() >= 2 && m[0] == '-' && (est_minuscule(m[1]) || m[1] == '_'))
-        return m.substr(1);
+    if (m.size() >= 2 && m[0] == '-' && (est_minuscule(m[1]) || m[1] == '_')) return m.substr(1);
     static const std::set<std::string> nues = {
-        "log_k", "logk", "delta_h", "deltah", "analytic", "analytical_expression", "a_e", "ae",
-        "gamma", "llnl_gamma", "dw", "no_check", "mass_balance", "mb", "add_logk",
-        "add_log_k", "vm", "t_c", "p_c", "omega", "check", "viscosity"};
+        "log_k",        "logk",  "delta_h",  "deltah",     "analytic", "analytical_expression",
+        "a_e",          "ae",    "gamma",    "llnl_gamma", "dw",       "no_check",
+        "mass_balance", "mb",    "add_logk", "add_log_k",  "vm",       "t_c",
+        "p_c",          "omega", "check",    "viscosity"};
     if (nues.contains(m)) return m;
     return "";
 }
@@ -363,13 +433,13 @@ std::optional<reaction> lit_reaction(std::string_view texte) {
 struct donnees_thermo {
     std::optional<reel> log_k;
     std::vector<reel> analytique;
-    std::optional<reel> enthalpie; // kJ/mol
+    std::optional<reel> enthalpie;                    // kJ/mol
     std::vector<std::pair<std::string, reel>> ajouts; // -add_logk name, coefficient
 };
 
 struct entree {
     std::size_t ligne = 0;
-    std::string nom;      // phase or expression name; the reaction text for a species
+    std::string nom; // phase or expression name; the reaction text for a species
     std::string texte_reaction;
     std::optional<reaction> rx;
     donnees_thermo thermo;
@@ -391,10 +461,14 @@ void applique_option(entree& e, const std::string& option, const std::vector<std
             reel facteur = 1; // kJ/mol unless told otherwise
             if (m.size() > 2) {
                 const std::string u = minuscules_ascii(m[2]);
-                if (u.starts_with("kcal")) facteur = 4.184L;
-                else if (u.starts_with("cal")) facteur = 0.004184L;
-                else if (u.starts_with("kj")) facteur = 1;
-                else if (u.starts_with("j")) facteur = 0.001L;
+                if (u.starts_with("kcal"))
+                    facteur = 4.184L;
+                else if (u.starts_with("cal"))
+                    facteur = 0.004184L;
+                else if (u.starts_with("kj"))
+                    facteur = 1;
+                else if (u.starts_with("j"))
+                    facteur = 0.001L;
             }
             e.thermo.enthalpie = *h * facteur;
         }
@@ -402,8 +476,10 @@ void applique_option(entree& e, const std::string& option, const std::vector<std
                option == "ae" || option == "analytical") {
         e.thermo.analytique.clear();
         for (std::size_t k = 1; k < m.size(); ++k)
-            if (const auto x = lit_reel(m[k])) e.thermo.analytique.push_back(*x);
-            else break;
+            if (const auto x = lit_reel(m[k]))
+                e.thermo.analytique.push_back(*x);
+            else
+                break;
     } else if (option == "gamma" || option == "llnl_gamma") {
         e.gamma_a = nombre(1);
     } else if (option == "dw") {
@@ -443,10 +519,14 @@ dat_lu lit_dat(std::string_view texte) {
         if (const auto k = mot_cle(m[0]);
             k && !(option_possible && en_minuscules && !option_de(m[0]).empty())) {
             e = nullptr;
-            if (*k == "SOLUTION_MASTER_SPECIES") courant = bloc::maitres;
-            else if (*k == "SOLUTION_SPECIES") courant = bloc::especes;
-            else if (*k == "PHASES") courant = bloc::phases;
-            else if (*k == "NAMED_EXPRESSIONS" || *k == "LOGK") courant = bloc::expressions;
+            if (*k == "SOLUTION_MASTER_SPECIES")
+                courant = bloc::maitres;
+            else if (*k == "SOLUTION_SPECIES")
+                courant = bloc::especes;
+            else if (*k == "PHASES")
+                courant = bloc::phases;
+            else if (*k == "NAMED_EXPRESSIONS" || *k == "LOGK")
+                courant = bloc::expressions;
             else {
                 courant = bloc::ignore;
                 if (*k != "END") d.blocs_ignores.push_back({l.numero, *k});
@@ -459,7 +539,8 @@ dat_lu lit_dat(std::string_view texte) {
         case bloc::ignore:
             break;
         case bloc::maitres:
-            if (m.size() >= 2) d.maitres.push_back({l.numero, std::string(m[0]), std::string(m[1])});
+            if (m.size() >= 2)
+                d.maitres.push_back({l.numero, std::string(m[0]), std::string(m[1])});
             break;
         case bloc::especes:
             if (!option.empty()) {
@@ -510,7 +591,7 @@ reel analytique_25(const std::vector<reel>& a) {
 // ---------------------------------------------------------------------------------------------
 // The conversion.
 
-constexpr reel faraday = 96485.33212L;      // C/mol
+constexpr reel faraday = 96485.33212L;       // C/mol
 constexpr reel constante_gaz = 8.314462618L; // J/(mol·K)
 // log K of 2 H2O = O2 + 4 H+ + 4 e- at 25 °C when the database does not define O2 (the value
 // of phreeqc.dat).
@@ -518,11 +599,11 @@ constexpr reel log_k_o2_defaut = -86.08L;
 
 struct espece_convertie {
     std::size_t ligne = 0;
-    std::string nom_dat;     // as the .dat names it, for the report
+    std::string nom_dat; // as the .dat names it, for the report
     entier table = table_aucune;
     nom_espece nom;
     std::string identifiant;
-    atomes_t atomes;         // real atoms, charge apart
+    atomes_t atomes;          // real atoms, charge apart
     std::string genre_ligand; // family brought by an organic group; "" for none
     bool organique_par_groupe = false;
     // Formation: terms (coefficient, key) with the electron already replaced.
@@ -539,8 +620,7 @@ class convertisseur {
         for (const atome& a : atomes.table_periodique) {
             const auto tiret = a.libelle.rfind(" - ");
             if (!a.symbole.empty() && tiret != std::string::npos)
-                if (const auto m = lit_reel(a.libelle.substr(tiret + 3)))
-                    masses_[a.symbole] = *m;
+                if (const auto m = lit_reel(a.libelle.substr(tiret + 3))) masses_[a.symbole] = *m;
         }
     }
 
@@ -607,16 +687,18 @@ class convertisseur {
     void expressions(const dat_lu& d) {
         especes_.reserve(d.maitres.size() + d.especes.size() + d.phases.size() + 3);
         for (const entree& e : d.expressions) {
-            if (e.thermo.log_k) log_k_nommes_[e.nom] = *e.thermo.log_k;
+            if (e.thermo.log_k)
+                log_k_nommes_[e.nom] = *e.thermo.log_k;
             else if (!e.thermo.analytique.empty())
                 log_k_nommes_[e.nom] = analytique_25(e.thermo.analytique);
-            else log_k_nommes_[e.nom] = 0;
+            else
+                log_k_nommes_[e.nom] = 0;
             if (e.thermo.enthalpie) enthalpies_nommees_[e.nom] = *e.thermo.enthalpie;
         }
     }
 
-    void ajoute_base(std::size_t ligne, const std::string& nom_dat, const nom_espece& n,
-                     atomes_t a, std::string representant) {
+    void ajoute_base(std::size_t ligne, const std::string& nom_dat, const nom_espece& n, atomes_t a,
+                     std::string representant) {
         espece_convertie s;
         s.ligne = ligne;
         s.nom_dat = nom_dat;
@@ -687,8 +769,10 @@ class convertisseur {
                 return "l'expression nommée « " + nom + " » ajoutée par -add_logk n'existe pas";
             log_k += c * it->second;
             const auto hn = enthalpies_nommees_.find(nom);
-            if (hn == enthalpies_nommees_.end()) h_connue = false;
-            else h += c * hn->second;
+            if (hn == enthalpies_nommees_.end())
+                h_connue = false;
+            else
+                h += c * hn->second;
         }
         enthalpie = h_connue ? std::optional<reel>(h) : std::nullopt;
         return std::nullopt;
@@ -740,8 +824,10 @@ class convertisseur {
                 ajoute(nom_espece{"O2", 0}.cle(), -x / 4);
                 log_k_total += x * log_k_o2_ / 4;
                 if (h_total) {
-                    if (enthalpie_o2_) *h_total += x * *enthalpie_o2_ / 4;
-                    else h_total.reset();
+                    if (enthalpie_o2_)
+                        *h_total += x * *enthalpie_o2_ / 4;
+                    else
+                        h_total.reset();
                 }
                 return;
             }
@@ -779,9 +865,9 @@ class convertisseur {
                 break;
             }
         if (!o2_vu)
-            r_.notes.push_back("La base ne définit pas O2 par 2 H2O = O2 + 4 H+ + 4 e- : le log K " +
-                               decimal(log_k_o2_defaut) +
-                               " a été pris pour remplacer l'électron.");
+            r_.notes.push_back(
+                "La base ne définit pas O2 par 2 H2O = O2 + 4 H+ + 4 e- : le log K " +
+                decimal(log_k_o2_defaut) + " a été pris pour remplacer l'électron.");
         for (const entree& e : d.especes) {
             if (e.mal_lue) {
                 ignore(e.ligne, e.texte_reaction, "la réaction ne se lit pas");
@@ -884,8 +970,9 @@ class convertisseur {
                         const std::string nom = cle.substr(0, cle.find('|'));
                         raison = ex != exclues_.end()
                                      ? "formée de « " + ex->second + " », qui n'est pas convertie"
-                                     : "sa réaction nomme « " + nom + " », qu'aucune espèce "
-                                       "de la base ne définit";
+                                     : "sa réaction nomme « " + nom +
+                                           " », qu'aucune espèce "
+                                           "de la base ne définit";
                     } else if (especes_[it->second].ignoree) {
                         raison = "formée de « " + especes_[it->second].nom_dat +
                                  " », qui n'est pas convertie";
@@ -921,7 +1008,8 @@ class convertisseur {
             const std::string voulu = identifiant_voulu(s);
             if (const auto refus = refus_valeur(voulu, "L'identifiant", true)) {
                 s.ignoree = true;
-                ignore(s.ligne, s.nom_dat, "l'identifiant « " + voulu + " » ne peut pas être écrit");
+                ignore(s.ligne, s.nom_dat,
+                       "l'identifiant « " + voulu + " » ne peut pas être écrit");
                 continue;
             }
             std::string id = voulu;
@@ -949,8 +1037,7 @@ class convertisseur {
                 if (x == "H") h = n;
                 if (x == "O") o = n;
             }
-            if (!s.genre_ligand.empty() || (c > 0 && h > 0 && o < 3 * c))
-                s.table = table_organique;
+            if (!s.genre_ligand.empty() || (c > 0 && h > 0 && o < 3 * c)) s.table = table_organique;
         }
         bool change = true;
         while (change) {
@@ -974,9 +1061,8 @@ class convertisseur {
             f += x;
             if (n != 1) f += decimal(n);
         }
-        return f + texte_charge(s.table == table_minerale || s.table == table_gazeuse
-                                    ? 0
-                                    : s.nom.charge);
+        return f + texte_charge(
+                       s.table == table_minerale || s.table == table_gazeuse ? 0 : s.nom.charge);
     }
 
     reel masse(const atomes_t& a) const {
@@ -1002,8 +1088,10 @@ class convertisseur {
         std::size_t autres = 0;
         reel protons = 0;
         for (const auto& [c, cle] : s.termes) {
-            if (cle == "H|1") protons = c;
-            else if (cle != "H2O|0" && cle != "O2|0") ++autres;
+            if (cle == "H|1")
+                protons = c;
+            else if (cle != "H2O|0" && cle != "O2|0")
+                ++autres;
         }
         if (s.table == table_de_base && z == 0 && hydrogene) return "acide";
         if (autres >= 2 || protons < 0) return "complexe";
@@ -1071,8 +1159,7 @@ class convertisseur {
                 if (s.ignoree || s.table != table) continue;
                 std::vector<std::pair<std::string, std::string>> termes;
                 for (const auto& [c, cle] : s.termes)
-                    termes.emplace_back(decimal(c),
-                                        especes_[index_.at(cle)].identifiant);
+                    termes.emplace_back(decimal(c), especes_[index_.at(cle)].identifiant);
                 const std::string log_k = decimal(s.log_k);
                 if (table == table_gazeuse) {
                     ajoute(lignes_bloc_gazeux(s.identifiant, texte_formule(s), termes, log_k));
@@ -1094,8 +1181,8 @@ class convertisseur {
                     if (s.enthalpie) ajoute_enthalpie(bloc, decimal(*s.enthalpie));
                     ajoute(bloc);
                 }
-                ++(table == table_aqueuse    ? r_.aqueux
-                   : table == table_minerale ? r_.mineraux
+                ++(table == table_aqueuse     ? r_.aqueux
+                   : table == table_minerale  ? r_.mineraux
                    : table == table_organique ? r_.organiques
                                               : r_.gazeux);
             }
@@ -1108,7 +1195,8 @@ class convertisseur {
         if (electrons_)
             r_.notes.push_back(std::to_string(electrons_) +
                                " réactions écrites avec e- : l'électron y est remplacé par ½ H2O "
-                               "− H+ − ¼ O2(aq), avec log K(O2) = " + decimal(log_k_o2_) + ".");
+                               "− H+ − ¼ O2(aq), avec log K(O2) = " +
+                               decimal(log_k_o2_) + ".");
         if (enthalpies_perdues_)
             r_.notes.push_back(std::to_string(enthalpies_perdues_) +
                                " enthalpies non écrites : celle d'une expression ajoutée ou du "
@@ -1168,8 +1256,8 @@ std::string texte_rapport_phreeqc(const rapport_phreeqc& r) {
     for (const auto& b : r.blocs_ignores)
         t += "Ligne " + std::to_string(b.ligne) + " : bloc " + b.mot_cle + " ignoré en entier.\n";
     for (const auto& e : r.ignorees)
-        t += "Ligne " + std::to_string(e.ligne) + " : « " + e.nom + " » non convertie : " +
-             e.raison + ".\n";
+        t += "Ligne " + std::to_string(e.ligne) + " : « " + e.nom +
+             " » non convertie : " + e.raison + ".\n";
     for (const auto& n : r.notes)
         t += "Note : " + n + "\n";
     return t;
@@ -1193,9 +1281,9 @@ ouvre_base_phreeqc(document& doc, std::string_view texte_atomes, std::string_vie
                                    "Base PHREEQC", texte_rapport_phreeqc(c.rapport)};
     const resultat_chargement r = charge_document_texte(doc, texte_atomes, c.octets);
     if (r.fatal()) {
-        std::string detail = r.erreur ? "Ligne " + std::to_string(r.erreur->ligne) + " : " +
-                                            r.erreur->message
-                                      : std::string();
+        std::string detail =
+            r.erreur ? "Ligne " + std::to_string(r.erreur->ligne) + " : " + r.erreur->message
+                     : std::string();
         return message_utilisateur{"La base convertie ne se lit pas.", "Base PHREEQC", detail};
     }
     doc.nom_fichier_base = nom_propose;

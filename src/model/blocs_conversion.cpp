@@ -85,10 +85,10 @@ void ajoute_enthalpie(std::vector<std::string>& bloc, std::string_view enthalpie
 }
 
 std::vector<std::string> lignes_entete_base(entier version, std::string_view date) {
-    return {std::string(balises::version), std::to_string(version),
-            std::string(balises::fin_version), std::string(balises::date),
-            std::string(date),             std::string(balises::fin_date),
-            std::string(balises::base)};
+    return {
+        std::string(balises::version), std::to_string(version), std::string(balises::fin_version),
+        std::string(balises::date),    std::string(date),       std::string(balises::fin_date),
+        std::string(balises::base)};
 }
 
 std::string_view ligne_fin_base() {

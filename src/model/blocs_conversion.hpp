@@ -24,9 +24,10 @@ struct nouvelle_espece_de_base {
 std::vector<std::string> lignes_bloc_de_base(const nouvelle_espece_de_base& b);
 
 /// The element block of a gas: identifier, its two-line formula, composition, log K at 25.
-std::vector<std::string> lignes_bloc_gazeux(std::string_view identifiant, std::string_view formule,
-                                            const std::vector<std::pair<std::string, std::string>>& termes,
-                                            std::string_view log_k);
+std::vector<std::string>
+lignes_bloc_gazeux(std::string_view identifiant, std::string_view formule,
+                   const std::vector<std::pair<std::string, std::string>>& termes,
+                   std::string_view log_k);
 
 /// `bloc` (as `lignes_nouveau_bloc` makes it) with the enthalpy written after its log K.
 void ajoute_enthalpie(std::vector<std::string>& bloc, std::string_view enthalpie);

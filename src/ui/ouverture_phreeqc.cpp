@@ -26,8 +26,9 @@ QString demande_base_phreeqc(QWidget* parent, const QString& chemin_propose) {
 }
 
 bool est_base_phreeqc(const std::string& chemin) {
-    return QFileInfo(QString::fromStdString(chemin)).suffix().compare(
-               QStringLiteral("dat"), Qt::CaseInsensitive) == 0;
+    return QFileInfo(QString::fromStdString(chemin))
+               .suffix()
+               .compare(QStringLiteral("dat"), Qt::CaseInsensitive) == 0;
 }
 
 std::optional<document> convertit_base_phreeqc(QWidget* parent, const std::string& chemin) {
@@ -58,9 +59,10 @@ std::optional<document> convertit_base_phreeqc(QWidget* parent, const std::strin
     // The report runs to hundreds of lines on a large database: the box gives the counts and
     // keeps the whole of it in its scrolling details.
     const std::string texte = texte_rapport_phreeqc(rapport);
-    QMessageBox boite(QMessageBox::NoIcon, QStringLiteral("Base PHREEQC convertie"),
-                      QString::fromStdString(texte.substr(0, texte.find('\n', texte.find('\n') + 1))),
-                      QMessageBox::Ok, parent);
+    QMessageBox boite(
+        QMessageBox::NoIcon, QStringLiteral("Base PHREEQC convertie"),
+        QString::fromStdString(texte.substr(0, texte.find('\n', texte.find('\n') + 1))),
+        QMessageBox::Ok, parent);
     boite.setObjectName(QStringLiteral("RapportPhreeqc"));
     boite.setDetailedText(QString::fromStdString(texte));
     boite.exec();

@@ -62,7 +62,8 @@ TEST(cli_phreeqc, json_et_fichier_existant) {
     EXPECT_GT(j["converties"]["mineral"].get<int>(), 100);
     bool no_check = false;
     for (const auto& e : j["ignorees"])
-        no_check = no_check || e["raison"].get<std::string>().find("-no_check") != std::string::npos;
+        no_check =
+            no_check || e["raison"].get<std::string>().find("-no_check") != std::string::npos;
     EXPECT_TRUE(no_check);
     EXPECT_EQ(j["blocs_ignores"][0]["mot_cle"], "SURFACE_MASTER_SPECIES");
     EXPECT_FALSE(j["notes"].empty());

@@ -87,12 +87,12 @@ std::optional<vue> cherche(const document& doc, const std::string& id) {
     };
     for (const auto& e : doc.table_aqueux)
         if (e.identifiant == id)
-            return vue{table_aqueuse, e.formule_brute, e.charge, e.log_k, e.conductivite,
-                       e.rayon, termes(e.composeurs)};
+            return vue{table_aqueuse, e.formule_brute,     e.charge, e.log_k, e.conductivite,
+                       e.rayon,       termes(e.composeurs)};
     for (const auto& e : doc.table_organiques)
         if (e.identifiant == id)
-            return vue{table_organique, e.formule_brute, e.charge, e.log_k, e.conductivite,
-                       e.rayon, termes(e.composeurs)};
+            return vue{table_organique, e.formule_brute,     e.charge, e.log_k, e.conductivite,
+                       e.rayon,         termes(e.composeurs)};
     for (const auto& e : doc.table_mineraux)
         if (e.identifiant == id)
             return vue{table_minerale, e.formule_brute, 0, e.log_k, 0, 0, termes(e.composeurs)};
@@ -105,7 +105,9 @@ std::optional<vue> cherche(const document& doc, const std::string& id) {
     return std::nullopt;
 }
 
-bool proches(reel a, reel b) { return std::fabs(a - b) <= 1e-9L * std::max<reel>(1, std::fabs(b)); }
+bool proches(reel a, reel b) {
+    return std::fabs(a - b) <= 1e-9L * std::max<reel>(1, std::fabs(b));
+}
 
 TEST(phreeqc, especes_de_base_dans_l_ordre_des_especes_principales) {
     document doc;
@@ -113,9 +115,8 @@ TEST(phreeqc, especes_de_base_dans_l_ordre_des_especes_principales) {
     std::vector<std::string> ids;
     for (const auto& e : doc.table_base)
         ids.push_back(e.identifiant);
-    const std::vector<std::string> attendus = {"H2O",    "H[+]",    "O2(aq)",  "Ca[2+]",
-                                               "Na[+]",  "Fe[2+]",  "CO3[2-]", "SO4[2-]",
-                                               "Cl[-]"};
+    const std::vector<std::string> attendus = {"H2O",    "H[+]",    "O2(aq)",  "Ca[2+]", "Na[+]",
+                                               "Fe[2+]", "CO3[2-]", "SO4[2-]", "Cl[-]"};
     EXPECT_EQ(ids, attendus);
     EXPECT_EQ(r.base, attendus.size());
     // The electron is never a species; its master line is not reported as left out either.
@@ -149,50 +150,120 @@ struct cas_espece {
 
 TEST(phreeqc, chaque_convention_sur_un_petit_fichier) {
     const cas_espece cas[] = {
-        {"charge en -", "CO3-2 + H+ = HCO3-\n\tlog_k 10.329\n", "HCO3[-]", table_aqueuse,
-         "HCO3[-]", 10.329L, {{"CO3[2-]", 1}, {"H[+]", 1}}},
-        {"charges en ++ et --, espèce neutre", "Ca++ + SO4-- = CaSO4\n -log_k 2.3\n",
-         "CaSO4(aq)", table_aqueuse, "CaSO4", 2.3L, {{"Ca[2+]", 1}, {"SO4[2-]", 1}}},
-        {"charge en +1, option logk", "Ca+2 + Cl- = CaCl+1\n  logk 0.4\n", "CaCl[+]",
-         table_aqueuse, "CaCl[+]", 0.4L, {{"Ca[2+]", 1}, {"Cl[-]", 1}}},
-        {"électron remplacé par le couple de O2", "Fe+2 = Fe+3 + e-\n\tlog_k -13.02\n",
-         "Fe[3+]", table_aqueuse, "Fe[3+]", 8.495L,
+        {"charge en -",
+         "CO3-2 + H+ = HCO3-\n\tlog_k 10.329\n",
+         "HCO3[-]",
+         table_aqueuse,
+         "HCO3[-]",
+         10.329L,
+         {{"CO3[2-]", 1}, {"H[+]", 1}}},
+        {"charges en ++ et --, espèce neutre",
+         "Ca++ + SO4-- = CaSO4\n -log_k 2.3\n",
+         "CaSO4(aq)",
+         table_aqueuse,
+         "CaSO4",
+         2.3L,
+         {{"Ca[2+]", 1}, {"SO4[2-]", 1}}},
+        {"charge en +1, option logk",
+         "Ca+2 + Cl- = CaCl+1\n  logk 0.4\n",
+         "CaCl[+]",
+         table_aqueuse,
+         "CaCl[+]",
+         0.4L,
+         {{"Ca[2+]", 1}, {"Cl[-]", 1}}},
+        {"électron remplacé par le couple de O2",
+         "Fe+2 = Fe+3 + e-\n\tlog_k -13.02\n",
+         "Fe[3+]",
+         table_aqueuse,
+         "Fe[3+]",
+         8.495L,
          {{"Fe[2+]", 1}, {"O2(aq)", 0.25L}, {"H[+]", 1}, {"H2O", -0.5L}}},
-        {"électron à gauche : H2", "2 H+ + 2 e- = H2\n\tlog_k -3.15\n", "H2(aq)", table_aqueuse,
-         "H2", -3.15L + 2 * -86.06L / 4, {{"H2O", 1}, {"O2(aq)", -0.5L}}},
-        {"coefficient ramené à 1", "2 Fe+2 + 2 Cl- = 2 FeCl+\n\tlog_k 1.2\n", "FeCl[+]",
-         table_aqueuse, "FeCl[+]", 0.6L, {{"Fe[2+]", 1}, {"Cl[-]", 1}}},
+        {"électron à gauche : H2",
+         "2 H+ + 2 e- = H2\n\tlog_k -3.15\n",
+         "H2(aq)",
+         table_aqueuse,
+         "H2",
+         -3.15L + 2 * -86.06L / 4,
+         {{"H2O", 1}, {"O2(aq)", -0.5L}}},
+        {"coefficient ramené à 1",
+         "2 Fe+2 + 2 Cl- = 2 FeCl+\n\tlog_k 1.2\n",
+         "FeCl[+]",
+         table_aqueuse,
+         "FeCl[+]",
+         0.6L,
+         {{"Fe[2+]", 1}, {"Cl[-]", 1}}},
         {"expression analytique seule",
          "Ca+2 + CO3-2 = CaCO3\n\t-analytic -1228.732 -0.299440 35512.75 485.818\n",
-         "CaCO3(aq)", table_aqueuse, "CaCO3",
+         "CaCO3(aq)",
+         table_aqueuse,
+         "CaCO3",
          -1228.732L - 0.299440L * 298.15L + 35512.75L / 298.15L + 485.818L * std::log10(298.15L),
          {{"Ca[2+]", 1}, {"CO3[2-]", 1}}},
         {"-add_logk d'une expression nommée",
          "Na+ + Cl- = NaCl\n\tlog_k 0.5\n\t-add_logk Log_K_X 0.5\n"
          "NAMED_EXPRESSIONS\nLog_K_X\n\tlog_k 2\n",
-         "NaCl(aq)", table_aqueuse, "NaCl", 1.5L, {{"Na[+]", 1}, {"Cl[-]", 1}}},
-        {"ligne continuée et point-virgule", "Na+ + \\\n SO4-2 = NaSO4-\n log_k 0.7; -delta_h 1 kcal\n",
-         "NaSO4[-]", table_aqueuse, "NaSO4[-]", 0.7L, {{"Na[+]", 1}, {"SO4[2-]", 1}}},
-        {"phase inversée", "PHASES\nCalcite\n\tCaCO3 = CO3-2 + Ca+2\n\t-log_k -8.48\n",
-         "Calcite(s)", table_minerale, "CaCO3", 8.48L, {{"CO3[2-]", 1}, {"Ca[2+]", 1}}},
-        {"phase hydratée", "PHASES\nGypsum\n CaSO4:2H2O = Ca+2 + SO4-2 + 2 H2O\n log_k -4.58\n",
-         "Gypsum(s)", table_minerale, "CaSO6H4", 4.58L,
+         "NaCl(aq)",
+         table_aqueuse,
+         "NaCl",
+         1.5L,
+         {{"Na[+]", 1}, {"Cl[-]", 1}}},
+        {"ligne continuée et point-virgule",
+         "Na+ + \\\n SO4-2 = NaSO4-\n log_k 0.7; -delta_h 1 kcal\n",
+         "NaSO4[-]",
+         table_aqueuse,
+         "NaSO4[-]",
+         0.7L,
+         {{"Na[+]", 1}, {"SO4[2-]", 1}}},
+        {"phase inversée",
+         "PHASES\nCalcite\n\tCaCO3 = CO3-2 + Ca+2\n\t-log_k -8.48\n",
+         "Calcite(s)",
+         table_minerale,
+         "CaCO3",
+         8.48L,
+         {{"CO3[2-]", 1}, {"Ca[2+]", 1}}},
+        {"phase hydratée",
+         "PHASES\nGypsum\n CaSO4:2H2O = Ca+2 + SO4-2 + 2 H2O\n log_k -4.58\n",
+         "Gypsum(s)",
+         table_minerale,
+         "CaSO6H4",
+         4.58L,
          {{"Ca[2+]", 1}, {"SO4[2-]", 1}, {"H2O", 2}}},
         {"parenthèses développées",
-         "PHASES\nX\n Ca2(SO4)2 = 2 Ca+2 + 2 SO4-2\n log_k -9\n", "X(s)", table_minerale,
-         "Ca2S2O8", 9, {{"Ca[2+]", 2}, {"SO4[2-]", 2}}},
+         "PHASES\nX\n Ca2(SO4)2 = 2 Ca+2 + 2 SO4-2\n log_k -9\n",
+         "X(s)",
+         table_minerale,
+         "Ca2S2O8",
+         9,
+         {{"Ca[2+]", 2}, {"SO4[2-]", 2}}},
         {"gaz qui garde son nom",
          "CO3-2 + 2 H+ = CO2 + H2O\n log_k 16.681\nPHASES\nCO2(g)\n CO2 = CO2\n log_k -1.468\n",
-         "CO2(g)", table_gazeuse, "CO2", 1.468L, {{"CO2(aq)", 1}}},
+         "CO2(g)",
+         table_gazeuse,
+         "CO2",
+         1.468L,
+         {{"CO2(aq)", 1}}},
         {"pseudo-élément d'un groupe connu : organique",
-         "Ca+2 + Acetate- = CaAcetate+\n log_k 1.18\n", "CaAcetate[+]", table_organique,
-         "CaC2H3O2[+]", 1.18L, {{"Ca[2+]", 1}, {"Acetate[-]", 1}}},
-        {"formé d'une espèce organique", "Ca+2 + CH4 = CaCH4+2\n log_k 0.1\n"
-                                          "CO3-2 + 10 H+ + 8 e- = CH4 + 3 H2O\n log_k 41\n",
-         "CaCH4[2+]", table_organique, "CaCH4[2+]", 0.1L, {{"Ca[2+]", 1}, {"CH4(aq)", 1}}},
+         "Ca+2 + Acetate- = CaAcetate+\n log_k 1.18\n",
+         "CaAcetate[+]",
+         table_organique,
+         "CaC2H3O2[+]",
+         1.18L,
+         {{"Ca[2+]", 1}, {"Acetate[-]", 1}}},
+        {"formé d'une espèce organique",
+         "Ca+2 + CH4 = CaCH4+2\n log_k 0.1\n"
+         "CO3-2 + 10 H+ + 8 e- = CH4 + 3 H2O\n log_k 41\n",
+         "CaCH4[2+]",
+         table_organique,
+         "CaCH4[2+]",
+         0.1L,
+         {{"Ca[2+]", 1}, {"CH4(aq)", 1}}},
         {"doublon rendu unique",
          "Ca+2 + SO4-2 = CaSO4\n log_k 2.3\nCa+2 + SO4-2 = CaSO4\n log_k 2.1\n",
-         "CaSO4(aq)_2", table_aqueuse, "CaSO4", 2.1L, {{"Ca[2+]", 1}, {"SO4[2-]", 1}}},
+         "CaSO4(aq)_2",
+         table_aqueuse,
+         "CaSO4",
+         2.1L,
+         {{"Ca[2+]", 1}, {"SO4[2-]", 1}}},
     };
     const std::string acetate = std::string(socle).replace(
         std::string(socle).find("Cl          Cl-"), 0, "Acetate     Acetate- 0  Acetate  59\n");
@@ -237,8 +308,8 @@ TEST(phreeqc, entrees_laissees_de_cote_avec_leur_ligne_et_leur_raison) {
          "n'est pas équilibrée"},
         {"charge non équilibrée", "Ca+2 + Cl- = CaCl+2\n log_k 1\n", "CaCl+2", "en charge"},
         {"terme que rien ne définit", "Ca+2 + Br- = CaBr+\n log_k 1\n", "CaBr+", "Br"},
-        {"expression nommée inconnue", "Na+ + Cl- = NaCl\n log_k 1\n -add_logk Nulle 1\n",
-         "NaCl", "Nulle"},
+        {"expression nommée inconnue", "Na+ + Cl- = NaCl\n log_k 1\n -add_logk Nulle 1\n", "NaCl",
+         "Nulle"},
         {"formée d'une espèce laissée de côté",
          "Ca+2 + Cl- = CaCl+2\n log_k 1\nCaCl+2 + Cl- = CaCl2+\n log_k 1\n", "CaCl2+",
          "formée de « CaCl+2 »"},
@@ -422,8 +493,8 @@ TEST_P(base_reelle, se_sauvegarde_se_relit_se_trie_et_se_relit) {
     const auto dat = lit_fichier(test::chemin_donnees_tests(std::string("phreeqc/") + GetParam()));
     ASSERT_TRUE(dat);
     document doc;
-    ASSERT_TRUE(std::holds_alternative<rapport_phreeqc>(ouvre_base_phreeqc(
-        doc, test::texte_atomes(), *dat, nom_propose_phreeqc(GetParam()))));
+    ASSERT_TRUE(std::holds_alternative<rapport_phreeqc>(
+        ouvre_base_phreeqc(doc, test::texte_atomes(), *dat, nom_propose_phreeqc(GetParam()))));
     QTemporaryDir dossier;
     const std::string sortie = dossier.filePath("sortie.equ").toStdString();
     test::interlocuteur_script qui;

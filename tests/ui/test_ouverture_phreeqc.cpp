@@ -109,8 +109,9 @@ class test_ouverture_phreeqc : public QObject {
         utilisateur.reponses_boites = {QStringLiteral("Annuler")};
         fenetre.ouvre_phreeqc(dat.toStdString());
         QCOMPARE(utilisateur.boites.size(), std::size_t{1});
-        QCOMPARE(utilisateur.boites[0].texte,
-                 QStringLiteral("La base a été modifiée. Voulez-vous enregistrer les modifications ?"));
+        QCOMPARE(
+            utilisateur.boites[0].texte,
+            QStringLiteral("La base a été modifiée. Voulez-vous enregistrer les modifications ?"));
         QCOMPARE(QFileInfo(QString::fromStdString(fenetre.doc().nom_fichier_base)).fileName(),
                  QStringLiteral("base.equ"));
     }
