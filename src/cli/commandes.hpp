@@ -23,4 +23,8 @@ void ajoute_commandes_comparaison(CLI::App& application);
 /// verifie BASE [--json]: the findings of the check; exit code 1 when one is an "erreur".
 void ajoute_commande_verifie(CLI::App& application);
 
+/// phreeqc FICHIER.dat -o OUT [--rapport FICHIER] [--json]: a PHREEQC database converted
+/// into a base, and the report of the conversion.
+void ajoute_commande_phreeqc(CLI::App& application);
+
 } // namespace kelvarin::cli

@@ -70,14 +70,10 @@ void enregistre(document& doc, const options_ecriture& ecriture) {
               << " du " << doc.date_base << "\n";
 }
 
-namespace {
-
 std::string chemin_atomes(const options_communes& options) {
     return options.atomes.empty() ? repertoire_programme() + std::string(nom_fichier_atomes)
                                   : options.atomes;
 }
-
-} // namespace
 
 bool charge_atomes(document& doc, const options_communes& options) {
     const auto refus = lit_atomes(doc, chemin_atomes(options));

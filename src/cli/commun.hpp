@@ -40,6 +40,9 @@ document& document_de_la_commande();
 bool charge(document& doc, const std::string& chemin_base, const options_communes& options,
             messages_chargement montres = messages_chargement::tous);
 
+/// The atoms file: --atomes, else atomes.ato of the program's directory.
+std::string chemin_atomes(const options_communes& options);
+
 /// Reads only the periodic table (commands that need no base), reporting a missing file.
 bool charge_atomes(document& doc, const options_communes& options);
 

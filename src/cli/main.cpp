@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     kelvarin::cli::ajoute_commandes_base(application);
     kelvarin::cli::ajoute_commande_verifie(application);
     kelvarin::cli::ajoute_commandes_comparaison(application);
+    kelvarin::cli::ajoute_commande_phreeqc(application);
     try {
         application.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -6,11 +6,13 @@ namespace kelvarin::ui {
 
 namespace {
 
-QString demande(QFileDialog& dialogue) {
+QString demande(QFileDialog& dialogue, bool avec_phreeqc = false) {
     // Qt's own dialog everywhere: desktop-native ones ignore the translation loaded at start-up
     // and do not all add the default suffix.
     dialogue.setOption(QFileDialog::DontUseNativeDialog);
-    dialogue.setNameFilter(QString::fromUtf8(filtre_bases));
+    QStringList filtres{QString::fromUtf8(filtre_bases)};
+    if (avec_phreeqc) filtres << QStringLiteral("Base de données PHREEQC (*.dat)");
+    dialogue.setNameFilters(filtres);
     if (dialogue.exec() != QDialog::Accepted) return {};
     const QStringList noms = dialogue.selectedFiles();
     return noms.isEmpty() ? QString() : noms.first();
@@ -18,12 +20,12 @@ QString demande(QFileDialog& dialogue) {
 
 } // namespace
 
-QString demande_base_a_ouvrir(QWidget* parent, const QString& chemin_propose) {
+QString demande_base_a_ouvrir(QWidget* parent, const QString& chemin_propose, bool avec_phreeqc) {
     QFileDialog dialogue(parent, QStringLiteral("Ouvrir une base"), chemin_propose);
     dialogue.setObjectName(QStringLiteral("OpenDialog1"));
     dialogue.setAcceptMode(QFileDialog::AcceptOpen);
     dialogue.setFileMode(QFileDialog::ExistingFile);
-    return demande(dialogue);
+    return demande(dialogue, avec_phreeqc);
 }
 
 QString demande_base_a_enregistrer(QWidget* parent, const QString& chemin_propose) {

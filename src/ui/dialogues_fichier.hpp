@@ -12,8 +12,10 @@ namespace kelvarin::ui {
 inline constexpr const char* filtre_bases = "Base de données Tavrelon (*.equ)";
 
 /// "Ouvrir une base" on `chemin_propose` (a folder, or a file of a folder, then selected): the
-/// full path of an existing file, empty when cancelled.
-QString demande_base_a_ouvrir(QWidget* parent, const QString& chemin_propose);
+/// full path of an existing file, empty when cancelled. `avec_phreeqc` offers PHREEQC
+/// databases (*.dat) as a second filter.
+QString demande_base_a_ouvrir(QWidget* parent, const QString& chemin_propose,
+                              bool avec_phreeqc = false);
 
 /// "Enregistrer la base" on `chemin_propose`: the full path to write, with ".equ" added to a
 /// name typed without suffix; empty when cancelled. It does not ask before overwriting: the

@@ -17,6 +17,7 @@
 #include "ui/centrage.hpp"
 #include "ui/comparaison.hpp"
 #include "ui/dialogues_fichier.hpp"
+#include "ui/ouverture_phreeqc.hpp"
 #include "ui/polices.hpp"
 #include "ui/verification.hpp"
 
@@ -82,6 +83,9 @@ TForm1::TForm1(document doc, QWidget* parent)
     QAction* comparer = menuBar()->addAction(QStringLiteral("Comparer avec une autre base…"));
     comparer->setObjectName(QStringLiteral("MenuItemComparer"));
     connect(comparer, &QAction::triggered, this, &TForm1::MenuItemComparerClick);
+    QAction* phreeqc = menuBar()->addAction(QStringLiteral("Ouvrir une base PHREEQC…"));
+    phreeqc->setObjectName(QStringLiteral("MenuItemPhreeqc"));
+    connect(phreeqc, &QAction::triggered, this, &TForm1::MenuItemPhreeqcClick);
 
     auto* centre = new QWidget(this);
     auto* pile = new QVBoxLayout(centre);
@@ -227,18 +231,42 @@ void TForm1::MenuItem3Click() {
 
 void TForm1::MenuItemComparerClick() {
     const QString nom =
-        demande_base_a_ouvrir(this, QString::fromStdString(doc_.nom_fichier_base));
+        demande_base_a_ouvrir(this, QString::fromStdString(doc_.nom_fichier_base), true);
     if (!nom.isEmpty()) compare_avec(nom.toStdString());
+}
+
+void TForm1::MenuItemPhreeqcClick() {
+    const QString nom = demande_base_phreeqc(this, QString::fromStdString(doc_.nom_fichier_base));
+    if (!nom.isEmpty()) ouvre_phreeqc(nom.toStdString());
+}
+
+void TForm1::ouvre_phreeqc(const std::string& chemin) {
+    if (!fermeture_permise(doc_, interlocuteur_, [this](const auto& question) {
+            return demande_enregistrement(this, question);
+        }))
+        return;
+    std::optional<document> nouveau = convertit_base_phreeqc(this, chemin);
+    if (!nouveau) return;
+    // The undo steps name records of the base they were made on.
+    historique_->clear();
+    doc_ = std::move(*nouveau);
+    montre_etat();
 }
 
 void TForm1::compare_avec(const std::string& chemin) {
     document autre;
-    const resultat_chargement r =
-        charge_document(autre, repertoire_programme() + std::string(nom_fichier_atomes), chemin);
-    if (r.fatal()) {
-        for (const message_utilisateur& m : r.messages)
-            montre_message(this, m);
-        return;
+    if (est_base_phreeqc(chemin)) {
+        std::optional<document> convertie = convertit_base_phreeqc(this, chemin);
+        if (!convertie) return;
+        autre = std::move(*convertie);
+    } else {
+        const resultat_chargement r = charge_document(
+            autre, repertoire_programme() + std::string(nom_fichier_atomes), chemin);
+        if (r.fatal()) {
+            for (const message_utilisateur& m : r.messages)
+                montre_message(this, m);
+            return;
+        }
     }
     Tform_comparaison fenetre(
         doc_, autre, QFileInfo(QString::fromStdString(chemin)).fileName(),

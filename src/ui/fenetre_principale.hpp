@@ -32,6 +32,8 @@ class TForm1 : public QMainWindow {
     void MenuItem3Click();
     /// "Comparer avec une autre base…": the file dialog, then the differences.
     void MenuItemComparerClick();
+    /// "Ouvrir une base PHREEQC…": the file dialog, then `ouvre_phreeqc`.
+    void MenuItemPhreeqcClick();
     void SpeedButton1Click();
     void SpeedButtonModifElementClick();
     void SpeedButtonAjoutElementClick();
@@ -43,6 +45,9 @@ class TForm1 : public QMainWindow {
     /// The differences with the base at `chemin`, loaded as a second document; what the user
     /// imports from it is one undo step of this window.
     void compare_avec(const std::string& chemin);
+    /// The PHREEQC database at `chemin` converted and opened in place of this window's base,
+    /// as a base never saved, once the unsaved changes of the current one are dealt with.
+    void ouvre_phreeqc(const std::string& chemin);
 
   protected:
     void showEvent(QShowEvent* evenement) override;

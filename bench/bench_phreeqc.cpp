@@ -1,0 +1,69 @@
+// Converting llnl.dat, the largest of the PHREEQC databases at hand, against loading the base it
+// converts to.
+//
+// Target: the conversion (reading the .dat and writing the base's lines) takes at most twice the
+// load of the converted base. The counter "rapport" is the conversion's time over that load,
+// both on the wall clock (the load measured beside it, the best of three): at most 2 meets the
+// target.
+//
+// Run: cmake --build build-bench --target bench_phreeqc, then
+// build-bench/bin/bench_phreeqc --benchmark_counters_tabular=true (a Release build, as
+// bench/lance.sh makes). KELVARIN_DAT=FILE converts another database.
+
+#include "generateur.hpp"
+
+#include "commands/phreeqc.hpp"
+#include "model/atomes.hpp"
+#include "model/chargement.hpp"
+#include "model/decodage.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+using namespace kelvarin;
+
+void conversion(benchmark::State& state) {
+    const char* choisi = std::getenv("KELVARIN_DAT");
+    const auto dat = lit_fichier(choisi ? choisi : KELVARIN_LLNL);
+    if (!dat) {
+        state.SkipWithError("la base PHREEQC ne se lit pas");
+        return;
+    }
+    document atomes;
+    lit_atomes_texte(atomes, texte_atomes_du_programme());
+    const conversion_phreeqc c = convertit_phreeqc(*dat, atomes, "1-1-26");
+    const std::string& octets = c.octets;
+    double chargement = 1e300;
+    for (int essai = 0; essai < 3; ++essai) {
+        auto doc = std::make_unique<document>();
+        const auto t0 = std::chrono::steady_clock::now();
+        if (charge_document_texte(*doc, texte_atomes_du_programme(), octets).fatal()) {
+            state.SkipWithError("la base convertie ne se charge pas");
+            return;
+        }
+        chargement =
+            std::min(chargement,
+                     std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    double secondes = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const conversion_phreeqc r = convertit_phreeqc(*dat, atomes, "1-1-26");
+        secondes += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        benchmark::DoNotOptimize(r.octets.data());
+    }
+    state.counters["especes"] = static_cast<double>(c.rapport.converties());
+    state.counters["chargement_s"] = chargement;
+    state.counters["rapport"] = secondes / static_cast<double>(state.iterations()) / chargement;
+}
+
+BENCHMARK(conversion)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

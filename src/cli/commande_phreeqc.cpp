@@ -1,0 +1,85 @@
+#include "cli/commandes.hpp"
+#include "cli/commun.hpp"
+#include "commands/phreeqc.hpp"
+#include "model/atomes.hpp"
+#include "model/decodage.hpp"
+#include "model/ecriture_fichier.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <iostream>
+#include <memory>
+
+namespace kelvarin::cli {
+
+void ajoute_commande_phreeqc(CLI::App& application) {
+    struct parametres {
+        options_communes options;
+        options_ecriture ecriture;
+        std::string dat, rapport;
+    };
+    auto p = std::make_shared<parametres>();
+    CLI::App* commande = application.add_subcommand(
+        "phreeqc", "Convertit une base PHREEQC (.dat) en base et l'écrit dans -o");
+    commande->add_option("FICHIER", p->dat, "Base PHREEQC (.dat)")->required();
+    commande->add_option("--rapport", p->rapport, "Écrit aussi le rapport dans ce fichier");
+    ajoute_options_communes(*commande, p->options);
+    ajoute_options_ecriture(*commande, p->ecriture);
+    commande->get_option("--sortie")->required();
+    commande->callback([p] {
+        if (p->options.json && !textes_json_valides({p->ecriture.sortie}))
+            throw CLI::RuntimeError(code_echec);
+        std::string raison;
+        const auto atomes = lit_fichier(chemin_atomes(p->options), &raison);
+        if (!atomes) {
+            signale(message_atomes_absents(raison));
+            throw CLI::RuntimeError(code_echec);
+        }
+        const auto dat = lit_fichier(p->dat, &raison);
+        if (!dat) {
+            signale(impossible_de_charger(p->dat, raison));
+            throw CLI::RuntimeError(code_echec);
+        }
+        document& doc = document_de_la_commande();
+        auto ouverte = ouvre_base_phreeqc(doc, *atomes, *dat, nom_propose_phreeqc(p->dat));
+        if (const auto* refus = std::get_if<message_utilisateur>(&ouverte)) {
+            signale(*refus);
+            if (!refus->detail.empty()) std::cerr << refus->detail;
+            throw CLI::RuntimeError(code_echec);
+        }
+        const rapport_phreeqc& r = std::get<rapport_phreeqc>(ouverte);
+        const std::string texte = texte_rapport_phreeqc(r);
+        enregistre(doc, p->ecriture);
+        if (!p->rapport.empty()) {
+            const resultat_ecriture e = ecrit_fichier(p->rapport, texte);
+            if (!e.reussi) {
+                std::cerr << "Rapport : " << e.raison << "\n";
+                throw CLI::RuntimeError(code_echec);
+            }
+        }
+        if (!p->options.json) {
+            std::cout << texte;
+            return;
+        }
+        nlohmann::ordered_json ignorees = nlohmann::ordered_json::array();
+        for (const auto& e : r.ignorees)
+            ignorees.push_back({{"ligne", e.ligne}, {"nom", e.nom}, {"raison", e.raison}});
+        nlohmann::ordered_json blocs = nlohmann::ordered_json::array();
+        for (const auto& b : r.blocs_ignores)
+            blocs.push_back({{"ligne", b.ligne}, {"mot_cle", b.mot_cle}});
+        std::cout << nlohmann::ordered_json{{"fichier", p->ecriture.sortie},
+                                            {"converties",
+                                             {{"de_base", r.base},
+                                              {"aqueux", r.aqueux},
+                                              {"organique", r.organiques},
+                                              {"mineral", r.mineraux},
+                                              {"gazeux", r.gazeux}}},
+                                            {"ignorees", ignorees},
+                                            {"blocs_ignores", blocs},
+                                            {"notes", r.notes}}
+                         .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+                  << "\n";
+    });
+}
+
+} // namespace kelvarin::cli

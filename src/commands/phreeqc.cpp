@@ -1,0 +1,1297 @@
+#include "commands/phreeqc.hpp"
+
+#include "model/atomes.hpp"
+#include "model/blocs.hpp"
+#include "model/blocs_conversion.hpp"
+#include "model/chargement.hpp"
+#include "model/nombres.hpp"
+#include "model/texte.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <map>
+#include <optional>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace kelvarin {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Pseudo-elements. A PHREEQC database may name a group of atoms as if it were an element. Those
+// that stand for a definite group are written with its atoms (the group as it sits in the
+// master species: Acetate is CH3COO, so Acetate- is C2H3O2[-]); the organic ones also decide the
+// family of the species made from them. The molar masses of these groups agree with the
+// element_gfw column of the databases that declare them.
+struct groupe_connu {
+    std::string_view nom;
+    std::string_view atomes;
+    std::string_view genre; ///< family of the organic species made of it; "" for inorganic
+};
+constexpr groupe_connu groupes_connus[] = {
+    {"Acetate", "C2H3O2", "acide"},
+    {"Benzoate", "C7H5O2", "benzene"},
+    {"Butylamine", "C4H11N", "amid_amin"},
+    {"Butyrate", "C4H7O2", "acide"},
+    {"Citrate", "C6H5O7", "acide"},
+    {"Cyanide", "CN", ""},
+    {"Diethylamine", "C4H11N", "amid_amin"},
+    {"Dimethylamine", "C2H7N", "amid_amin"},
+    {"Edta", "C10H12N2O8", "acide"},
+    {"Ethylene", "C2H4", "alc"},
+    {"Ethylenediamine", "C2H8N2", "amid_amin"},
+    {"Formate", "CHO2", "acide"},
+    {"Four_picoline", "C6H7N", "benzene"},
+    {"Glutamate", "C5H7NO4", "aminoacide"},
+    {"Glycine", "C2H4NO2", "aminoacide"},
+    {"Hexylamine", "C6H15N", "amid_amin"},
+    {"Isobutyrate", "C4H7O2", "acide"},
+    {"Isophthalate", "C8H4O4", "benzene"},
+    {"Isopropylamine", "C3H9N", "amid_amin"},
+    {"Isovalerate", "C5H9O2", "acide"},
+    {"Methylamine", "CH5N", "amid_amin"},
+    {"Nta", "C6H6NO6", "acide"},
+    {"O_phthalate", "C8H4O4", "benzene"},
+    {"Phenylacetate", "C8H7O2", "benzene"},
+    {"Phthalate", "C8H4O4", "benzene"},
+    {"Propionate", "C3H5O2", "acide"},
+    {"Propylamine", "C3H9N", "amid_amin"},
+    {"Salicylate", "C7H4O3", "benzene"},
+    {"Tartarate", "C4H4O6", "acide"},
+    {"Thiocyanate", "SCN", ""},
+    {"Three_picoline", "C6H7N", "benzene"},
+    {"Trimethylamine", "C3H9N", "amid_amin"},
+    {"Two_picoline", "C6H7N", "benzene"},
+    {"Valerate", "C5H9O2", "acide"},
+    // The redox-uncoupled gases of phreeqc.dat: H2, O2, CH4, the S of H2S, N2.
+    {"Hdg", "H2", ""},
+    {"Oxg", "O2", ""},
+    {"Mtg", "CH4", "alc"},
+    {"Sg", "S", ""},
+    {"Ntg", "N2", ""},
+};
+
+const groupe_connu* groupe_de(std::string_view nom) {
+    for (const groupe_connu& g : groupes_connus)
+        if (g.nom == nom) return &g;
+    return nullptr;
+}
+
+// Why a pseudo-element that no table entry knows cannot be written with atoms.
+std::string raison_pseudo_element(std::string_view nom) {
+    const std::string m = minuscules_ascii(nom);
+    if (m == "alkalinity")
+        return "l'alcalinité (« Alkalinity ») est une grandeur de bilan, pas une espèce faite "
+               "d'atomes";
+    if (m.starts_with("hum") || m.starts_with("fulv") || m.starts_with("dom"))
+        return "la matière organique humique ou fulvique (« " + std::string(nom) +
+               " ») n'a pas de formule atomique";
+    if (m.find("surf") != std::string::npos || m.find("exch") != std::string::npos || m == "x" ||
+        m.starts_with("hfo") || m.starts_with("sfo"))
+        return "un site de surface ou d'échange (« " + std::string(nom) +
+               " ») n'est pas une espèce en solution";
+    return "le pseudo-élément « " + std::string(nom) + " » n'a pas de formule atomique connue";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Formulas of the .dat file.
+
+using atomes_t = std::vector<std::pair<std::string, reel>>; // name, count, first-seen order
+
+void ajoute_atomes(atomes_t& a, const std::string& nom, reel n) {
+    for (auto& [x, m] : a)
+        if (x == nom) {
+            m += n;
+            return;
+        }
+    a.emplace_back(nom, n);
+}
+
+bool est_majuscule(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool est_minuscule(char c) {
+    return c >= 'a' && c <= 'z';
+}
+bool est_chiffre(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A number at `i` ("2", "0.5", ".5"); nullopt and `i` unchanged when none.
+std::optional<reel> lit_nombre(std::string_view s, std::size_t& i) {
+    std::size_t j = i;
+    while (j < s.size() && (est_chiffre(s[j]) || s[j] == '.'))
+        ++j;
+    if (j == i) return std::nullopt;
+    const auto x = lit_reel(s.substr(i, j - i));
+    if (!x) return std::nullopt;
+    i = j;
+    return x;
+}
+
+// PHREEQC's formula grammar, without the charge: elements (a capital, then lower-case letters
+// or "_"), counts, groups in parentheses with a count, and ":" before water of hydration with
+// its own count. "Ca0.5(CO3)0.5", "CaSO4:2H2O", "(UO2)2As2O7", "O_phthalate" are read;
+// "ca", "Ca(OH", "Ca)" are not.
+bool lit_partie(std::string_view s, std::size_t& i, atomes_t& a, reel facteur) {
+    while (i < s.size() && s[i] != ')' && s[i] != ':') {
+        atomes_t interieur;
+        if (s[i] == '(') {
+            ++i;
+            if (!lit_partie(s, i, interieur, 1)) return false;
+            if (i >= s.size() || s[i] != ')') return false;
+            ++i;
+        } else if (s[i] == '[') { // an isotope, "[13C]", is a name of its own
+            const std::size_t fin = s.find(']', i);
+            if (fin == std::string_view::npos) return false;
+            interieur.emplace_back(std::string(s.substr(i, fin + 1 - i)), 1);
+            i = fin + 1;
+        } else if (est_majuscule(s[i])) {
+            std::size_t j = i + 1;
+            while (j < s.size() && (est_minuscule(s[j]) || s[j] == '_'))
+                ++j;
+            interieur.emplace_back(std::string(s.substr(i, j - i)), 1);
+            i = j;
+        } else {
+            return false;
+        }
+        const reel n = lit_nombre(s, i).value_or(1);
+        for (const auto& [nom, m] : interieur)
+            ajoute_atomes(a, nom, m * n * facteur);
+    }
+    return true;
+}
+
+std::optional<atomes_t> lit_corps(std::string_view s) {
+    atomes_t a;
+    std::size_t i = 0;
+    if (!lit_partie(s, i, a, 1)) return std::nullopt;
+    while (i < s.size() && s[i] == ':') {
+        ++i;
+        const reel n = lit_nombre(s, i).value_or(1);
+        if (!lit_partie(s, i, a, n)) return std::nullopt;
+    }
+    if (i != s.size() || a.empty()) return std::nullopt;
+    return a;
+}
+
+// A species as the .dat writes it: the formula and its charge, "+2", "++", "-", "" for none.
+struct nom_espece {
+    std::string corps;
+    int charge = 0;
+    std::string cle() const { return corps + "|" + std::to_string(charge); }
+};
+
+// "Ca+2", "Ca++", "HCO3-", "CO3-2", "H2O", "e-"; nullopt for a charge that is not a whole
+// number ("H2O-0.01") or a formula that ends in a sign followed by something else.
+std::optional<nom_espece> lit_nom_espece(std::string_view t) {
+    if (t.empty()) return std::nullopt;
+    std::size_t fin = t.size();
+    while (fin > 0 && (est_chiffre(t[fin - 1]) || t[fin - 1] == '.'))
+        --fin;
+    if (fin < t.size() && fin > 0 && (t[fin - 1] == '+' || t[fin - 1] == '-')) {
+        const auto n = lit_reel(t.substr(fin));
+        if (!n || *n != std::floor(*n) || *n > 100) return std::nullopt;
+        const int signe = t[fin - 1] == '+' ? 1 : -1;
+        return nom_espece{std::string(t.substr(0, fin - 1)), signe * static_cast<int>(*n)};
+    }
+    fin = t.size();
+    const char dernier = t.back();
+    if (dernier == '+' || dernier == '-') {
+        while (fin > 0 && t[fin - 1] == dernier)
+            --fin;
+        if (fin == 0) return std::nullopt;
+        const int n = static_cast<int>(t.size() - fin);
+        return nom_espece{std::string(t.substr(0, fin)), dernier == '+' ? n : -n};
+    }
+    return nom_espece{std::string(t), 0};
+}
+
+std::string texte_charge_dat(int z) {
+    if (z == 0) return "";
+    return (z > 0 ? "+" : "-") + (std::abs(z) == 1 ? std::string() : std::to_string(std::abs(z)));
+}
+
+std::string texte_charge(int z) {
+    if (z == 0) return "";
+    const std::string n = (z == 1 || z == -1) ? "" : std::to_string(std::abs(z));
+    return "[" + n + (z > 0 ? "+" : "-") + "]";
+}
+
+// ---------------------------------------------------------------------------------------------
+// The .dat file as logical lines: comments cut, continued lines joined, ";" splitting.
+
+struct ligne_dat {
+    std::size_t numero = 0; // of the physical line where it begins
+    std::string_view texte; // into the .dat, or into a joined line kept beside
+};
+
+std::string_view sans_blancs(std::string_view s) {
+    const auto debut = s.find_first_not_of(" \t\r\f\v");
+    if (debut == std::string_view::npos) return {};
+    const auto fin = s.find_last_not_of(" \t\r\f\v");
+    return s.substr(debut, fin + 1 - debut);
+}
+
+// The words of `s` into `m` (emptied first), separated by blanks or commas.
+void mots(std::string_view s, std::vector<std::string_view>& m) {
+    m.clear();
+    std::size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == ','))
+            ++i;
+        std::size_t j = i;
+        while (j < s.size() && s[j] != ' ' && s[j] != '\t' && s[j] != ',')
+            ++j;
+        if (j > i) m.push_back(s.substr(i, j - i));
+        i = j;
+    }
+}
+
+std::vector<ligne_dat> lignes_logiques(std::string_view texte, std::deque<std::string>& jointes) {
+    std::vector<ligne_dat> sortie;
+    std::size_t numero = 0, debut = 0;
+    std::string en_cours;
+    std::size_t numero_en_cours = 0;
+    while (debut <= texte.size()) {
+        std::size_t fin = texte.find('\n', debut);
+        if (fin == std::string_view::npos) fin = texte.size();
+        std::string_view l = texte.substr(debut, fin - debut);
+        ++numero;
+        debut = fin + 1;
+        if (const auto diese = l.find('#'); diese != std::string_view::npos) l = l.substr(0, diese);
+        l = sans_blancs(l);
+        if (en_cours.empty()) numero_en_cours = numero;
+        if (!l.empty() && l.back() == '\\') { // the logical line goes on below
+            en_cours += std::string(l.substr(0, l.size() - 1)) + " ";
+            if (fin == texte.size()) break;
+            continue;
+        }
+        std::string_view reste = l;
+        if (!en_cours.empty()) {
+            jointes.push_back(en_cours + std::string(l));
+            reste = jointes.back();
+        }
+        while (true) {
+            const auto pv = reste.find(';');
+            const std::string_view morceau = sans_blancs(reste.substr(0, pv));
+            if (!morceau.empty()) sortie.push_back({numero_en_cours, morceau});
+            if (pv == std::string_view::npos) break;
+            reste = reste.substr(pv + 1);
+        }
+        en_cours.clear();
+        if (fin == texte.size()) break;
+    }
+    return sortie;
+}
+
+// The keywords of PHREEQC input; a line whose first word is one of them opens a block.
+constexpr std::string_view mots_cles[] = {"SOLUTION_MASTER_SPECIES",
+                                          "SOLUTION_SPECIES",
+                                          "PHASES",
+                                          "NAMED_EXPRESSIONS",
+                                          "EXCHANGE_MASTER_SPECIES",
+                                          "EXCHANGE_SPECIES",
+                                          "SURFACE_MASTER_SPECIES",
+                                          "SURFACE_SPECIES",
+                                          "RATES",
+                                          "PITZER",
+                                          "SIT",
+                                          "LLNL_AQUEOUS_MODEL_PARAMETERS",
+                                          "GAS_BINARY_PARAMETERS",
+                                          "MEAN_GAMMAS",
+                                          "ISOTOPES",
+                                          "ISOTOPE_RATIOS",
+                                          "ISOTOPE_ALPHAS",
+                                          "CALCULATE_VALUES",
+                                          "END",
+                                          "SOLUTION",
+                                          "SOLUTION_SPREAD",
+                                          "EXCHANGE",
+                                          "SURFACE",
+                                          "EQUILIBRIUM_PHASES",
+                                          "GAS_PHASE",
+                                          "KINETICS",
+                                          "REACTION",
+                                          "REACTION_TEMPERATURE",
+                                          "REACTION_PRESSURE",
+                                          "SOLID_SOLUTIONS",
+                                          "SELECTED_OUTPUT",
+                                          "USER_PUNCH",
+                                          "USER_PRINT",
+                                          "USER_GRAPH",
+                                          "PRINT",
+                                          "KNOBS",
+                                          "TITLE",
+                                          "TRANSPORT",
+                                          "ADVECTION",
+                                          "MIX",
+                                          "INCREMENTAL_REACTIONS",
+                                          "INVERSE_MODELING",
+                                          "SAVE",
+                                          "USE",
+                                          "COPY",
+                                          "DELETE",
+                                          "DATABASE",
+                                          "RUN_CELLS",
+                                          "DUMP",
+                                          "INCLUDE$",
+                                          "SOLUTION_S",
+                                          "EXCHANGE_S",
+                                          "SURFACE_S",
+                                          "DELTA_H_PHASE",
+                                          "DELTA_H_SPECIES",
+                                          "LOGK",
+                                          "PHASES_DATA"};
+
+std::optional<std::string> mot_cle(std::string_view premier) {
+    // Most lines start with an option, a number or a formula: only letters and "_" make a
+    // keyword.
+    if (premier.size() < 3 || !std::all_of(premier.begin(), premier.end(), [](char c) {
+            return est_majuscule(c) || est_minuscule(c) || c == '_';
+        }))
+        return std::nullopt;
+    std::string m;
+    for (char c : premier)
+        m += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    for (std::string_view suffixe : {"_MODIFY", "_RAW"})
+        if (m.size() > suffixe.size() && m.ends_with(suffixe))
+            m = m.substr(0, m.size() - suffixe.size());
+    for (std::string_view k : mots_cles)
+        if (m == k) return m;
+    return std::nullopt;
+}
+
+// The option a line starts with, lower-cased and without its dash ("log_k" for "-log_K",
+// "logk" or "log_k"); "" when the line is not an option.
+std::string option_de(std::string_view premier) {
+    if (premier.empty() ||
+        !(premier[0] == '-' || est_minuscule(premier[0]) || est_majuscule(premier[0])))
+        return "";
+    const std::string m = minuscules_ascii(premier);
+    if (m.size() >= 2 && m[0] == '-' && (est_minuscule(m[1]) || m[1] == '_')) return m.substr(1);
+    static const std::set<std::string> nues = {
+        "log_k",        "logk",  "delta_h",  "deltah",     "analytic", "analytical_expression",
+        "a_e",          "ae",    "gamma",    "llnl_gamma", "dw",       "no_check",
+        "mass_balance", "mb",    "add_logk", "add_log_k",  "vm",       "t_c",
+        "p_c",          "omega", "check",    "viscosity"};
+    if (nues.contains(m)) return m;
+    return "";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entries.
+
+struct terme {
+    reel coefficient = 0;
+    nom_espece espece;
+};
+
+struct reaction {
+    std::vector<terme> gauche, droite;
+};
+
+std::optional<reaction> lit_reaction(std::string_view texte) {
+    const auto egal = texte.find('=');
+    if (egal == std::string_view::npos) return std::nullopt;
+    reaction r;
+    auto cote = [](std::string_view s, std::vector<terme>& termes) {
+        reel coefficient = 1;
+        bool en_attente = false;
+        std::vector<std::string_view> lus;
+        mots(s, lus);
+        for (std::string_view m : lus) {
+            if (m == "+") continue;
+            std::size_t i = 0;
+            if (const auto n = lit_nombre(m, i); n && i == m.size()) {
+                coefficient = *n;
+                en_attente = true;
+                continue;
+            }
+            i = 0;
+            if (!en_attente && !m.empty() && (est_chiffre(m[0]) || m[0] == '.'))
+                if (const auto n = lit_nombre(m, i)) {
+                    coefficient = *n;
+                    m = m.substr(i);
+                }
+            const auto e = lit_nom_espece(m);
+            if (!e) return false;
+            termes.push_back({coefficient, *e});
+            coefficient = 1;
+            en_attente = false;
+        }
+        return !termes.empty() && !en_attente;
+    };
+    if (!cote(texte.substr(0, egal), r.gauche) || !cote(texte.substr(egal + 1), r.droite))
+        return std::nullopt;
+    return r;
+}
+
+struct donnees_thermo {
+    std::optional<reel> log_k;
+    std::vector<reel> analytique;
+    std::optional<reel> enthalpie;                    // kJ/mol
+    std::vector<std::pair<std::string, reel>> ajouts; // -add_logk name, coefficient
+};
+
+struct entree {
+    std::size_t ligne = 0;
+    std::string nom; // phase or expression name; the reaction text for a species
+    std::string texte_reaction;
+    std::optional<reaction> rx;
+    donnees_thermo thermo;
+    std::optional<reel> gamma_a, dw;
+    bool no_check = false;
+    bool mal_lue = false;
+    std::string defaut;
+};
+
+// Reads one option line into `e`; unknown options (-Vm, -viscosity...) leave it alone.
+void applique_option(entree& e, const std::string& option, const std::vector<std::string_view>& m) {
+    auto nombre = [&](std::size_t k) -> std::optional<reel> {
+        return k < m.size() ? lit_reel(m[k]) : std::nullopt;
+    };
+    if (option == "log_k" || option == "logk") {
+        e.thermo.log_k = nombre(1);
+    } else if (option == "delta_h" || option == "deltah") {
+        if (const auto h = nombre(1)) {
+            reel facteur = 1; // kJ/mol unless told otherwise
+            if (m.size() > 2) {
+                const std::string u = minuscules_ascii(m[2]);
+                if (u.starts_with("kcal"))
+                    facteur = 4.184L;
+                else if (u.starts_with("cal"))
+                    facteur = 0.004184L;
+                else if (u.starts_with("kj"))
+                    facteur = 1;
+                else if (u.starts_with("j"))
+                    facteur = 0.001L;
+            }
+            e.thermo.enthalpie = *h * facteur;
+        }
+    } else if (option == "analytic" || option == "analytical_expression" || option == "a_e" ||
+               option == "ae" || option == "analytical") {
+        e.thermo.analytique.clear();
+        for (std::size_t k = 1; k < m.size(); ++k)
+            if (const auto x = lit_reel(m[k]))
+                e.thermo.analytique.push_back(*x);
+            else
+                break;
+    } else if (option == "gamma" || option == "llnl_gamma") {
+        e.gamma_a = nombre(1);
+    } else if (option == "dw") {
+        e.dw = nombre(1);
+    } else if (option == "no_check") {
+        e.no_check = true;
+    } else if (option == "add_logk" || option == "add_log_k") {
+        if (m.size() > 1) e.thermo.ajouts.emplace_back(std::string(m[1]), nombre(2).value_or(1));
+    }
+}
+
+struct dat_lu {
+    struct maitre {
+        std::size_t ligne = 0;
+        std::string element, espece;
+    };
+    std::vector<maitre> maitres;
+    std::vector<entree> especes, phases, expressions;
+    std::vector<bloc_phreeqc_ignore> blocs_ignores;
+};
+
+dat_lu lit_dat(std::string_view texte) {
+    dat_lu d;
+    if (texte.starts_with("\xEF\xBB\xBF")) texte.remove_prefix(3); // a byte-order mark
+    enum class bloc { aucun, maitres, especes, phases, expressions, ignore } courant = bloc::aucun;
+    entree* e = nullptr;
+    std::deque<std::string> jointes;
+    std::vector<std::string_view> m;
+    for (const ligne_dat& l : lignes_logiques(texte, jointes)) {
+        mots(l.texte, m);
+        if (m.empty()) continue;
+        // "logk" is an option of an entry as well as the old name of NAMED_EXPRESSIONS: inside
+        // the blocks that have entries, a word in lower case is taken for the option.
+        const bool option_possible =
+            courant == bloc::especes || courant == bloc::phases || courant == bloc::expressions;
+        const bool en_minuscules = std::any_of(m[0].begin(), m[0].end(), est_minuscule);
+        if (const auto k = mot_cle(m[0]);
+            k && !(option_possible && en_minuscules && !option_de(m[0]).empty())) {
+            e = nullptr;
+            if (*k == "SOLUTION_MASTER_SPECIES")
+                courant = bloc::maitres;
+            else if (*k == "SOLUTION_SPECIES")
+                courant = bloc::especes;
+            else if (*k == "PHASES")
+                courant = bloc::phases;
+            else if (*k == "NAMED_EXPRESSIONS" || *k == "LOGK")
+                courant = bloc::expressions;
+            else {
+                courant = bloc::ignore;
+                if (*k != "END") d.blocs_ignores.push_back({l.numero, *k});
+            }
+            continue;
+        }
+        const std::string option = option_de(m[0]);
+        switch (courant) {
+        case bloc::aucun:
+        case bloc::ignore:
+            break;
+        case bloc::maitres:
+            if (m.size() >= 2)
+                d.maitres.push_back({l.numero, std::string(m[0]), std::string(m[1])});
+            break;
+        case bloc::especes:
+            if (!option.empty()) {
+                if (e) applique_option(*e, option, m);
+            } else if (l.texte.find('=') != std::string::npos) {
+                d.especes.emplace_back();
+                e = &d.especes.back();
+                e->ligne = l.numero;
+                e->texte_reaction = std::string(l.texte);
+                e->rx = lit_reaction(l.texte);
+                e->mal_lue = !e->rx;
+            }
+            break;
+        case bloc::phases:
+        case bloc::expressions: {
+            auto& liste = courant == bloc::phases ? d.phases : d.expressions;
+            if (!option.empty()) {
+                if (e) applique_option(*e, option, m);
+            } else if (l.texte.find('=') != std::string::npos) {
+                if (e && !e->rx && courant == bloc::phases) {
+                    e->texte_reaction = std::string(l.texte);
+                    e->rx = lit_reaction(l.texte);
+                    e->mal_lue = !e->rx;
+                }
+            } else {
+                liste.emplace_back();
+                e = &liste.back();
+                e->ligne = l.numero;
+                e->nom = std::string(m[0]);
+            }
+            break;
+        }
+        }
+    }
+    return d;
+}
+
+// log K at 25 °C from the analytic expression A1 + A2 T + A3/T + A4 log10 T + A5/T² + A6 T².
+reel analytique_25(const std::vector<reel>& a) {
+    constexpr reel t = 298.15L;
+    const reel termes[] = {1, t, 1 / t, std::log10(t), 1 / (t * t), t * t};
+    reel s = 0;
+    for (std::size_t k = 0; k < a.size() && k < 6; ++k)
+        s += a[k] * termes[k];
+    return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The conversion.
+
+constexpr reel faraday = 96485.33212L;       // C/mol
+constexpr reel constante_gaz = 8.314462618L; // J/(mol·K)
+// log K of 2 H2O = O2 + 4 H+ + 4 e- at 25 °C when the database does not define O2 (the value
+// of phreeqc.dat).
+constexpr reel log_k_o2_defaut = -86.08L;
+
+struct espece_convertie {
+    std::size_t ligne = 0;
+    std::string nom_dat; // as the .dat names it, for the report
+    entier table = table_aucune;
+    nom_espece nom;
+    std::string identifiant;
+    atomes_t atomes;          // real atoms, charge apart
+    std::string genre_ligand; // family brought by an organic group; "" for none
+    bool organique_par_groupe = false;
+    // Formation: terms (coefficient, key) with the electron already replaced.
+    std::vector<std::pair<reel, std::string>> termes;
+    reel log_k = 0;
+    std::optional<reel> enthalpie;
+    std::optional<reel> gamma_a, dw;
+    bool ignoree = false;
+};
+
+class convertisseur {
+  public:
+    convertisseur(const document& atomes, rapport_phreeqc& r) : atomes_(atomes), r_(r) {
+        for (const atome& a : atomes.table_periodique) {
+            const auto tiret = a.libelle.rfind(" - ");
+            if (!a.symbole.empty() && tiret != std::string::npos)
+                if (const auto m = lit_reel(a.libelle.substr(tiret + 3))) masses_[a.symbole] = *m;
+        }
+    }
+
+    std::vector<origine_phreeqc> origines() const {
+        std::vector<origine_phreeqc> o;
+        for (const espece_convertie& s : especes_)
+            if (!s.ignoree)
+                o.push_back({s.identifiant, s.nom.corps + texte_charge_dat(s.nom.charge)});
+        return o;
+    }
+
+    reel masse_de(const std::string& corps) const {
+        const auto a = atomes_reels(corps);
+        return std::holds_alternative<atomes_t>(a) ? masse(std::get<atomes_t>(a)) : -1;
+    }
+
+    std::string convertit(const dat_lu& d, std::string_view date) {
+        expressions(d);
+        especes_de_base(d);
+        especes_en_solution(d);
+        phases(d);
+        ignore_les_dependantes();
+        nomme();
+        classe();
+        return ecrit(date);
+    }
+
+  private:
+    void ignore(std::size_t ligne, std::string nom, std::string raison) {
+        r_.ignorees.push_back({ligne, std::move(nom), std::move(raison)});
+    }
+
+    // The real atoms of a formula, pseudo-elements of the table expanded; the reason otherwise.
+    const std::variant<atomes_t, std::string>& atomes_reels(const std::string& corps,
+                                                            std::string* genre = nullptr) const {
+        // The same formulas come back in reaction after reaction.
+        auto [it, nouveau] = atomes_lus_.try_emplace(corps);
+        if (nouveau) it->second.first = lit_atomes_reels(corps, it->second.second);
+        if (genre && !it->second.second.empty()) *genre = it->second.second;
+        return it->second.first;
+    }
+
+    std::variant<atomes_t, std::string> lit_atomes_reels(const std::string& corps,
+                                                         std::string& genre_lu) const {
+        std::string* genre = &genre_lu;
+        const auto lus = lit_corps(corps);
+        if (!lus) return "la formule « " + corps + " » ne se lit pas";
+        atomes_t a;
+        for (const auto& [nom, n] : *lus) {
+            if (atomes_.cherche_atome(nom) > 0) {
+                ajoute_atomes(a, nom, n);
+                continue;
+            }
+            const groupe_connu* g = groupe_de(nom);
+            if (!g) return raison_pseudo_element(nom);
+            if (genre && !g->genre.empty()) *genre = std::string(g->genre);
+            const std::optional<atomes_t> groupe = lit_corps(g->atomes);
+            for (const auto& [x, m] : *groupe)
+                ajoute_atomes(a, x, m * n);
+        }
+        return a;
+    }
+
+    void expressions(const dat_lu& d) {
+        especes_.reserve(d.maitres.size() + d.especes.size() + d.phases.size() + 3);
+        for (const entree& e : d.expressions) {
+            if (e.thermo.log_k)
+                log_k_nommes_[e.nom] = *e.thermo.log_k;
+            else if (!e.thermo.analytique.empty())
+                log_k_nommes_[e.nom] = analytique_25(e.thermo.analytique);
+            else
+                log_k_nommes_[e.nom] = 0;
+            if (e.thermo.enthalpie) enthalpies_nommees_[e.nom] = *e.thermo.enthalpie;
+        }
+    }
+
+    void ajoute_base(std::size_t ligne, const std::string& nom_dat, const nom_espece& n, atomes_t a,
+                     std::string representant) {
+        espece_convertie s;
+        s.ligne = ligne;
+        s.nom_dat = nom_dat;
+        s.table = table_de_base;
+        s.nom = n;
+        s.atomes = std::move(a);
+        representants_[n.cle()] = std::move(representant);
+        index_[n.cle()] = especes_.size();
+        especes_.push_back(std::move(s));
+    }
+
+    void especes_de_base(const dat_lu& d) {
+        ajoute_base(0, "H2O", {"H2O", 0}, {{"H", 2}, {"O", 1}}, "O");
+        ajoute_base(0, "H+", {"H", 1}, {{"H", 1}}, "H");
+        ajoute_base(0, "O2", {"O2", 0}, {{"O", 2}}, "O");
+        for (const auto& m : d.maitres) {
+            if (m.element.find('(') != std::string::npos) continue; // a valence state
+            if (m.element == "E" || m.element == "H" || m.element == "O") continue;
+            const auto n = lit_nom_espece(m.espece);
+            if (!n) {
+                ignore(m.ligne, m.espece, "le nom de l'espèce principale ne se lit pas");
+                continue;
+            }
+            if (atomes_.cherche_atome(m.element) == 0 && !groupe_de(m.element)) {
+                ignore(m.ligne, m.element, raison_pseudo_element(m.element));
+                exclues_.emplace(n->cle(), m.espece);
+                continue;
+            }
+            if (index_.contains(n->cle())) continue; // already the base species of an element
+            std::string genre;
+            auto a = atomes_reels(n->corps, &genre);
+            if (auto* raison = std::get_if<std::string>(&a)) {
+                ignore(m.ligne, m.espece, *raison);
+                exclues_[n->cle()] = m.espece;
+                continue;
+            }
+            // A group's species is represented by the group's first atom (C for the organic
+            // ligands), an element's by the element itself.
+            std::string representant = m.element;
+            if (const groupe_connu* g = groupe_de(m.element))
+                representant = lit_corps(std::string(g->atomes))->front().first;
+            ajoute_base(m.ligne, m.espece, *n, std::get<atomes_t>(std::move(a)), representant);
+            especes_.back().genre_ligand = genre;
+        }
+    }
+
+    static bool identite(const reaction& rx) {
+        return rx.gauche.size() == 1 && rx.droite.size() == 1 &&
+               rx.gauche[0].espece.cle() == rx.droite[0].espece.cle();
+    }
+
+    // log K and enthalpy of an entry at 25 °C, the named expressions it adds included.
+    std::optional<std::string> thermo(const entree& e, reel& log_k,
+                                      std::optional<reel>& enthalpie) {
+        if (e.thermo.log_k) {
+            log_k = *e.thermo.log_k;
+        } else if (!e.thermo.analytique.empty()) {
+            log_k = analytique_25(e.thermo.analytique);
+            ++depuis_analytique_;
+        } else {
+            log_k = 0;
+        }
+        bool h_connue = e.thermo.enthalpie.has_value();
+        reel h = e.thermo.enthalpie.value_or(0);
+        for (const auto& [nom, c] : e.thermo.ajouts) {
+            const auto it = log_k_nommes_.find(nom);
+            if (it == log_k_nommes_.end())
+                return "l'expression nommée « " + nom + " » ajoutée par -add_logk n'existe pas";
+            log_k += c * it->second;
+            const auto hn = enthalpies_nommees_.find(nom);
+            if (hn == enthalpies_nommees_.end())
+                h_connue = false;
+            else
+                h += c * hn->second;
+        }
+        enthalpie = h_connue ? std::optional<reel>(h) : std::nullopt;
+        return std::nullopt;
+    }
+
+    // Fills the formation of `s` from a reaction in which the species has coefficient
+    // `c_espece` on the side `cote_espece`; `signe` is +1 for an association (species on the
+    // right), -1 for a dissolution (phase on the left), whose log K is reversed.
+    std::optional<std::string> formation(espece_convertie& s, const reaction& rx, bool phase,
+                                         reel log_k, std::optional<reel> enthalpie) {
+        const auto& cote_espece = phase ? rx.gauche : rx.droite;
+        const auto& autre_cote = phase ? rx.droite : rx.gauche;
+        const reel c = cote_espece[0].coefficient;
+        if (c <= 0) return "le coefficient de l'espèce définie n'est pas positif";
+        // Balance of the reaction as written: elements and charge.
+        atomes_t bilan{{"(charge)", 0}};
+        bool electron = false;
+        auto compte = [&](const terme& t, reel signe) -> std::optional<std::string> {
+            bilan[0].second += signe * t.coefficient * t.espece.charge;
+            if (t.espece.corps == "e") return std::nullopt;
+            const auto& a = atomes_reels(t.espece.corps);
+            if (const auto* raison = std::get_if<std::string>(&a)) return *raison;
+            for (const auto& [x, n] : std::get<atomes_t>(a))
+                ajoute_atomes(bilan, x, signe * t.coefficient * n);
+            return std::nullopt;
+        };
+        for (const terme& t : rx.gauche)
+            if (auto raison = compte(t, 1)) return raison;
+        for (const terme& t : rx.droite)
+            if (auto raison = compte(t, -1)) return raison;
+        for (const auto& [x, n] : bilan)
+            if (std::fabs(n) > 1e-6L)
+                return std::string("la réaction n'est pas équilibrée") +
+                       (x == "(charge)" ? " en charge" : " en " + x) +
+                       (no_check_ ? " (entrée marquée -no_check)" : "");
+        // Terms: the other species of the species' side count negatively, those of the other
+        // side positively, all divided by the species' coefficient.
+        atomes_t termes; // key, coefficient, in the order met
+        auto ajoute = [&](const std::string& cle, reel x) { ajoute_atomes(termes, cle, x); };
+        reel log_k_total = (phase ? -log_k : log_k) / c;
+        std::optional<reel> h_total;
+        if (enthalpie) h_total = (phase ? -*enthalpie : *enthalpie) / c;
+        auto place = [&](const terme& t, reel x) {
+            if (t.espece.corps == "e") {
+                // e- = ½ H2O − H+ − ¼ O2, formed with log K L/4.
+                electron = true;
+                ajoute(nom_espece{"H2O", 0}.cle(), x / 2);
+                ajoute(nom_espece{"H", 1}.cle(), -x);
+                ajoute(nom_espece{"O2", 0}.cle(), -x / 4);
+                log_k_total += x * log_k_o2_ / 4;
+                if (h_total) {
+                    if (enthalpie_o2_)
+                        *h_total += x * *enthalpie_o2_ / 4;
+                    else
+                        h_total.reset();
+                }
+                return;
+            }
+            ajoute(t.espece.cle(), x);
+        };
+        for (const terme& t : autre_cote)
+            place(t, t.coefficient / c);
+        for (std::size_t k = 1; k < cote_espece.size(); ++k)
+            place(cote_espece[k], -cote_espece[k].coefficient / c);
+        for (const auto& [cle, x] : termes)
+            if (std::fabs(x) > 1e-12L) s.termes.emplace_back(x, cle);
+        if (s.termes.empty()) return "la réaction ne forme l'espèce de rien";
+        s.log_k = log_k_total;
+        s.enthalpie = h_total;
+        if (electron) ++electrons_;
+        if (enthalpie && !h_total) ++enthalpies_perdues_;
+        return std::nullopt;
+    }
+
+    void especes_en_solution(const dat_lu& d) {
+        // First the O2 couple, which every electron needs.
+        bool o2_vu = false;
+        for (const entree& e : d.especes)
+            if (e.rx && !identite(*e.rx) && e.rx->droite[0].espece.cle() == "O2|0") {
+                reel l = 0;
+                std::optional<reel> h;
+                if (thermo(e, l, h)) continue;
+                reel electrons = 0;
+                for (const terme& t : e.rx->droite)
+                    if (t.espece.corps == "e") electrons += t.coefficient;
+                if (electrons <= 0) continue;
+                log_k_o2_ = l * 4 / electrons;
+                if (h) enthalpie_o2_ = *h * 4 / electrons;
+                o2_vu = true;
+                break;
+            }
+        if (!o2_vu)
+            r_.notes.push_back(
+                "La base ne définit pas O2 par 2 H2O = O2 + 4 H+ + 4 e- : le log K " +
+                decimal(log_k_o2_defaut) + " a été pris pour remplacer l'électron.");
+        for (const entree& e : d.especes) {
+            if (e.mal_lue) {
+                ignore(e.ligne, e.texte_reaction, "la réaction ne se lit pas");
+                continue;
+            }
+            const reaction& rx = *e.rx;
+            const nom_espece& defini = rx.droite[0].espece;
+            const std::string cle = defini.cle();
+            if (defini.corps == "e") continue;
+            if (const auto it = index_.find(cle);
+                it != index_.end() && especes_[it->second].table == table_de_base) {
+                espece_convertie& b = especes_[it->second];
+                if (identite(rx)) {
+                    if (e.gamma_a) b.gamma_a = e.gamma_a;
+                    if (e.dw) b.dw = e.dw;
+                } else if (cle != "O2|0") {
+                    ignore(e.ligne, e.texte_reaction,
+                           "elle définit à nouveau l'espèce de base « " + b.nom_dat + " »");
+                }
+                continue;
+            }
+            if (identite(rx)) {
+                if (!exclues_.contains(cle))
+                    ignore(e.ligne, e.texte_reaction,
+                           "réaction identité d'une espèce qui n'est l'espèce principale d'aucun "
+                           "élément");
+                continue;
+            }
+            espece_convertie s;
+            s.ligne = e.ligne;
+            s.nom_dat = defini.corps + texte_charge_dat(defini.charge);
+            s.table = table_aqueuse;
+            s.nom = defini;
+            s.gamma_a = e.gamma_a;
+            s.dw = e.dw;
+            if (!ajoute_formee(std::move(s), e, rx, false)) continue;
+        }
+    }
+
+    bool ajoute_formee(espece_convertie s, const entree& e, const reaction& rx, bool phase) {
+        const auto& a =
+            atomes_reels(phase ? rx.gauche[0].espece.corps : s.nom.corps, &s.genre_ligand);
+        if (const auto* raison = std::get_if<std::string>(&a)) {
+            ignore(e.ligne, s.nom_dat, *raison);
+            if (!phase && !index_.contains(s.nom.cle())) exclues_.emplace(s.nom.cle(), s.nom_dat);
+            return false;
+        }
+        s.atomes = std::get<atomes_t>(a);
+        if (phase && rx.gauche[0].espece.charge != 0) {
+            ignore(e.ligne, s.nom_dat, "la phase porte une charge");
+            return false;
+        }
+        reel log_k = 0;
+        std::optional<reel> h;
+        no_check_ = e.no_check;
+        std::optional<std::string> raison = thermo(e, log_k, h);
+        if (!raison) raison = formation(s, rx, phase, log_k, h);
+        const std::string cle_ignoree = phase ? "phase|" + s.nom_dat : s.nom.cle();
+        if (raison) {
+            ignore(e.ligne, s.nom_dat, *raison);
+            if (!index_.contains(cle_ignoree)) exclues_.emplace(cle_ignoree, s.nom_dat);
+            return false;
+        }
+        const std::string cle = phase ? "phase|" + s.nom_dat : s.nom.cle();
+        if (!index_.contains(cle)) index_[cle] = especes_.size();
+        especes_.push_back(std::move(s));
+        return true;
+    }
+
+    void phases(const dat_lu& d) {
+        for (const entree& e : d.phases) {
+            if (!e.rx) {
+                ignore(e.ligne, e.nom,
+                       e.mal_lue ? "la réaction ne se lit pas" : "la phase n'a pas de réaction");
+                continue;
+            }
+            espece_convertie s;
+            s.ligne = e.ligne;
+            s.nom_dat = e.nom;
+            const bool gaz = e.nom.size() > 3 && minuscules_ascii(e.nom).ends_with("(g)");
+            s.table = gaz ? table_gazeuse : table_minerale;
+            s.nom = e.rx->gauche[0].espece;
+            ajoute_formee(std::move(s), e, *e.rx, true);
+        }
+    }
+
+    // A species formed from a species that was left out, or from one that the base does not
+    // hold, is left out too, until nothing changes.
+    void ignore_les_dependantes() {
+        bool change = true;
+        while (change) {
+            change = false;
+            for (espece_convertie& s : especes_) {
+                if (s.ignoree || s.table == table_de_base) continue;
+                for (const auto& [c, cle] : s.termes) {
+                    const auto it = index_.find(cle);
+                    std::string raison;
+                    if (it == index_.end()) {
+                        const auto ex = exclues_.find(cle);
+                        const std::string nom = cle.substr(0, cle.find('|'));
+                        raison = ex != exclues_.end()
+                                     ? "formée de « " + ex->second + " », qui n'est pas convertie"
+                                     : "sa réaction nomme « " + nom +
+                                           " », qu'aucune espèce "
+                                           "de la base ne définit";
+                    } else if (especes_[it->second].ignoree) {
+                        raison = "formée de « " + especes_[it->second].nom_dat +
+                                 " », qui n'est pas convertie";
+                    } else {
+                        continue;
+                    }
+                    s.ignoree = true;
+                    ignore(s.ligne, s.nom_dat, raison);
+                    change = true;
+                    break;
+                }
+            }
+        }
+    }
+
+    std::string identifiant_voulu(const espece_convertie& s) const {
+        if (s.table == table_gazeuse) return s.nom_dat;
+        if (s.table == table_minerale) return s.nom_dat + "(s)";
+        if (s.nom.charge != 0) return s.nom.corps + texte_charge(s.nom.charge);
+        if (s.nom.corps == "H2O" || s.nom.corps.ends_with("(aq)")) return s.nom.corps;
+        return s.nom.corps + "(aq)";
+    }
+
+    void nomme() {
+        // Every species of the base, the gases included, differs from the others by more than
+        // letter case: the check holds two identifiers that differ only in case for one.
+        std::unordered_set<std::string> pris;
+        auto repli = [](const std::string& id) {
+            return est_ascii(id) ? minuscules_ascii(id) : repli_casse(id);
+        };
+        for (espece_convertie& s : especes_) {
+            if (s.ignoree) continue;
+            const std::string voulu = identifiant_voulu(s);
+            if (const auto refus = refus_valeur(voulu, "L'identifiant", true)) {
+                s.ignoree = true;
+                ignore(s.ligne, s.nom_dat,
+                       "l'identifiant « " + voulu + " » ne peut pas être écrit");
+                continue;
+            }
+            std::string id = voulu;
+            for (int k = 2; pris.contains(repli(id)); ++k)
+                id = voulu + "_" + std::to_string(k);
+            if (id != voulu)
+                r_.notes.push_back("Ligne " + std::to_string(s.ligne) + " : l'identifiant « " +
+                                   voulu + " » était déjà pris, « " + id + " » l'a remplacé.");
+            pris.insert(repli(id));
+            s.identifiant = id;
+        }
+        // A species left out here takes along those formed from it.
+        ignore_les_dependantes();
+    }
+
+    // Organic: a species of an organic group of the table, one whose atoms hold carbon bonded
+    // to hydrogen (C and H, and fewer than three O per C, which leaves out carbonates and
+    // bicarbonates), or one formed from an organic species.
+    void classe() {
+        for (espece_convertie& s : especes_) {
+            if (s.ignoree || s.table != table_aqueuse) continue;
+            reel c = 0, h = 0, o = 0;
+            for (const auto& [x, n] : s.atomes) {
+                if (x == "C") c = n;
+                if (x == "H") h = n;
+                if (x == "O") o = n;
+            }
+            if (!s.genre_ligand.empty() || (c > 0 && h > 0 && o < 3 * c)) s.table = table_organique;
+        }
+        bool change = true;
+        while (change) {
+            change = false;
+            for (espece_convertie& s : especes_) {
+                if (s.ignoree || s.table != table_aqueuse) continue;
+                for (const auto& [k, cle] : s.termes)
+                    if (especes_[index_.at(cle)].table == table_organique) {
+                        s.table = table_organique;
+                        change = true;
+                        break;
+                    }
+            }
+        }
+    }
+
+    std::string texte_formule(const espece_convertie& s) const {
+        std::string f;
+        for (const auto& [x, n] : s.atomes) {
+            if (std::fabs(n) < 1e-12L) continue;
+            f += x;
+            if (n != 1) f += decimal(n);
+        }
+        return f + texte_charge(
+                       s.table == table_minerale || s.table == table_gazeuse ? 0 : s.nom.charge);
+    }
+
+    reel masse(const atomes_t& a) const {
+        reel m = 0;
+        for (const auto& [x, n] : a) {
+            const auto it = masses_.find(x);
+            if (it != masses_.end()) m += n * it->second;
+        }
+        return m;
+    }
+
+    // Sub-type of an aqueous or base species: one element with a charge, cation_simple or
+    // anion_simple; formed from two species or more besides H2O, H+ and O2, or by giving up
+    // protons (a hydroxo complex), complexe; holding H and formed by taking up protons (or,
+    // for a base species, neutral and holding H), acide; else molecule when neutral, ion.
+    std::string sous_type(const espece_convertie& s) const {
+        const int z = s.nom.charge;
+        if (s.atomes.size() == 1 && z > 0) return "cation_simple";
+        if (s.atomes.size() == 1 && z < 0) return "anion_simple";
+        if (s.nom.corps == "H2O") return "molecule";
+        const bool hydrogene = std::any_of(s.atomes.begin(), s.atomes.end(),
+                                           [](const auto& a) { return a.first == "H"; });
+        std::size_t autres = 0;
+        reel protons = 0;
+        for (const auto& [c, cle] : s.termes) {
+            if (cle == "H|1")
+                protons = c;
+            else if (cle != "H2O|0" && cle != "O2|0")
+                ++autres;
+        }
+        if (s.table == table_de_base && z == 0 && hydrogene) return "acide";
+        if (autres >= 2 || protons < 0) return "complexe";
+        if (protons > 0 && hydrogene) return "acide";
+        return z == 0 ? "molecule" : "ion";
+    }
+
+    // Family of an organic species: complexe when it holds another element than C, H, O, N, S;
+    // else the family of its group; else alc without O or N, amid_amin with N, alcool with one
+    // O per C at most, acide beyond.
+    std::string genre(const espece_convertie& s) const {
+        reel c = 0, o = 0, n = 0;
+        for (const auto& [x, k] : s.atomes) {
+            if (x != "C" && x != "H" && x != "O" && x != "N" && x != "S") return "complexe";
+            if (x == "C") c = k;
+            if (x == "O") o = k;
+            if (x == "N") n = k;
+        }
+        if (!s.genre_ligand.empty()) return s.genre_ligand;
+        if (n > 0) return "amid_amin";
+        if (o == 0) return "alc";
+        return o <= c ? "alcool" : "acide";
+    }
+
+    static std::string arrondi(reel x, reel pas) { return decimal(std::round(x / pas) * pas); }
+
+    std::string ecrit(std::string_view date) {
+        std::string l;
+        l.reserve(especes_.size() * 320);
+        auto ajoute = [&l](const std::vector<std::string>& bloc) {
+            for (const std::string& ligne : bloc) {
+                l += ligne;
+                l += '\n';
+            }
+        };
+        ajoute(lignes_entete_base(1, date));
+        // Nernst-Einstein: λ = z²F²D/(RT) in S·m²/mol, written in 0.1 mS·m²/mol.
+        auto conductivite = [](const espece_convertie& s) -> std::string {
+            if (!s.dw || *s.dw <= 0 || s.nom.charge == 0) return "0";
+            const reel z = s.nom.charge;
+            const reel lambda = z * z * faraday * faraday * *s.dw / (constante_gaz * 298.15L);
+            return arrondi(lambda / 1e-4L, 0.01L);
+        };
+        auto rayon = [](const espece_convertie& s) -> std::string {
+            if (!s.gamma_a || *s.gamma_a <= 0 || s.nom.charge == 0) return "";
+            return decimal(*s.gamma_a);
+        };
+        for (const espece_convertie& s : especes_) {
+            if (s.ignoree || s.table != table_de_base) continue;
+            nouvelle_espece_de_base b;
+            b.identifiant = s.identifiant;
+            b.mot_sous_type = sous_type(s);
+            b.charge = s.nom.charge;
+            b.conductivite = conductivite(s);
+            b.rayon = rayon(s);
+            for (const auto& [x, n] : s.atomes)
+                b.atomes.emplace_back(decimal(n), x);
+            b.masse_molaire = decimal(masse(s.atomes));
+            b.representant = representants_.at(s.nom.cle());
+            ajoute(lignes_bloc_de_base(b));
+            ++r_.base;
+        }
+        for (entier table : {table_aqueuse, table_minerale, table_organique, table_gazeuse})
+            for (const espece_convertie& s : especes_) {
+                if (s.ignoree || s.table != table) continue;
+                std::vector<std::pair<std::string, std::string>> termes;
+                for (const auto& [c, cle] : s.termes)
+                    termes.emplace_back(decimal(c), especes_[index_.at(cle)].identifiant);
+                const std::string log_k = decimal(s.log_k);
+                if (table == table_gazeuse) {
+                    ajoute(lignes_bloc_gazeux(s.identifiant, texte_formule(s), termes, log_k));
+                } else {
+                    nouveau_bloc b;
+                    b.table = s.table;
+                    b.identifiant = s.identifiant;
+                    b.formule = texte_formule(s);
+                    if (s.table == table_aqueuse) b.mot_sous_type = sous_type(s);
+                    if (s.table == table_organique) b.mot_genre = genre(s);
+                    if (s.table != table_minerale) {
+                        b.charge = s.nom.charge;
+                        b.conductivite = conductivite(s);
+                        b.rayon = rayon(s);
+                    }
+                    b.termes = std::move(termes);
+                    b.log_k = log_k;
+                    std::vector<std::string> bloc = lignes_nouveau_bloc(b);
+                    if (s.enthalpie) ajoute_enthalpie(bloc, decimal(*s.enthalpie));
+                    ajoute(bloc);
+                }
+                ++(table == table_aqueuse     ? r_.aqueux
+                   : table == table_minerale  ? r_.mineraux
+                   : table == table_organique ? r_.organiques
+                                              : r_.gazeux);
+            }
+        l += ligne_fin_base();
+        l += '\n';
+        if (depuis_analytique_)
+            r_.notes.push_back(std::to_string(depuis_analytique_) +
+                               " log K pris de l'expression analytique à 298,15 K (pas de "
+                               "log_k).");
+        if (electrons_)
+            r_.notes.push_back(std::to_string(electrons_) +
+                               " réactions écrites avec e- : l'électron y est remplacé par ½ H2O "
+                               "− H+ − ¼ O2(aq), avec log K(O2) = " +
+                               decimal(log_k_o2_) + ".");
+        if (enthalpies_perdues_)
+            r_.notes.push_back(std::to_string(enthalpies_perdues_) +
+                               " enthalpies non écrites : celle d'une expression ajoutée ou du "
+                               "couple O2 manque.");
+        return l;
+    }
+
+    const document& atomes_;
+    rapport_phreeqc& r_;
+    std::unordered_map<std::string, reel> masses_;
+    std::vector<espece_convertie> especes_;
+    std::unordered_map<std::string, std::size_t> index_;   // key -> especes_
+    std::unordered_map<std::string, std::string> exclues_; // key -> .dat name, left out
+    std::unordered_map<std::string, std::string> representants_;
+    std::unordered_map<std::string, reel> log_k_nommes_, enthalpies_nommees_;
+    mutable std::unordered_map<std::string,
+                               std::pair<std::variant<atomes_t, std::string>, std::string>>
+        atomes_lus_;
+    reel log_k_o2_ = log_k_o2_defaut;
+    std::optional<reel> enthalpie_o2_;
+    bool no_check_ = false;
+    std::size_t depuis_analytique_ = 0, electrons_ = 0, enthalpies_perdues_ = 0;
+};
+
+} // namespace
+
+conversion_phreeqc convertit_phreeqc(std::string_view texte_dat, const document& atomes,
+                                     std::string_view date) {
+    conversion_phreeqc c;
+    const dat_lu d = lit_dat(texte_dat);
+    c.rapport.blocs_ignores = d.blocs_ignores;
+    convertisseur conv(atomes, c.rapport);
+    c.octets = conv.convertit(d, date);
+    c.origines = conv.origines();
+    std::stable_sort(c.rapport.ignorees.begin(), c.rapport.ignorees.end(),
+                     [](const auto& a, const auto& b) { return a.ligne < b.ligne; });
+    return c;
+}
+
+std::optional<reel> masse_molaire_phreeqc(const document& atomes, std::string_view formule) {
+    rapport_phreeqc r;
+    const convertisseur conv(atomes, r);
+    const auto n = lit_nom_espece(formule);
+    if (!n) return std::nullopt;
+    const reel m = conv.masse_de(n->corps);
+    if (m < 0) return std::nullopt;
+    return m;
+}
+
+std::string texte_rapport_phreeqc(const rapport_phreeqc& r) {
+    std::string t = "Espèces converties : " + std::to_string(r.converties()) + " (" +
+                    std::to_string(r.base) + " de base, " + std::to_string(r.aqueux) +
+                    " aqueuses, " + std::to_string(r.organiques) + " organiques, " +
+                    std::to_string(r.mineraux) + " solides, " + std::to_string(r.gazeux) +
+                    " gaz).\n";
+    t += "Entrées non converties : " + std::to_string(r.ignorees.size()) + ".\n";
+    for (const auto& b : r.blocs_ignores)
+        t += "Ligne " + std::to_string(b.ligne) + " : bloc " + b.mot_cle + " ignoré en entier.\n";
+    for (const auto& e : r.ignorees)
+        t += "Ligne " + std::to_string(e.ligne) + " : « " + e.nom +
+             " » non convertie : " + e.raison + ".\n";
+    for (const auto& n : r.notes)
+        t += "Note : " + n + "\n";
+    return t;
+}
+
+std::string nom_propose_phreeqc(std::string_view chemin_dat) {
+    std::string_view nom = chemin_dat.substr(chemin_dat.find_last_of('/') + 1);
+    if (const auto point = nom.rfind('.'); point != std::string_view::npos && point > 0)
+        nom = nom.substr(0, point);
+    return std::string(nom.empty() ? "phreeqc" : nom) + ".equ";
+}
+
+std::variant<rapport_phreeqc, message_utilisateur>
+ouvre_base_phreeqc(document& doc, std::string_view texte_atomes, std::string_view octets_dat,
+                   const std::string& nom_propose, const horloge& h) {
+    document atomes;
+    lit_atomes_texte(atomes, texte_atomes);
+    conversion_phreeqc c = convertit_phreeqc(octets_dat, atomes, texte_date_heure(h()));
+    if (c.rapport.converties() <= 3)
+        return message_utilisateur{"Aucune espèce de cette base PHREEQC n'a pu être convertie.",
+                                   "Base PHREEQC", texte_rapport_phreeqc(c.rapport)};
+    const resultat_chargement r = charge_document_texte(doc, texte_atomes, c.octets);
+    if (r.fatal()) {
+        std::string detail =
+            r.erreur ? "Ligne " + std::to_string(r.erreur->ligne) + " : " + r.erreur->message
+                     : std::string();
+        return message_utilisateur{"La base convertie ne se lit pas.", "Base PHREEQC", detail};
+    }
+    doc.nom_fichier_base = nom_propose;
+    // The conversion is the base's first version: its first save writes version 1.
+    doc.version_base = 0;
+    // Never saved: the window asks where before writing it, and closing asks first.
+    doc.revision = ++doc.derniere_revision;
+    return std::move(c.rapport);
+}
+
+} // namespace kelvarin

@@ -1,0 +1,29 @@
+#pragma once
+// A PHREEQC database (".dat") opened as a base from the window: the file dialog, the
+// conversion, and its report shown before the base is used.
+
+#include "model/modif_1.hpp"
+
+#include <QString>
+
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace kelvarin::ui {
+
+/// "Ouvrir une base PHREEQC" on `chemin_propose`: the full path of an existing .dat file, empty
+/// when cancelled.
+QString demande_base_phreeqc(QWidget* parent, const QString& chemin_propose);
+
+/// True for a path whose suffix is ".dat", whatever its case.
+bool est_base_phreeqc(const std::string& chemin);
+
+/// Converts the .dat at `chemin` with the atoms file of the program's folder and shows the
+/// report ("Base PHREEQC convertie", the whole report in the box's details); the base never
+/// saved, named after the .dat with ".equ" in its folder. nullopt, after its message, when the
+/// file cannot be read or nothing converts.
+std::optional<document> convertit_base_phreeqc(QWidget* parent, const std::string& chemin);
+
+} // namespace kelvarin::ui

@@ -1,0 +1,93 @@
+// kelvarin-cli phreeqc: a PHREEQC database converted and written, its report on stdout, in a
+// file or as JSON, and the exit code a script can gate on.
+
+#include "outils_cli.hpp"
+
+#include "commun/fixtures.hpp"
+#include "model/decodage.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace kelvarin {
+namespace {
+
+using nlohmann::json;
+using test::lance_cli;
+
+std::string dat(std::string_view nom) {
+    return test::chemin_donnees_tests(std::string("phreeqc/") + std::string(nom));
+}
+
+void ecrit(const std::string& chemin, std::string_view texte) {
+    std::ofstream(chemin, std::ios::binary) << texte;
+}
+
+TEST(cli_phreeqc, ecrit_la_base_et_imprime_le_rapport) {
+    QTemporaryDir dossier;
+    const std::string sortie = dossier.filePath("phreeqc.equ").toStdString();
+    const std::string rapport = dossier.filePath("rapport.txt").toStdString();
+    const auto r = lance_cli({"phreeqc", dat("phreeqc.dat"), "-o", sortie, "--rapport", rapport});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_NE(r.sortie.find("Espèces converties : "), std::string::npos);
+    EXPECT_NE(r.sortie.find("bloc EXCHANGE_SPECIES ignoré en entier"), std::string::npos);
+    EXPECT_NE(r.sortie.find("« Alkalinity » non convertie"), std::string::npos);
+    EXPECT_EQ(lit_fichier(rapport), r.sortie);
+    // The written base is one the check finds no error in, at version 1.
+    const auto v = lance_cli({"verifie", sortie});
+    EXPECT_EQ(v.code, 0) << v.sortie;
+    const auto d = lance_cli({"dump", sortie});
+    ASSERT_EQ(d.code, 0);
+    EXPECT_EQ(json::parse(d.sortie)["version_base"], 1);
+}
+
+TEST(cli_phreeqc, json_et_fichier_existant) {
+    QTemporaryDir dossier;
+    const std::string sortie = dossier.filePath("minteq.equ").toStdString();
+    ecrit(sortie, "ancien");
+    // An existing file is kept without --ecrase.
+    auto r = lance_cli({"phreeqc", dat("minteq.v4.dat"), "-o", sortie, "--json"});
+    EXPECT_NE(r.code, 0);
+    EXPECT_EQ(lit_fichier(sortie), "ancien");
+    r = lance_cli({"phreeqc", dat("minteq.v4.dat"), "-o", sortie, "--json", "--ecrase"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    const json j = json::parse(r.sortie);
+    EXPECT_GT(j["converties"]["organique"].get<int>(), 100);
+    EXPECT_GT(j["converties"]["mineral"].get<int>(), 100);
+    bool no_check = false;
+    for (const auto& e : j["ignorees"])
+        no_check =
+            no_check || e["raison"].get<std::string>().find("-no_check") != std::string::npos;
+    EXPECT_TRUE(no_check);
+    EXPECT_EQ(j["blocs_ignores"][0]["mot_cle"], "SURFACE_MASTER_SPECIES");
+    EXPECT_FALSE(j["notes"].empty());
+}
+
+TEST(cli_phreeqc, refus_sans_rien_ecrire) {
+    QTemporaryDir dossier;
+    const std::string vide = dossier.filePath("vide.dat").toStdString();
+    ecrit(vide, "TITLE rien\nEND\n");
+    struct cas {
+        const char* nom;
+        std::string fichier;
+    } const cas_refus[] = {{"fichier absent", dossier.filePath("absent.dat").toStdString()},
+                           {"dossier", dossier.path().toStdString()},
+                           {"rien à convertir", vide}};
+    for (const cas& c : cas_refus) {
+        SCOPED_TRACE(c.nom);
+        const std::string sortie = dossier.filePath("sortie.equ").toStdString();
+        const auto r = lance_cli({"phreeqc", c.fichier, "-o", sortie});
+        EXPECT_NE(r.code, 0);
+        EXPECT_FALSE(r.erreurs.empty());
+        EXPECT_FALSE(std::filesystem::exists(sortie));
+    }
+}
+
+} // namespace
+} // namespace kelvarin

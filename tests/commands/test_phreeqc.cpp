@@ -1,0 +1,527 @@
+// A PHREEQC database read as a base: each convention on a small .dat, then the three real
+// databases, which must load, pass the check, and keep every molar mass of their formulas.
+
+#include "check/verification.hpp"
+#include "commands/phreeqc.hpp"
+#include "commands/sauvegarde.hpp"
+#include "commands/tri.hpp"
+#include "commun/fixtures.hpp"
+#include "commun/interlocuteur_script.hpp"
+#include "model/atomes.hpp"
+#include "model/blocs_ecrits.hpp"
+#include "model/coherence.hpp"
+#include "model/decodage.hpp"
+#include "model/ecriture_base.hpp"
+#include "model/nombres.hpp"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+namespace kelvarin {
+namespace {
+
+// The smallest database the cases build on: water, the proton, O2 through the electron, and a
+// few elements. L, the log K of the O2 couple, is -86.06.
+constexpr std::string_view socle = R"(# a comment line
+SOLUTION_MASTER_SPECIES
+H           H+      -1  H               1.008
+H(0)        H2      0   H
+E           e-      1   0               0
+O           H2O     0   O               16
+O(0)        O2      0   O
+Ca          Ca+2    0   Ca              40.08
+Na          Na+     0   Na              22.99
+Fe          Fe+2    0   Fe              55.847
+Fe(+3)      Fe+3    -2  Fe
+C           CO3-2   2   HCO3            12.0111
+S           SO4-2   0   SO4             32.064
+Cl          Cl-     0   Cl              35.453
+SOLUTION_SPECIES
+H+ = H+
+	-gamma 9 0
+	-dw 9.31e-9
+e- = e-
+H2O = H2O
+Ca+2 = Ca+2
+	-gamma 5 0.165
+	-dw 0.792e-9 34 5.411
+Na+ = Na+
+Fe+2 = Fe+2
+CO3-2 = CO3-2
+SO4-2 = SO4-2
+Cl- = Cl-
+2 H2O = O2 + 4 H+ + 4 e-  # the couple that replaces the electron
+	-log_k -86.06
+)";
+
+rapport_phreeqc ouvre(document& doc, std::string_view suite, std::string_view debut = socle) {
+    const std::string dat = std::string(debut) + std::string(suite);
+    auto r = ouvre_base_phreeqc(doc, test::texte_atomes(), dat, "essai.equ",
+                                test::fixe(test::aout_2023));
+    if (const auto* m = std::get_if<message_utilisateur>(&r)) {
+        ADD_FAILURE() << m->texte << " " << m->detail;
+        return {};
+    }
+    return std::get<rapport_phreeqc>(r);
+}
+
+// A formed species as the tests look at it, whatever its table.
+struct vue {
+    entier table = table_aucune;
+    std::string formule;
+    entier charge = 0;
+    reel log_k = 0, conductivite = 0, rayon = 0;
+    std::map<std::string, reel> termes;
+};
+
+std::optional<vue> cherche(const document& doc, const std::string& id) {
+    auto termes = [](const array_composeurs& c) {
+        std::map<std::string, reel> t;
+        for (const composeur& x : c)
+            t[x.identifiant] = x.coefficient;
+        return t;
+    };
+    for (const auto& e : doc.table_aqueux)
+        if (e.identifiant == id)
+            return vue{table_aqueuse, e.formule_brute,     e.charge, e.log_k, e.conductivite,
+                       e.rayon,       termes(e.composeurs)};
+    for (const auto& e : doc.table_organiques)
+        if (e.identifiant == id)
+            return vue{table_organique, e.formule_brute,     e.charge, e.log_k, e.conductivite,
+                       e.rayon,         termes(e.composeurs)};
+    for (const auto& e : doc.table_mineraux)
+        if (e.identifiant == id)
+            return vue{table_minerale, e.formule_brute, 0, e.log_k, 0, 0, termes(e.composeurs)};
+    for (const auto& e : doc.table_gazeux)
+        if (e.identifiant == id)
+            return vue{table_gazeuse, e.formule_brute, 0, e.log_k, 0, 0, termes(e.composeurs)};
+    for (const auto& e : doc.table_base)
+        if (e.identifiant == id)
+            return vue{table_de_base, "", e.charge, 0, e.conductivite, e.rayon, {}};
+    return std::nullopt;
+}
+
+bool proches(reel a, reel b) {
+    return std::fabs(a - b) <= 1e-9L * std::max<reel>(1, std::fabs(b));
+}
+
+TEST(phreeqc, especes_de_base_dans_l_ordre_des_especes_principales) {
+    document doc;
+    const rapport_phreeqc r = ouvre(doc, "");
+    std::vector<std::string> ids;
+    for (const auto& e : doc.table_base)
+        ids.push_back(e.identifiant);
+    const std::vector<std::string> attendus = {"H2O",    "H[+]",    "O2(aq)",  "Ca[2+]", "Na[+]",
+                                               "Fe[2+]", "CO3[2-]", "SO4[2-]", "Cl[-]"};
+    EXPECT_EQ(ids, attendus);
+    EXPECT_EQ(r.base, attendus.size());
+    // The electron is never a species; its master line is not reported as left out either.
+    EXPECT_FALSE(cherche(doc, "e[-]"));
+    EXPECT_EQ(doc.version_base, 0); // the first save writes version 1
+    EXPECT_EQ(doc.nom_fichier_base, "essai.equ");
+    EXPECT_TRUE(doc.modifie());
+}
+
+TEST(phreeqc, conductivite_par_nernst_einstein_et_diametre_du_parametre_a) {
+    document doc;
+    ouvre(doc, "");
+    const auto ca = cherche(doc, "Ca[2+]");
+    ASSERT_TRUE(ca);
+    // λ = z²F²D/RT = 4 × 96485.33² × 0.792e-9 / (8.314463 × 298.15) = 0.011897 S·m²/mol.
+    EXPECT_NEAR(static_cast<double>(ca->conductivite), 118.97, 0.006);
+    EXPECT_EQ(ca->rayon, 5);
+    EXPECT_NEAR(static_cast<double>(cherche(doc, "H[+]")->conductivite), 349.6, 0.1);
+    EXPECT_EQ(cherche(doc, "Na[+]")->conductivite, 0); // no -dw: the check warns, nothing invented
+}
+
+struct cas_espece {
+    const char* nom;
+    const char* dat;
+    const char* identifiant;
+    entier table;
+    const char* formule;
+    reel log_k;
+    std::map<std::string, reel> termes;
+};
+
+TEST(phreeqc, chaque_convention_sur_un_petit_fichier) {
+    const cas_espece cas[] = {
+        {"charge en -",
+         "CO3-2 + H+ = HCO3-\n\tlog_k 10.329\n",
+         "HCO3[-]",
+         table_aqueuse,
+         "HCO3[-]",
+         10.329L,
+         {{"CO3[2-]", 1}, {"H[+]", 1}}},
+        {"charges en ++ et --, espèce neutre",
+         "Ca++ + SO4-- = CaSO4\n -log_k 2.3\n",
+         "CaSO4(aq)",
+         table_aqueuse,
+         "CaSO4",
+         2.3L,
+         {{"Ca[2+]", 1}, {"SO4[2-]", 1}}},
+        {"charge en +1, option logk",
+         "Ca+2 + Cl- = CaCl+1\n  logk 0.4\n",
+         "CaCl[+]",
+         table_aqueuse,
+         "CaCl[+]",
+         0.4L,
+         {{"Ca[2+]", 1}, {"Cl[-]", 1}}},
+        {"électron remplacé par le couple de O2",
+         "Fe+2 = Fe+3 + e-\n\tlog_k -13.02\n",
+         "Fe[3+]",
+         table_aqueuse,
+         "Fe[3+]",
+         8.495L,
+         {{"Fe[2+]", 1}, {"O2(aq)", 0.25L}, {"H[+]", 1}, {"H2O", -0.5L}}},
+        {"électron à gauche : H2",
+         "2 H+ + 2 e- = H2\n\tlog_k -3.15\n",
+         "H2(aq)",
+         table_aqueuse,
+         "H2",
+         -3.15L + 2 * -86.06L / 4,
+         {{"H2O", 1}, {"O2(aq)", -0.5L}}},
+        {"coefficient ramené à 1",
+         "2 Fe+2 + 2 Cl- = 2 FeCl+\n\tlog_k 1.2\n",
+         "FeCl[+]",
+         table_aqueuse,
+         "FeCl[+]",
+         0.6L,
+         {{"Fe[2+]", 1}, {"Cl[-]", 1}}},
+        {"expression analytique seule",
+         "Ca+2 + CO3-2 = CaCO3\n\t-analytic -1228.732 -0.299440 35512.75 485.818\n",
+         "CaCO3(aq)",
+         table_aqueuse,
+         "CaCO3",
+         -1228.732L - 0.299440L * 298.15L + 35512.75L / 298.15L + 485.818L * std::log10(298.15L),
+         {{"Ca[2+]", 1}, {"CO3[2-]", 1}}},
+        {"-add_logk d'une expression nommée",
+         "Na+ + Cl- = NaCl\n\tlog_k 0.5\n\t-add_logk Log_K_X 0.5\n"
+         "NAMED_EXPRESSIONS\nLog_K_X\n\tlog_k 2\n",
+         "NaCl(aq)",
+         table_aqueuse,
+         "NaCl",
+         1.5L,
+         {{"Na[+]", 1}, {"Cl[-]", 1}}},
+        {"ligne continuée et point-virgule",
+         "Na+ + \\\n SO4-2 = NaSO4-\n log_k 0.7; -delta_h 1 kcal\n",
+         "NaSO4[-]",
+         table_aqueuse,
+         "NaSO4[-]",
+         0.7L,
+         {{"Na[+]", 1}, {"SO4[2-]", 1}}},
+        {"phase inversée",
+         "PHASES\nCalcite\n\tCaCO3 = CO3-2 + Ca+2\n\t-log_k -8.48\n",
+         "Calcite(s)",
+         table_minerale,
+         "CaCO3",
+         8.48L,
+         {{"CO3[2-]", 1}, {"Ca[2+]", 1}}},
+        {"phase hydratée",
+         "PHASES\nGypsum\n CaSO4:2H2O = Ca+2 + SO4-2 + 2 H2O\n log_k -4.58\n",
+         "Gypsum(s)",
+         table_minerale,
+         "CaSO6H4",
+         4.58L,
+         {{"Ca[2+]", 1}, {"SO4[2-]", 1}, {"H2O", 2}}},
+        {"parenthèses développées",
+         "PHASES\nX\n Ca2(SO4)2 = 2 Ca+2 + 2 SO4-2\n log_k -9\n",
+         "X(s)",
+         table_minerale,
+         "Ca2S2O8",
+         9,
+         {{"Ca[2+]", 2}, {"SO4[2-]", 2}}},
+        {"gaz qui garde son nom",
+         "CO3-2 + 2 H+ = CO2 + H2O\n log_k 16.681\nPHASES\nCO2(g)\n CO2 = CO2\n log_k -1.468\n",
+         "CO2(g)",
+         table_gazeuse,
+         "CO2",
+         1.468L,
+         {{"CO2(aq)", 1}}},
+        {"pseudo-élément d'un groupe connu : organique",
+         "Ca+2 + Acetate- = CaAcetate+\n log_k 1.18\n",
+         "CaAcetate[+]",
+         table_organique,
+         "CaC2H3O2[+]",
+         1.18L,
+         {{"Ca[2+]", 1}, {"Acetate[-]", 1}}},
+        {"formé d'une espèce organique",
+         "Ca+2 + CH4 = CaCH4+2\n log_k 0.1\n"
+         "CO3-2 + 10 H+ + 8 e- = CH4 + 3 H2O\n log_k 41\n",
+         "CaCH4[2+]",
+         table_organique,
+         "CaCH4[2+]",
+         0.1L,
+         {{"Ca[2+]", 1}, {"CH4(aq)", 1}}},
+        {"doublon rendu unique",
+         "Ca+2 + SO4-2 = CaSO4\n log_k 2.3\nCa+2 + SO4-2 = CaSO4\n log_k 2.1\n",
+         "CaSO4(aq)_2",
+         table_aqueuse,
+         "CaSO4",
+         2.1L,
+         {{"Ca[2+]", 1}, {"SO4[2-]", 1}}},
+    };
+    const std::string acetate = std::string(socle).replace(
+        std::string(socle).find("Cl          Cl-"), 0, "Acetate     Acetate- 0  Acetate  59\n");
+    for (const cas_espece& c : cas) {
+        SCOPED_TRACE(c.nom);
+        document doc;
+        const bool avec_acetate = std::string_view(c.dat).find("Acetate") != std::string::npos;
+        const rapport_phreeqc r =
+            ouvre(doc, std::string(avec_acetate ? "Acetate- = Acetate-\n" : "") + c.dat,
+                  avec_acetate ? acetate : std::string(socle));
+        const auto v = cherche(doc, c.identifiant);
+        ASSERT_TRUE(v) << texte_rapport_phreeqc(r);
+        EXPECT_EQ(v->table, c.table);
+        EXPECT_EQ(v->formule, c.formule);
+        EXPECT_TRUE(proches(v->log_k, c.log_k)) << decimal(v->log_k) << " " << decimal(c.log_k);
+        ASSERT_EQ(v->termes.size(), c.termes.size());
+        for (const auto& [id, coefficient] : c.termes)
+            EXPECT_TRUE(proches(v->termes.at(id), coefficient)) << id;
+        EXPECT_FALSE(contient_erreur(verifie_base(doc)));
+    }
+}
+
+TEST(phreeqc, le_log_k_exact_de_fe3_plus) {
+    // Fe+2 = Fe+3 + e-, log K -13.02; with L = -86.06 the electron brings -L/4 = 21.515.
+    document doc;
+    ouvre(doc, "Fe+2 = Fe+3 + e-\n\tlog_k -13.02\n");
+    const auto fe = cherche(doc, "Fe[3+]");
+    ASSERT_TRUE(fe);
+    EXPECT_EQ(decimal(fe->log_k), "8.495");
+}
+
+struct cas_ignore {
+    const char* nom;
+    const char* dat;
+    const char* nom_rapport;
+    const char* raison;
+};
+
+TEST(phreeqc, entrees_laissees_de_cote_avec_leur_ligne_et_leur_raison) {
+    const cas_ignore cas[] = {
+        {"-no_check mal équilibrée", "Ca+2 = CaSO4\n log_k 1\n -no_check\n", "CaSO4",
+         "n'est pas équilibrée"},
+        {"charge non équilibrée", "Ca+2 + Cl- = CaCl+2\n log_k 1\n", "CaCl+2", "en charge"},
+        {"terme que rien ne définit", "Ca+2 + Br- = CaBr+\n log_k 1\n", "CaBr+", "Br"},
+        {"expression nommée inconnue", "Na+ + Cl- = NaCl\n log_k 1\n -add_logk Nulle 1\n", "NaCl",
+         "Nulle"},
+        {"formée d'une espèce laissée de côté",
+         "Ca+2 + Cl- = CaCl+2\n log_k 1\nCaCl+2 + Cl- = CaCl2+\n log_k 1\n", "CaCl2+",
+         "formée de « CaCl+2 »"},
+    };
+    for (const cas_ignore& c : cas) {
+        SCOPED_TRACE(c.nom);
+        document doc;
+        const rapport_phreeqc r = ouvre(doc, c.dat);
+        const std::size_t premiere_ligne =
+            static_cast<std::size_t>(std::count(socle.begin(), socle.end(), '\n')) + 1;
+        bool trouve = false;
+        for (const auto& e : r.ignorees)
+            if (e.nom == c.nom_rapport) {
+                trouve = true;
+                EXPECT_NE(e.raison.find(c.raison), std::string::npos) << e.raison;
+                EXPECT_GE(e.ligne, premiere_ligne);
+            }
+        EXPECT_TRUE(trouve) << texte_rapport_phreeqc(r);
+        EXPECT_FALSE(contient_erreur(verifie_base(doc)));
+    }
+}
+
+TEST(phreeqc, pseudo_elements_sans_atomes_et_blocs_ignores) {
+    const std::string dat = std::string(socle).replace(
+        std::string(socle).find("Ca          Ca+2"), 0,
+        "Alkalinity  CO3-2   1   Ca0.5(CO3)0.5   50.05\nHumic HumH 0 C 12\n");
+    document doc;
+    const rapport_phreeqc r = ouvre(doc,
+                                    "HumH = HumH\nHumH = Hum- + H+\n log_k -4\n"
+                                    "Hum- + Ca+2 = CaHum+\n log_k 2\n"
+                                    "EXCHANGE_MASTER_SPECIES\nX X-\nEXCHANGE_SPECIES\n"
+                                    "X- = X-\n log_k 0\nNa+ + X- = NaX\n log_k 0\n"
+                                    "SURFACE_SPECIES\nHfo_wOH = Hfo_wOH\nEND\n",
+                                    dat);
+    std::map<std::string, std::string> raisons;
+    for (const auto& e : r.ignorees)
+        raisons[e.nom] = e.raison;
+    EXPECT_NE(raisons["Alkalinity"].find("alcalinité"), std::string::npos);
+    EXPECT_NE(raisons["Humic"].find("humique"), std::string::npos);
+    EXPECT_NE(raisons["Hum-"].find("humique"), std::string::npos);
+    EXPECT_NE(raisons["CaHum+"].find("Hum"), std::string::npos);
+    ASSERT_EQ(r.blocs_ignores.size(), 3u);
+    EXPECT_EQ(r.blocs_ignores[0].mot_cle, "EXCHANGE_MASTER_SPECIES");
+    EXPECT_EQ(r.blocs_ignores[2].mot_cle, "SURFACE_SPECIES");
+    EXPECT_FALSE(cherche(doc, "NaX(aq)"));
+    // Carbonate stays the base species of carbon, whichever line named it first.
+    EXPECT_TRUE(cherche(doc, "CO3[2-]"));
+    EXPECT_FALSE(contient_erreur(verifie_base(doc)));
+}
+
+TEST(phreeqc, doublon_signale_dans_les_notes) {
+    document doc;
+    const rapport_phreeqc r = ouvre(doc, "Na+ + Cl- = NaCl\n log_k 1\nNa+ + Cl- = NaCl\n log_k 2\n"
+                                         "PHASES\nHalite\n NaCl = Na+ + Cl-\n log_k 1.57\n"
+                                         "HALITE\n NaCl = Na+ + Cl-\n log_k 1.6\n");
+    EXPECT_TRUE(cherche(doc, "NaCl(aq)"));
+    EXPECT_TRUE(cherche(doc, "NaCl(aq)_2"));
+    EXPECT_TRUE(cherche(doc, "Halite(s)"));
+    // Differs from Halite(s) only by letter case: made unique too.
+    EXPECT_TRUE(cherche(doc, "HALITE(s)_2"));
+    bool note = false;
+    for (const auto& n : r.notes)
+        note = note || n.find("« NaCl(aq)_2 »") != std::string::npos;
+    EXPECT_TRUE(note);
+    EXPECT_FALSE(contient_erreur(verifie_base(doc)));
+}
+
+TEST(phreeqc, textes_hostiles_ne_cassent_rien) {
+    // Tags, non-UTF-8 bytes, a NUL in a comment, a reaction without species: each is refused
+    // or left out, and the base still loads.
+    using namespace std::string_view_literals;
+    const std::string hostile(
+        "Na+ + Cl- = Na</Base>Cl\n log_k 1\nNa+ = \xff\xfe+\n log_k 1\n# \0 nul\n = \n"
+        "Na+ + Cl- = NaCl\n log_k 1e4932\n"sv);
+    document doc;
+    const rapport_phreeqc r = ouvre(doc, hostile);
+    EXPECT_GE(r.ignorees.size(), 2u);
+    EXPECT_FALSE(contient_erreur(verifie_base(doc))) << texte_rapport_phreeqc(r);
+}
+
+// Files saved on Windows: a byte-order mark before the first keyword, CR LF line ends.
+TEST(phreeqc, marque_d_ordre_et_fins_de_ligne_windows) {
+    std::string windows = "\xEF\xBB\xBF";
+    for (char c : socle) {
+        if (c == '\n') windows += '\r';
+        windows += c;
+    }
+    document doc;
+    const rapport_phreeqc r = ouvre(doc, "CO3-2 + H+ = HCO3-\r\n\tlog_k 10.329\r\n", windows);
+    EXPECT_EQ(r.base, 9u);
+    ASSERT_TRUE(cherche(doc, "HCO3[-]"));
+    EXPECT_EQ(cherche(doc, "HCO3[-]")->log_k, lit_reel("10.329"));
+}
+
+TEST(phreeqc, rien_a_convertir_est_refuse) {
+    document doc;
+    auto r = ouvre_base_phreeqc(doc, test::texte_atomes(), "TITLE nothing\n", "x.equ");
+    EXPECT_TRUE(std::holds_alternative<message_utilisateur>(r));
+}
+
+TEST(phreeqc, nom_propose) {
+    EXPECT_EQ(nom_propose_phreeqc("/x/y/llnl.dat"), "llnl.equ");
+    EXPECT_EQ(nom_propose_phreeqc("minteq.v4.dat"), "minteq.v4.equ");
+    EXPECT_EQ(nom_propose_phreeqc("sans_suffixe"), "sans_suffixe.equ");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The three real databases.
+
+class base_reelle : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(base_reelle, se_charge_sans_erreur_et_garde_les_masses_molaires) {
+    const auto dat = lit_fichier(test::chemin_donnees_tests(std::string("phreeqc/") + GetParam()));
+    ASSERT_TRUE(dat);
+    document atomes;
+    lit_atomes_texte(atomes, test::texte_atomes());
+    const conversion_phreeqc c = convertit_phreeqc(*dat, atomes, "5-8-23 14:03:07");
+    const std::string& octets = c.octets;
+    document doc;
+    const resultat_chargement chargement = charge_document_texte(doc, test::texte_atomes(), octets);
+    ASSERT_FALSE(chargement.fatal());
+    EXPECT_TRUE(chargement.termes_non_trouves.empty());
+    EXPECT_TRUE(chargement.especes_non_calculees.empty());
+    EXPECT_GT(c.rapport.converties(), 100u);
+    for (const constat& k : verifie_base(doc))
+        EXPECT_NE(k.gravite, gravite_erreur) << k.espece << " : " << k.message;
+
+    // The molar mass the reactions derive is the one of the .dat's own formula.
+    std::map<std::string, reel> masses;
+    auto note = [&masses](const auto& table) {
+        for (const auto& e : table) {
+            if constexpr (requires { e.calcule; }) {
+                EXPECT_TRUE(e.calcule) << e.identifiant;
+            }
+            masses[e.identifiant] = e.masse_molaire;
+        }
+    };
+    note(doc.table_base);
+    note(doc.table_aqueux);
+    note(doc.table_mineraux);
+    note(doc.table_gazeux);
+    note(doc.table_organiques);
+    ASSERT_EQ(c.origines.size(), masses.size());
+    for (const origine_phreeqc& o : c.origines) {
+        const auto attendue = masse_molaire_phreeqc(atomes, o.formule_dat);
+        ASSERT_TRUE(attendue) << o.formule_dat;
+        ASSERT_TRUE(masses.contains(o.identifiant)) << o.identifiant;
+        EXPECT_NEAR(static_cast<double>(masses[o.identifiant]), static_cast<double>(*attendue),
+                    1e-6 * static_cast<double>(*attendue))
+            << o.identifiant << " / " << o.formule_dat;
+    }
+}
+
+template <typename Table> std::vector<std::string> identifiants(const Table& t) {
+    std::vector<std::string> ids;
+    for (const auto& e : t)
+        ids.push_back(e.identifiant);
+    return ids;
+}
+
+void memes_tables(const document& a, const document& b) {
+    EXPECT_EQ(a.table_base, b.table_base);
+    EXPECT_EQ(identifiants(a.table_aqueux), identifiants(b.table_aqueux));
+    EXPECT_EQ(identifiants(a.table_mineraux), identifiants(b.table_mineraux));
+    EXPECT_EQ(identifiants(a.table_gazeux), identifiants(b.table_gazeux));
+    EXPECT_EQ(identifiants(a.table_organiques), identifiants(b.table_organiques));
+    // Term positions follow the order of the tables: the terms are compared by name.
+    auto termes = [](const array_composeurs& c) {
+        std::vector<std::pair<reel, std::string>> t;
+        for (const composeur& x : c)
+            t.emplace_back(x.coefficient, x.identifiant);
+        return t;
+    };
+    for (std::size_t k = 0; k < a.table_aqueux.size() && k < b.table_aqueux.size(); ++k) {
+        EXPECT_EQ(termes(a.table_aqueux[k].composeurs), termes(b.table_aqueux[k].composeurs));
+        EXPECT_EQ(a.table_aqueux[k].log_k, b.table_aqueux[k].log_k);
+    }
+}
+
+TEST_P(base_reelle, se_sauvegarde_se_relit_se_trie_et_se_relit) {
+    const auto dat = lit_fichier(test::chemin_donnees_tests(std::string("phreeqc/") + GetParam()));
+    ASSERT_TRUE(dat);
+    document doc;
+    ASSERT_TRUE(std::holds_alternative<rapport_phreeqc>(
+        ouvre_base_phreeqc(doc, test::texte_atomes(), *dat, nom_propose_phreeqc(GetParam()))));
+    QTemporaryDir dossier;
+    const std::string sortie = dossier.filePath("sortie.equ").toStdString();
+    test::interlocuteur_script qui;
+    qui.fichiers_sauvegarde = {sortie, sortie};
+    qui.reponses_confirmation = {true, true};
+    ASSERT_EQ(sauvegarde_base(doc, qui, test::fixe(test::aout_2023)), issue_sauvegarde::ecrite);
+    EXPECT_EQ(doc.version_base, 1);
+    EXPECT_FALSE(doc.modifie());
+    document relu;
+    ASSERT_FALSE(charge_document(relu, test::chemin_donnees("atomes.ato"), sortie).fatal());
+    EXPECT_EQ(relu.version_base, 1);
+    memes_tables(relu, doc);
+
+    trie_base(relu, qui, test::fixe(test::aout_2023));
+    EXPECT_EQ(verifie_coherence(relu), std::nullopt);
+    ASSERT_EQ(sauvegarde_base(relu, qui, test::fixe(test::aout_2023)), issue_sauvegarde::ecrite);
+    document trie;
+    ASSERT_FALSE(charge_document(trie, test::chemin_donnees("atomes.ato"), sortie).fatal());
+    memes_tables(trie, relu);
+}
+
+INSTANTIATE_TEST_SUITE_P(phreeqc, base_reelle,
+                         ::testing::Values("phreeqc.dat", "llnl.dat", "minteq.v4.dat"),
+                         [](const auto& i) {
+                             std::string n = i.param;
+                             return n.substr(0, n.find('.'));
+                         });
+
+} // namespace
+} // namespace kelvarin

@@ -1,0 +1,150 @@
+// "Ouvrir une base PHREEQC…" and a .dat as the other base of the comparison: the report shown,
+// the converted base opened as one never saved, the question about the current base's changes.
+
+#include "utilisateur_simule.hpp"
+
+#include "commun/fixtures.hpp"
+#include "model/chargement.hpp"
+#include "model/edition.hpp"
+#include "ui/fenetre_principale.hpp"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kelvarin;
+
+namespace {
+
+constexpr const char* petit_dat = R"(SOLUTION_MASTER_SPECIES
+H     H+     -1  H   1.008
+E     e-      1  0   0
+O     H2O     0  O   16
+Fe    Fe+2    0  Fe  55.847
+SOLUTION_SPECIES
+H+ = H+
+e- = e-
+H2O = H2O
+Fe+2 = Fe+2
+2 H2O = O2 + 4 H+ + 4 e-
+  log_k -86.08
+Fe+2 = Fe+3 + e-
+  log_k -13.02
+PHASES
+Fe(g)
+  Fe = Fe+2 + 2 e-
+  log_k 1
+EXCHANGE_SPECIES
+X- = X-
+)";
+
+document demo() {
+    document doc;
+    charge_document(doc, test::chemin_donnees("atomes.ato"), test::chemin_donnees("base.equ"));
+    return doc;
+}
+
+QString ecrit_dat(const QTemporaryDir& dossier, const QString& nom) {
+    const QString chemin = dossier.filePath(nom);
+    QFile f(chemin);
+    f.open(QIODevice::WriteOnly);
+    f.write(petit_dat);
+    return chemin;
+}
+
+} // namespace
+
+class test_ouverture_phreeqc : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void l_article_du_menu() {
+        ui::TForm1 fenetre(demo());
+        auto* article = fenetre.findChild<QAction*>(QStringLiteral("MenuItemPhreeqc"));
+        QVERIFY(article);
+        QCOMPARE(article->text(), QStringLiteral("Ouvrir une base PHREEQC…"));
+        QVERIFY(fenetre.menuBar()->actions().contains(article));
+    }
+
+    void ouvre_la_base_convertie_jamais_enregistree() {
+        QTemporaryDir dossier;
+        const QString dat = ecrit_dat(dossier, QStringLiteral("essai.dat"));
+        ui::TForm1 fenetre(demo());
+        fenetre.show();
+        test::utilisateur_simule utilisateur;
+        fenetre.ouvre_phreeqc(dat.toStdString());
+        QVERIFY(utilisateur.inattendues.empty());
+        QCOMPARE(utilisateur.boites.size(), std::size_t{1});
+        QCOMPARE(utilisateur.boites[0].titre, QStringLiteral("Base PHREEQC convertie"));
+        QVERIFY(utilisateur.boites[0].texte.startsWith(QStringLiteral("Espèces converties : ")));
+        QCOMPARE(fenetre.windowTitle(),
+                 QStringLiteral("Modificateur de la base de Tavrelon - essai.equ[*]"));
+        QVERIFY(fenetre.isWindowModified());
+        entier p = 0;
+        QCOMPARE(fenetre.doc().cherche_espece("Fe[3+]", p), table_aqueuse);
+        QCOMPARE(fenetre.doc().nombre_gazeux(), 1);
+
+        // Saving asks where, next to the .dat, under the proposed name.
+        QString propose;
+        utilisateur.puis(QStringLiteral("SaveDialog1"), [&](QWidget& w) {
+            auto& dialogue = static_cast<QFileDialog&>(w);
+            propose = dialogue.directory().filePath(dialogue.selectedFiles().value(0));
+            w.close();
+        });
+        test::clique(fenetre, "SpeedButtonSauveBase");
+        QVERIFY(utilisateur.termine());
+        QVERIFY(propose.endsWith(QStringLiteral("essai.equ")));
+        QVERIFY(!QFile::exists(dossier.filePath(QStringLiteral("essai.equ"))));
+    }
+
+    void les_modifications_en_cours_sont_demandees_d_abord() {
+        QTemporaryDir dossier;
+        const QString dat = ecrit_dat(dossier, QStringLiteral("essai.dat"));
+        ui::TForm1 fenetre(demo());
+        fenetre.show();
+        QCOMPARE(supprime_especes_document(fenetre.doc(), {"CO2(g)"}), 1u);
+        test::utilisateur_simule utilisateur;
+        utilisateur.reponses_boites = {QStringLiteral("Annuler")};
+        fenetre.ouvre_phreeqc(dat.toStdString());
+        QCOMPARE(utilisateur.boites.size(), std::size_t{1});
+        QCOMPARE(
+            utilisateur.boites[0].texte,
+            QStringLiteral("La base a été modifiée. Voulez-vous enregistrer les modifications ?"));
+        QCOMPARE(QFileInfo(QString::fromStdString(fenetre.doc().nom_fichier_base)).fileName(),
+                 QStringLiteral("base.equ"));
+    }
+
+    void un_fichier_illisible_laisse_la_base() {
+        ui::TForm1 fenetre(demo());
+        fenetre.show();
+        test::utilisateur_simule utilisateur;
+        fenetre.ouvre_phreeqc("/nulle/part/absent.dat");
+        QCOMPARE(utilisateur.boites.size(), std::size_t{1});
+        QCOMPARE(QFileInfo(QString::fromStdString(fenetre.doc().nom_fichier_base)).fileName(),
+                 QStringLiteral("base.equ"));
+        QVERIFY(!fenetre.isWindowModified());
+    }
+
+    void la_comparaison_accepte_un_dat() {
+        QTemporaryDir dossier;
+        const QString dat = ecrit_dat(dossier, QStringLiteral("autre.dat"));
+        ui::TForm1 fenetre(demo());
+        fenetre.show();
+        test::utilisateur_simule utilisateur;
+        QString titre;
+        utilisateur.puis(QStringLiteral("Tform_comparaison"), [&](QWidget& w) {
+            titre = w.windowTitle();
+            w.close();
+        });
+        fenetre.compare_avec(dat.toStdString());
+        QVERIFY(utilisateur.termine());
+        QCOMPARE(titre, QStringLiteral("Différences avec « autre.dat »"));
+        QCOMPARE(utilisateur.boites.at(0).titre, QStringLiteral("Base PHREEQC convertie"));
+        QVERIFY(!fenetre.isWindowModified());
+    }
+};
+
+QTEST_MAIN(test_ouverture_phreeqc)
+#include "test_ouverture_phreeqc.moc"
