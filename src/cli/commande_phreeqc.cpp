@@ -51,9 +51,8 @@ void ajoute_commande_phreeqc(CLI::App& application) {
         const std::string texte = texte_rapport_phreeqc(r);
         enregistre(doc, p->ecriture);
         if (!p->rapport.empty()) {
-            const resultat_ecriture e = ecrit_fichier(p->rapport, texte);
-            if (!e.reussi) {
-                std::cerr << "Rapport : " << e.raison << "\n";
+            if (const auto echec = ecrit_fichier(p->rapport, texte)) {
+                std::cerr << "Rapport : " << *echec << "\n";
                 throw CLI::RuntimeError(code_echec);
             }
         }
