@@ -2,6 +2,7 @@
 
 #include "model/composition.hpp"
 #include "model/nombres.hpp"
+#include "model/texte.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -10,16 +11,6 @@
 namespace kelvarin {
 
 namespace {
-
-bool majuscule(char c) {
-    return c >= 'A' && c <= 'Z';
-}
-bool minuscule(char c) {
-    return c >= 'a' && c <= 'z';
-}
-bool chiffre(char c) {
-    return c >= '0' && c <= '9';
-}
 
 // Reads the formula left to right. Positions are 0-based here; `car` answers '\0' past the
 // end, which belongs to no class, so no test can read out of bounds.
@@ -35,22 +26,22 @@ class analyseur {
         for (;;) {
             const char c = car(p), c1 = car(p + 1), c2 = car(p + 2);
             if (c == '[') return groupe_charge(p);
-            if (!majuscule(c)) return false;
+            if (!majuscule_ascii(c)) return false;
             if (p + 1 == n) return prend_symbole(p, 1);
-            if (p + 2 == n && minuscule(c1)) return prend_symbole(p, 2);
-            if (majuscule(c1) || c1 == '[') {
+            if (p + 2 == n && minuscule_ascii_lettre(c1)) return prend_symbole(p, 2);
+            if (majuscule_ascii(c1) || c1 == '[') {
                 if (!prend_symbole(p, 1)) return false;
                 p += 1;
                 continue;
             }
-            if (minuscule(c1) && (majuscule(c2) || c2 == '[')) {
+            if (minuscule_ascii_lettre(c1) && (majuscule_ascii(c2) || c2 == '[')) {
                 if (!prend_symbole(p, 2)) return false;
                 p += 2;
                 continue;
             }
-            if (minuscule(c1) && !chiffre(c2)) return false;  // Hex, Cu(NH3)4
-            if (!minuscule(c1) && !chiffre(c1)) return false; // "H 2O", "H(", "H-"
-            const std::size_t longueur = minuscule(c1) ? 2 : 1;
+            if (minuscule_ascii_lettre(c1) && !chiffre_ascii(c2)) return false;  // Hex, Cu(NH3)4
+            if (!minuscule_ascii_lettre(c1) && !chiffre_ascii(c1)) return false; // "H 2O", "H(", "H-"
+            const std::size_t longueur = minuscule_ascii_lettre(c1) ? 2 : 1;
             if (!prend_symbole_et_nombre(p, longueur)) return false;
             if (p >= n) return true;
         }
@@ -71,7 +62,7 @@ class analyseur {
         const entier numero = doc_.cherche_atome(texte_.substr(p, longueur));
         if (numero == 0) return false;
         std::size_t fin = p + longueur;
-        while (fin < texte_.size() && !majuscule(texte_[fin]) && texte_[fin] != '[')
+        while (fin < texte_.size() && !majuscule_ascii(texte_[fin]) && texte_[fin] != '[')
             ++fin;
         const std::string_view texte_nombre = texte_.substr(p + longueur, fin - p - longueur);
         // The conversion would skip blanks: "H2 O" is no more a formula than "H 2O".

@@ -110,20 +110,11 @@ void ajoute_atomes(atomes_t& a, const std::string& nom, reel n) {
     a.emplace_back(nom, n);
 }
 
-bool est_majuscule(char c) {
-    return c >= 'A' && c <= 'Z';
-}
-bool est_minuscule(char c) {
-    return c >= 'a' && c <= 'z';
-}
-bool est_chiffre(char c) {
-    return c >= '0' && c <= '9';
-}
 
 // A number at `i` ("2", "0.5", ".5"); nullopt and `i` unchanged when none.
 std::optional<reel> lit_nombre(std::string_view s, std::size_t& i) {
     std::size_t j = i;
-    while (j < s.size() && (est_chiffre(s[j]) || s[j] == '.'))
+    while (j < s.size() && (chiffre_ascii(s[j]) || s[j] == '.'))
         ++j;
     if (j == i) return std::nullopt;
     const auto x = lit_reel(s.substr(i, j - i));
@@ -149,9 +140,9 @@ bool lit_partie(std::string_view s, std::size_t& i, atomes_t& a, reel facteur) {
             if (fin == std::string_view::npos) return false;
             interieur.emplace_back(std::string(s.substr(i, fin + 1 - i)), 1);
             i = fin + 1;
-        } else if (est_majuscule(s[i])) {
+        } else if (majuscule_ascii(s[i])) {
             std::size_t j = i + 1;
-            while (j < s.size() && (est_minuscule(s[j]) || s[j] == '_'))
+            while (j < s.size() && (minuscule_ascii_lettre(s[j]) || s[j] == '_'))
                 ++j;
             interieur.emplace_back(std::string(s.substr(i, j - i)), 1);
             i = j;
@@ -190,7 +181,7 @@ struct nom_espece {
 std::optional<nom_espece> lit_nom_espece(std::string_view t) {
     if (t.empty()) return std::nullopt;
     std::size_t fin = t.size();
-    while (fin > 0 && (est_chiffre(t[fin - 1]) || t[fin - 1] == '.'))
+    while (fin > 0 && (chiffre_ascii(t[fin - 1]) || t[fin - 1] == '.'))
         --fin;
     if (fin < t.size() && fin > 0 && (t[fin - 1] == '+' || t[fin - 1] == '-')) {
         const auto n = lit_reel(t.substr(fin));
@@ -351,7 +342,7 @@ std::optional<std::string> mot_cle(std::string_view premier) {
     // Most lines start with an option, a number or a formula: only letters and "_" make a
     // keyword.
     if (premier.size() < 3 || !std::all_of(premier.begin(), premier.end(), [](char c) {
-            return est_majuscule(c) || est_minuscule(c) || c == '_';
+            return majuscule_ascii(c) || minuscule_ascii_lettre(c) || c == '_';
         }))
         return std::nullopt;
     std::string m;
@@ -369,10 +360,10 @@ std::optional<std::string> mot_cle(std::string_view premier) {
 // "logk" or "log_k"); "" when the line is not an option.
 std::string option_de(std::string_view premier) {
     if (premier.empty() ||
-        !(premier[0] == '-' || est_minuscule(premier[0]) || est_majuscule(premier[0])))
+        !(premier[0] == '-' || minuscule_ascii_lettre(premier[0]) || majuscule_ascii(premier[0])))
         return "";
     const std::string m = minuscules_ascii(premier);
-    if (m.size() >= 2 && m[0] == '-' && (est_minuscule(m[1]) || m[1] == '_')) return m.substr(1);
+    if (m.size() >= 2 && m[0] == '-' && (minuscule_ascii_lettre(m[1]) || m[1] == '_')) return m.substr(1);
     static const std::set<std::string> nues = {
         "log_k",        "logk",  "delta_h",  "deltah",     "analytic", "analytical_expression",
         "a_e",          "ae",    "gamma",    "llnl_gamma", "dw",       "no_check",
@@ -412,7 +403,7 @@ std::optional<reaction> lit_reaction(std::string_view texte) {
                 continue;
             }
             i = 0;
-            if (!en_attente && !m.empty() && (est_chiffre(m[0]) || m[0] == '.'))
+            if (!en_attente && !m.empty() && (chiffre_ascii(m[0]) || m[0] == '.'))
                 if (const auto n = lit_nombre(m, i)) {
                     coefficient = *n;
                     m = m.substr(i);
@@ -515,7 +506,7 @@ dat_lu lit_dat(std::string_view texte) {
         // the blocks that have entries, a word in lower case is taken for the option.
         const bool option_possible =
             courant == bloc::especes || courant == bloc::phases || courant == bloc::expressions;
-        const bool en_minuscules = std::any_of(m[0].begin(), m[0].end(), est_minuscule);
+        const bool en_minuscules = std::any_of(m[0].begin(), m[0].end(), minuscule_ascii_lettre);
         if (const auto k = mot_cle(m[0]);
             k && !(option_possible && en_minuscules && !option_de(m[0]).empty())) {
             e = nullptr;

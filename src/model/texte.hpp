@@ -16,6 +16,17 @@ inline bool contient(std::string_view ligne, std::string_view balise) {
 
 /// `c` lowered when it is an ASCII capital A..Z; every other byte, accented letters' included,
 /// is kept.
+/// ASCII classes, as formulas and PHREEQC names use them (no locale, no accented letters).
+inline bool majuscule_ascii(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+inline bool minuscule_ascii_lettre(char c) {
+    return c >= 'a' && c <= 'z';
+}
+inline bool chiffre_ascii(char c) {
+    return c >= '0' && c <= '9';
+}
+
 inline char minuscule_ascii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
