@@ -1,3 +1,4 @@
+#include "commands/demarrage.hpp"
 #include "model/atomes.hpp"
 #include "model/chargement.hpp"
 #include "ui/boites.hpp"
@@ -28,9 +29,12 @@ int main(int argc, char** argv) {
     ui::installe_traduction_qt(application);
 
     const std::string repertoire = repertoire_programme();
+    document doc;
     auto choisit_base = [&]() -> std::optional<std::string> {
-        const QString nom = ui::demande_base_a_ouvrir(nullptr, QString::fromStdString(repertoire) +
-                                                                   QStringLiteral("base.equ"));
+        // After a base that could not be opened, the dialog opens beside it.
+        const QString nom = ui::demande_base_a_ouvrir(
+            nullptr, QString::fromStdString(depart_dialogue(doc.nom_fichier_base,
+                                                            repertoire + "base.equ")));
         if (nom.isEmpty()) return std::nullopt;
         return nom.toStdString();
     };
@@ -41,7 +45,6 @@ int main(int argc, char** argv) {
     if (const QStringList arguments = QCoreApplication::arguments(); arguments.size() > 1)
         chemin_donne = arguments.at(1).toStdString();
 
-    document doc;
     const issue_demarrage issue =
         ui::demarre_avec_attente(doc, repertoire + std::string(nom_fichier_atomes), choisit_base,
                                  montre, ui::taille_chargement_visible, chemin_donne);

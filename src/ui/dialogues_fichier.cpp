@@ -1,16 +1,37 @@
 #include "ui/dialogues_fichier.hpp"
 
+#include "commands/demarrage.hpp"
+
 #include <QFileDialog>
 
 namespace kelvarin::ui {
 
 namespace {
 
+// The open dialog takes "triee" for "triee.equ" when only the latter exists: the save dialog
+// adds the suffix, so a user types the name as saved.
+class dialogue_ouverture : public QFileDialog {
+  public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        const QStringList noms = selectedFiles();
+        if (noms.size() == 1) {
+            const QString choisi =
+                QString::fromStdString(base_a_ouvrir(noms.first().toStdString()));
+            if (choisi != noms.first()) selectFile(choisi);
+        }
+        QFileDialog::accept();
+    }
+};
+
 QString demande(QFileDialog& dialogue) {
     // Qt's own dialog everywhere: desktop-native ones ignore the translation loaded at start-up
     // and do not all add the default suffix.
     dialogue.setOption(QFileDialog::DontUseNativeDialog);
     dialogue.setNameFilter(QString::fromUtf8(filtre_bases));
+    // Wide enough for the name, size, type and date columns side by side.
+    dialogue.resize(dialogue.sizeHint().expandedTo(QSize(860, 520)));
     if (dialogue.exec() != QDialog::Accepted) return {};
     const QStringList noms = dialogue.selectedFiles();
     return noms.isEmpty() ? QString() : noms.first();
@@ -19,7 +40,7 @@ QString demande(QFileDialog& dialogue) {
 } // namespace
 
 QString demande_base_a_ouvrir(QWidget* parent, const QString& chemin_propose) {
-    QFileDialog dialogue(parent, QStringLiteral("Ouvrir une base"), chemin_propose);
+    dialogue_ouverture dialogue(parent, QStringLiteral("Ouvrir une base"), chemin_propose);
     dialogue.setObjectName(QStringLiteral("OpenDialog1"));
     dialogue.setAcceptMode(QFileDialog::AcceptOpen);
     dialogue.setFileMode(QFileDialog::ExistingFile);

@@ -5,8 +5,9 @@ class QCoreApplication;
 
 namespace kelvarin::ui {
 
-/// Loads Qt's French translation from Qt's translations folder into `application`, whatever
-/// the user's locale; false when the translation is not installed (Qt's texts stay English).
+/// Makes French the default locale of Qt's widgets and loads Qt's French translation from Qt's
+/// translations folder into `application`, whatever the user's locale; false when the
+/// translation is not installed (Qt's texts stay English).
 bool installe_traduction_qt(QCoreApplication& application);
 
 } // namespace kelvarin::ui
