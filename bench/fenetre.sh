@@ -22,4 +22,5 @@ rapport=$(awk -v a="${kelvarin%% *}" -v b="${minimale%% *}" 'BEGIN { printf "%.2
 echo "fenêtre minimale       $minimale"
 echo "kelvarin base.equ      $kelvarin"
 echo "kelvarin ÷ minimale    $rapport  (cible ≤ 1.3)"
+"$bin/mesure_fenetre" polices
 echo "recherche « _ », 30000 espèces : $("$bin/mesure_fenetre" recherche "$base" _)  (cible ≤ 100 ms)"

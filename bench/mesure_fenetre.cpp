@@ -4,14 +4,22 @@
 //   mesure_fenetre kelvarin BASE         the base loaded and the main window shown, as
 //                                        `kelvarin BASE` does, then quits at its first paint
 //   mesure_fenetre recherche BASE TEXTE  prints the time the identifier search takes to answer
-//                                        TEXTE on BASE (the grid filled), in milliseconds
+//                                        TEXTE on BASE (the grid filled), in milliseconds, and
+//                                        the time its rows take to describe, one look-up per
+//                                        row (as before) against one pass (as now)
+//   mesure_fenetre polices               prints the time the font fitting of a window takes,
+//                                        measuring only the sizes it needs (first, fonts cold),
+//                                        then the time of measuring all 200 sizes in both
+//                                        weights, as the fitting once did
 //
 // The first two are timed as whole processes by `mesure_processus` (bench/fenetre.sh), so that
 // the minimal program and Kelvarin are compared in one run on the same display.
 
+#include "commands/recherche_identifiant.hpp"
 #include "model/atomes.hpp"
 #include "model/chargement.hpp"
 #include "ui/fenetre_principale.hpp"
+#include "ui/polices.hpp"
 #include "ui/recherche_identifiant.hpp"
 #include "ui/traduction.hpp"
 
@@ -20,6 +28,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 
@@ -46,7 +55,8 @@ class quitte_au_premier_dessin : public QObject {
 };
 
 int usage() {
-    std::fputs("usage : mesure_fenetre minimale | kelvarin BASE | recherche BASE TEXTE\n", stderr);
+    std::fputs("usage : mesure_fenetre minimale | polices | kelvarin BASE | recherche BASE TEXTE\n",
+               stderr);
     return 2;
 }
 
@@ -63,6 +73,26 @@ int main(int argc, char** argv) {
         fenetre.installEventFilter(new quitte_au_premier_dessin(&fenetre));
         fenetre.show();
         return application.exec();
+    }
+    if (mode == "polices") {
+        QWidget fenetre;
+        auto* b = new QPushButton(QStringLiteral("Voir/Modifier une espèce"), &fenetre);
+        QFont gras = b->font();
+        gras.setBold(true);
+        b->setFont(gras);
+        QElapsedTimer chrono;
+        chrono.start();
+        ui::ajuste_polices(fenetre);
+        const double juste = static_cast<double>(chrono.nsecsElapsed()) / 1e6;
+        QPushButton surface;
+        const QFont police = QApplication::font(&surface);
+        chrono.restart();
+        const auto normales = ui::mesure_largeurs(police, surface, false);
+        const auto grasses = ui::mesure_largeurs(police, surface, true);
+        const double toutes = static_cast<double>(chrono.nsecsElapsed()) / 1e6;
+        std::printf("ajustement, tailles utiles : %.1f ms ; 2 x 201 tailles : %.1f ms (%d %d)\n",
+                    juste, toutes, normales[13], grasses[13]);
+        return 0;
     }
     if (argc < 3) return usage();
     ui::installe_traduction_qt(application);
@@ -88,7 +118,20 @@ int main(int argc, char** argv) {
         chrono.start();
         recherche.BitBtn1Click();
         QApplication::processEvents(); // the grid laid out and painted
-        std::printf("%.1f ms\n", static_cast<double>(chrono.nsecsElapsed()) / 1e6);
+        const double fenetre = static_cast<double>(chrono.nsecsElapsed()) / 1e6;
+        const std::vector<std::string> trouves = recherche_par_identifiant(doc, argv[3]);
+        chrono.restart();
+        std::size_t n = 0;
+        for (const std::string& id : trouves)
+            n += decrit_espece(doc, id).masse_molaire.size();
+        const double une_a_une = static_cast<double>(chrono.nsecsElapsed()) / 1e6;
+        chrono.restart();
+        for (const ligne_resultat& l : decrit_especes(doc, trouves))
+            n += l.masse_molaire.size();
+        const double en_un_passage = static_cast<double>(chrono.nsecsElapsed()) / 1e6;
+        std::printf("%.1f ms (%zu trouvées ; description une à une %.1f ms, en un passage %.1f "
+                    "ms ; %zu)\n",
+                    fenetre, trouves.size(), une_a_une, en_un_passage, n);
         return 0;
     }
     return usage();

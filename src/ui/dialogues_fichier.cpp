@@ -2,7 +2,10 @@
 
 #include "commands/demarrage.hpp"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 
 namespace kelvarin::ui {
 
@@ -15,11 +18,12 @@ class dialogue_ouverture : public QFileDialog {
     using QFileDialog::QFileDialog;
 
     void accept() override {
-        const QStringList noms = selectedFiles();
-        if (noms.size() == 1) {
-            const QString choisi =
-                QString::fromStdString(base_a_ouvrir(noms.first().toStdString()));
-            if (choisi != noms.first()) selectFile(choisi);
+        // The name as typed, in the folder shown: what Qt itself would look for.
+        if (auto* nom = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            nom && !nom->text().isEmpty()) {
+            const QString tape = directory().absoluteFilePath(nom->text());
+            const QString choisi = QString::fromStdString(base_a_ouvrir(tape.toStdString()));
+            if (choisi != tape) nom->setText(QFileInfo(choisi).fileName());
         }
         QFileDialog::accept();
     }

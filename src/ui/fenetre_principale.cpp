@@ -127,6 +127,12 @@ TForm1::TForm1(document doc, QWidget* parent)
     montre_etat();
 }
 
+TForm1::~TForm1() {
+    // The undo stack, a child, is cleared after the document is gone: its last signals must
+    // not reach the title and the menu, which read the document.
+    disconnect(historique_, nullptr, this, nullptr);
+}
+
 void TForm1::ajoute_historique() {
     QAction* annuler = menuBar()->addAction(QStringLiteral("Annuler"));
     annuler->setObjectName(QStringLiteral("MenuItemAnnuler"));

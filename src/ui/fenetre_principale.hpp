@@ -20,6 +20,7 @@ class TForm1 : public QMainWindow {
   public:
     /// Takes the loaded document; the window owns it for the rest of the run.
     explicit TForm1(document doc, QWidget* parent = nullptr);
+    ~TForm1() override;
 
     document& doc() { return doc_; }
     QPushButton* bouton(const char* nom) const;

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kelvarin::ui {
@@ -83,6 +84,14 @@ class grille_colonne_fixe : public QTableView {
     void resizeEvent(QResizeEvent* evenement) override {
         QTableView::resizeEvent(evenement);
         place_colonne_fixe();
+    }
+
+    void showEvent(QShowEvent* evenement) override {
+        QTableView::showEvent(evenement);
+        // The view opens on the rows' start, whatever cell is current: the laying out that
+        // follows the showing would otherwise scroll to the log K, hiding every reaction's
+        // beginning.
+        QTimer::singleShot(0, this, [this] { horizontalScrollBar()->setValue(0); });
     }
 
   private:

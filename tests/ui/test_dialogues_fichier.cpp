@@ -153,7 +153,7 @@ class test_dialogues_fichier : public QObject {
         });
         const QString ouvert = ui::demande_base_a_ouvrir(nullptr, dossier.path());
         QVERIFY(utilisateur.termine());
-        QVERIFY(utilisateur.boites.empty());
+        QVERIFY2(utilisateur.boites.empty(), qPrintable(utilisateur.boites.empty() ? QString() : utilisateur.boites[0].texte));
         QCOMPARE(QFileInfo(ouvert).absoluteFilePath(),
                  QFileInfo(dossier.filePath("triee.equ")).absoluteFilePath());
         QVERIFY(taille.width() >= 860);

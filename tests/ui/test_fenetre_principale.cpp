@@ -131,13 +131,13 @@ class TestFenetrePrincipale : public QObject {
         QFile::setPermissions(base, QFile::ReadOwner | QFile::WriteOwner);
         document doc;
         charge_document(doc, test::chemin_donnees("atomes.ato"), base.toStdString());
-        const int version = doc.version_base;
         ui::TForm1 fenetre(std::move(doc));
         fenetre.show();
         fenetre.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&fenetre));
         test::clique(fenetre, "SpeedButton3");
         QVERIFY(fenetre.isWindowModified());
+        const int version = fenetre.doc().version_base; // the sort raised it once already
 
         test::utilisateur_simule utilisateur;
         QTest::keyClick(&fenetre, Qt::Key_S, Qt::ControlModifier);

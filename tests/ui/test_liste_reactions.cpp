@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QtTest>
@@ -68,7 +69,10 @@ class test_liste_reactions : public QObject {
 
   private slots:
     // The size a dialog had when closed is kept in the user's settings: never the real ones.
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings(QSettings::IniFormat, QSettings::UserScope, "kelvarin", "kelvarin").clear();
+    }
 
     void creation() {
         QCOMPARE(lignes_hco3.size(), std::size_t(3));
@@ -158,7 +162,7 @@ class test_liste_reactions : public QObject {
         liste.show();
         QVERIFY(QTest::qWaitForWindowExposed(&liste));
         QTableView& vue = *grille(liste);
-        QCOMPARE(vue.horizontalScrollBar()->value(), 0);
+        QTRY_COMPARE(vue.horizontalScrollBar()->value(), 0);
         vue.horizontalScrollBar()->setValue(vue.horizontalScrollBar()->maximum());
         QVERIFY(vue.horizontalScrollBar()->value() > vue.columnWidth(0));
         auto* fixe = vue.findChild<QTableView*>("colonne_fixe");
@@ -200,7 +204,7 @@ class test_liste_reactions : public QObject {
             liste.show();
             QVERIFY(QTest::qWaitForWindowExposed(&liste));
             QTableView& vue = *grille(liste);
-            QCOMPARE(vue.horizontalScrollBar()->value(), 0);
+            QTRY_COMPARE(vue.horizontalScrollBar()->value(), 0);
             const QRect log_k = vue.visualRect(vue.model()->index(0, 2));
             QVERIFY(log_k.right() <= vue.viewport()->width());
             QCOMPARE(vue.model()->index(0, 1).data(Qt::ToolTipRole).toString(),
