@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
         std::fputs(ui::message_sans_affichage, stderr);
         return 1;
     }
+    ui::locale_francaise_pour_qt();
     std::optional<ui::garde_sans_affichage> garde(std::in_place);
     QApplication application(argc, argv);
     garde.reset();

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTreeView>
 
 namespace kelvarin::ui {
 
@@ -34,8 +36,13 @@ QString demande(QFileDialog& dialogue) {
     // and do not all add the default suffix.
     dialogue.setOption(QFileDialog::DontUseNativeDialog);
     dialogue.setNameFilter(QString::fromUtf8(filtre_bases));
-    // Wide enough for the name, size, type and date columns side by side.
+    // Wide enough for the name, size, type and date columns side by side, each readable.
     dialogue.resize(dialogue.sizeHint().expandedTo(QSize(860, 520)));
+    if (auto* detail = dialogue.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        const int largeurs[] = {280, 90, 150, 160};
+        for (int colonne = 0; colonne < 4; ++colonne)
+            detail->header()->resizeSection(colonne, largeurs[colonne]);
+    }
     if (dialogue.exec() != QDialog::Accepted) return {};
     const QStringList noms = dialogue.selectedFiles();
     return noms.isEmpty() ? QString() : noms.first();

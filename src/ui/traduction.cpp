@@ -20,4 +20,10 @@ bool installe_traduction_qt(QCoreApplication& application) {
     return QCoreApplication::installTranslator(traduction);
 }
 
+void locale_francaise_pour_qt() {
+    if (!qEnvironmentVariableIsEmpty("LC_ALL")) return;
+    qputenv("LC_MESSAGES", "fr_FR.UTF-8");
+    qputenv("LC_TIME", "fr_FR.UTF-8");
+}
+
 } // namespace kelvarin::ui

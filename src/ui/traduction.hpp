@@ -10,4 +10,10 @@ namespace kelvarin::ui {
 /// translation is not installed (Qt's texts stay English).
 bool installe_traduction_qt(QCoreApplication& application);
 
+/// Before the application is made: Qt's file dialogs write sizes and dates in the system's
+/// locale, not the default one; unless LC_ALL forces another, their language and dates are
+/// French (LC_MESSAGES and LC_TIME; numbers keep the user's locale, which the program never
+/// reads).
+void locale_francaise_pour_qt();
+
 } // namespace kelvarin::ui
