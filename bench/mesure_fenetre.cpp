@@ -6,7 +6,8 @@
 //   mesure_fenetre recherche BASE TEXTE  prints the time the identifier search takes to answer
 //                                        TEXTE on BASE (the grid filled), in milliseconds, and
 //                                        the time its rows take to describe, one look-up per
-//                                        row (as before) against one pass (as now)
+//                                        row (as before) against one pass (as now); TEXTE must
+//                                        find something (else the dialog's box waits for OK)
 //   mesure_fenetre polices               prints the time the font fitting of a window takes,
 //                                        measuring only the sizes it needs (first, fonts cold),
 //                                        then the time of measuring all 200 sizes in both
