@@ -1,3 +1,4 @@
+#include "commands/demarrage.hpp"
 #include "model/atomes.hpp"
 #include "model/chargement.hpp"
 #include "ui/boites.hpp"
@@ -22,15 +23,19 @@ int main(int argc, char** argv) {
         std::fputs(ui::message_sans_affichage, stderr);
         return 1;
     }
+    ui::locale_francaise_pour_qt();
     std::optional<ui::garde_sans_affichage> garde(std::in_place);
     QApplication application(argc, argv);
     garde.reset();
     ui::installe_traduction_qt(application);
 
     const std::string repertoire = repertoire_programme();
+    document doc;
     auto choisit_base = [&]() -> std::optional<std::string> {
-        const QString nom = ui::demande_base_a_ouvrir(nullptr, QString::fromStdString(repertoire) +
-                                                                   QStringLiteral("base.equ"));
+        // After a base that could not be opened, the dialog opens beside it.
+        const QString nom = ui::demande_base_a_ouvrir(
+            nullptr, QString::fromStdString(depart_dialogue(doc.nom_fichier_base,
+                                                            repertoire + "base.equ")));
         if (nom.isEmpty()) return std::nullopt;
         return nom.toStdString();
     };
@@ -41,7 +46,6 @@ int main(int argc, char** argv) {
     if (const QStringList arguments = QCoreApplication::arguments(); arguments.size() > 1)
         chemin_donne = arguments.at(1).toStdString();
 
-    document doc;
     const issue_demarrage issue =
         ui::demarre_avec_attente(doc, repertoire + std::string(nom_fichier_atomes), choisit_base,
                                  montre, ui::taille_chargement_visible, chemin_donne);

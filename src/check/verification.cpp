@@ -27,6 +27,7 @@ constexpr std::string_view non_calcule = "non_calcule";
 constexpr std::string_view identifiant_double = "identifiant_double";
 constexpr std::string_view identifiant_formule = "identifiant_formule";
 constexpr std::string_view formule_reaction = "formule_reaction";
+constexpr std::string_view formule_illisible = "formule_illisible";
 constexpr std::string_view charge_reaction = "charge_reaction";
 constexpr std::string_view masse_molaire = "masse_molaire";
 constexpr std::string_view log_k_absent = "log_k_absent";
@@ -372,14 +373,23 @@ class verificateur {
     }
 
     template <typename Espece> void formule(const Espece& e) {
-        if (e.formule_brute.empty() || !e.calcule) return;
+        if (e.formule_brute.empty()) return;
         // An element the atoms file does not know is reported once, on the base species that
         // brings it, not again on every species formed from it.
         if (std::any_of(e.composition_atomique.begin(), e.composition_atomique.end(),
                         [](const composeur_atomique& t) { return t.numero_atome == 0; }))
             return;
         array_composeurs_atomiques lue;
-        if (!analyse_formule_brute(doc_, e.formule_brute, lue)) return;
+        // A formula the grammar cannot read is kept as written, but the formula search can
+        // never match it: bases converted from other formats write "(UO2)2As2O7".
+        if (!analyse_formule_brute(doc_, e.formule_brute, lue)) {
+            signale(formule_illisible, gravite_avertissement, e.identifiant,
+                    joint({"La formule brute « ", e.formule_brute,
+                           " » ne se lit pas : la recherche par formule brute ne trouvera "
+                           "jamais cette espèce."}));
+            return;
+        }
+        if (!e.calcule) return;
         if (compositions_egales(lue, e.composition_atomique)) return;
         signale(formule_reaction, gravite_erreur, e.identifiant,
                 joint({"La formule brute « ", e.formule_brute,
@@ -474,12 +484,34 @@ const std::vector<std::pair<std::string_view, std::string_view>>& codes_verifica
     static const std::vector<std::pair<std::string_view, std::string_view>> codes = {
         {terme_inconnu, gravite_erreur},       {non_calcule, gravite_erreur},
         {identifiant_double, gravite_erreur},  {identifiant_formule, gravite_avertissement},
+        {formule_illisible, gravite_avertissement},
         {formule_reaction, gravite_erreur},    {charge_reaction, gravite_erreur},
         {masse_molaire, gravite_erreur},       {log_k_absent, gravite_erreur},
         {mineral_charge, gravite_erreur},      {conductivite_nulle, gravite_avertissement},
         {diametre_nul, gravite_avertissement}, {representant_inconnu, gravite_erreur},
     };
     return codes;
+}
+
+std::string_view libelle_code(std::string_view code) {
+    static const std::pair<std::string_view, std::string_view> libelles[] = {
+        {terme_inconnu, "Terme inconnu"},
+        {non_calcule, "Espèce non calculée"},
+        {identifiant_double, "Identifiant en double"},
+        {identifiant_formule, "Identifiant égal à une formule"},
+        {formule_illisible, "Formule brute illisible"},
+        {formule_reaction, "Formule brute contredite"},
+        {charge_reaction, "Charge contredite"},
+        {masse_molaire, "Masse molaire différente"},
+        {log_k_absent, "Log K à 25 °C absent"},
+        {mineral_charge, "Solide chargé"},
+        {conductivite_nulle, "Conductivité nulle"},
+        {diametre_nul, "Diamètre nul"},
+        {representant_inconnu, "Élément inconnu"},
+    };
+    for (const auto& [c, libelle] : libelles)
+        if (c == code) return libelle;
+    return code;
 }
 
 std::vector<constat> verifie_base(const document& doc) {

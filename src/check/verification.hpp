@@ -27,6 +27,10 @@ struct constat {
 /// come in.
 const std::vector<std::pair<std::string_view, std::string_view>>& codes_verification();
 
+/// The French label of a code, as the window shows it ("conductivite_nulle" gives "Conductivité
+/// nulle"); the code itself when it is not one of `codes_verification`.
+std::string_view libelle_code(std::string_view code);
+
 /// The findings on `doc` (loaded: terms resolved, quantities derived): base, aqueous, gaseous,
 /// mineral then organic species, each in table order, and for one species in the order of
 /// `codes_verification`. An empty list means nothing was found.

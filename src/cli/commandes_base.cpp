@@ -141,6 +141,11 @@ void ajoute_commande_reactions(CLI::App& application) {
     commande->callback([p] {
         document& doc = document_de_la_commande();
         if (!charge(doc, p->base, p->options)) throw CLI::RuntimeError(code_echec);
+        // An empty list must mean "used by no reaction", never "no such species".
+        if (!identifiant_existe(doc, p->identifiant)) {
+            signale(message_aucune_espece(p->identifiant));
+            throw CLI::RuntimeError(code_echec);
+        }
         const std::vector<ligne_reaction> lignes = lignes_reactions(doc, p->identifiant);
         if (p->ecriture.sortie.empty()) {
             affiche_reactions(lignes, p->options.json);

@@ -102,11 +102,14 @@ class questionnaire {
     }
 
     bool formule_brute() {
+        // A refused formula comes back in the field, to be corrected rather than typed again.
+        std::string refusee;
         for (;;) {
             const std::optional<std::string> texte =
                 ui_.demande_texte({question_ajout::formule_brute,
-                                   "(exemples: Ag2SO4  HCO3[-]   NH4[+]  CO3[2-] )", ""});
+                                   "(exemples: Ag2SO4  HCO3[-]   NH4[+]  CO3[2-] )", refusee});
             if (!texte) return false;
+            refusee = *texte;
             array_composeurs_atomiques composition;
             if (!analyse_formule_brute(doc_, *texte, composition)) {
                 ui_.affiche({"Mauvaise syntaxe, regardez les exemples !", titre_attention, {}});
@@ -416,6 +419,7 @@ bool commande_ajout(document& doc, etat_commandes& etat, interlocuteur& ui) {
         ui.affiche(*refus);
         return false;
     }
+    ui.rend_compte({fiche->identifiant.texte + " ajoutée", "l'ajout de " + fiche->identifiant.texte});
     return true;
 }
 

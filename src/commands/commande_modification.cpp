@@ -126,8 +126,17 @@ void modifie_espece(document& doc, etat_commandes& etat, interlocuteur& ui,
     etat.identifiant_a_modifier = identifiant;
     fiche_espece fiche = remplit_fiche(doc, place);
     if (!ui.edite_espece(fiche, etat)) return;
+    const auto revision = doc.revision;
     for (const message_utilisateur& m : stocke_modification(doc, etat, fiche))
         ui.affiche(m);
+    if (doc.revision != revision) {
+        // Named as it is now: a renamed species is found under its new identifier.
+        const std::string nom =
+            place_identifiant(doc, fiche.identifiant.texte).table != table_aucune
+                ? fiche.identifiant.texte
+                : identifiant;
+        ui.rend_compte({nom + " modifiée", "la modification de " + nom});
+    }
 }
 
 } // namespace kelvarin

@@ -34,6 +34,20 @@ issue_demarrage demarre(document& doc, const std::string& chemin_atomes,
     }
 }
 
+std::string depart_dialogue(const std::string& essayee, const std::string& defaut) {
+    if (essayee.empty()) return defaut;
+    std::error_code ec;
+    const std::filesystem::path dossier = std::filesystem::path(essayee).parent_path();
+    return !dossier.empty() && std::filesystem::is_directory(dossier, ec) ? essayee : defaut;
+}
+
+std::string base_a_ouvrir(const std::string& nom) {
+    std::error_code ec;
+    if (nom.empty() || std::filesystem::exists(nom, ec)) return nom;
+    const std::string avec_suffixe = nom + ".equ";
+    return std::filesystem::is_regular_file(avec_suffixe, ec) ? avec_suffixe : nom;
+}
+
 std::string chemin_complet(const std::string& chemin) {
     std::error_code ec;
     const std::filesystem::path complet = std::filesystem::absolute(chemin, ec);

@@ -27,6 +27,16 @@ issue_demarrage demarre(document& doc, const std::string& chemin_atomes,
                         const std::function<void(const message_utilisateur&)>& montre,
                         const std::optional<std::string>& chemin_donne = std::nullopt);
 
+/// Where the open dialog starts after the base `essayee` (the path last tried; may be empty)
+/// could not be opened: that path, when its folder exists, so that the dialog opens beside it;
+/// `defaut` otherwise.
+std::string depart_dialogue(const std::string& essayee, const std::string& defaut);
+
+/// The file to open for the name `nom` the user gave: `nom` itself when it exists, else
+/// `nom` + ".equ" when that exists ("triee" opens "triee.equ", as a save of "triee" wrote it),
+/// else `nom` unchanged.
+std::string base_a_ouvrir(const std::string& nom);
+
 /// The full path of a base named on the command line ("b.equ" in /home/x gives "/home/x/b.equ").
 std::string chemin_complet(const std::string& chemin);
 

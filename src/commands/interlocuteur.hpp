@@ -22,6 +22,14 @@ struct question_texte {
     bool operator==(const question_texte&) const = default;
 };
 
+/// What a command did, told once it is done: the status bar's text ("Calcite(s) modifiée") and
+/// the action an undo takes back ("la suppression de Mn[2+]"; empty for a save).
+struct compte_rendu {
+    std::string statut;
+    std::string action;
+    bool operator==(const compte_rendu&) const = default;
+};
+
 class interlocuteur {
   public:
     virtual ~interlocuteur() = default;
@@ -30,6 +38,8 @@ class interlocuteur {
     virtual void affiche(const message_utilisateur& message) = 0;
     /// A box with two buttons; true for OK or Yes.
     virtual bool confirme(const message_utilisateur& message, boutons choix) = 0;
+    /// Told once a command has changed the base or written it.
+    virtual void rend_compte(const compte_rendu& compte) = 0;
     /// Busy cursor on or off, around long loops.
     virtual void curseur_occupe(bool occupe) = 0;
     /// The save dialog: the full path chosen, nullopt when cancelled or left empty.
@@ -46,7 +56,7 @@ class interlocuteur {
     virtual bool edite_espece(fiche_espece& fiche, etat_commandes& etat) = 0;
     /// The prompt dialog's text question: the text on OK, nullopt on Cancel.
     virtual std::optional<std::string> demande_texte(const question_texte& question) = 0;
-    /// The prompt dialog's choice question: the index chosen (asked until the user says OK).
+    /// The prompt dialog's choice question: the index chosen, or -1 when the user cancels.
     virtual int demande_choix(const std::string& question,
                               const std::vector<std::string>& choix) = 0;
     /// Shows `fiche` in the edit dialog standing disabled in the background (adding a species),
@@ -70,6 +80,7 @@ class interlocuteur_muet : public interlocuteur {
   public:
     void affiche(const message_utilisateur&) override {}
     bool confirme(const message_utilisateur&, boutons) override { return false; }
+    void rend_compte(const compte_rendu&) override {}
     void curseur_occupe(bool) override {}
     std::optional<std::string> choisit_fichier_sauvegarde() override { return std::nullopt; }
     std::optional<std::string> choisit_espece(const std::string&) override { return std::nullopt; }

@@ -5,8 +5,10 @@
 #include "model/edition.hpp"
 #include "model/edition_blocs.hpp"
 #include "model/nombres.hpp"
+#include "model/texte.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace kelvarin {
 
@@ -38,14 +40,77 @@ std::vector<ligne_reaction> lignes_reactions(const document& doc, const std::str
     return lignes;
 }
 
+bool log_k_lisible(const std::string& texte) {
+    return lit_reel(texte).has_value();
+}
+
+std::optional<message_utilisateur> refus_log_k(const std::vector<ligne_reaction>& lignes,
+                                               const std::vector<std::string>& textes) {
+    std::vector<std::string> illisibles;
+    for (std::size_t r = 0; r < lignes.size() && r < textes.size(); ++r)
+        if (textes[r] != lignes[r].log_k && !log_k_lisible(textes[r]))
+            illisibles.push_back(guillemets(lignes[r].espece) + " : " + guillemets(textes[r]));
+    if (illisibles.empty()) return std::nullopt;
+    std::string detail;
+    for (const std::string& ligne : illisibles)
+        detail += (detail.empty() ? "" : "\n") + ligne;
+    // A French keyboard types a decimal comma; the file, like every number of the program,
+    // takes a point, and saying so is what the user needs to correct the cells.
+    return message_utilisateur{
+        (illisibles.size() == 1 ? std::string("Ce log K n'est pas un nombre")
+                                : std::to_string(illisibles.size()) +
+                                      " log K ne sont pas des nombres") +
+            " ; rien n'a été enregistré. Le séparateur décimal est le point : 8.48, et non 8,48.",
+        "Attention !", detail};
+}
+
+namespace {
+
+// The notices of a validation, one box whatever their number: validating thousands of rows
+// must not open thousands of boxes. The first few species are named in the text, every one
+// in the detail.
+std::optional<message_utilisateur>
+resume_avis(const std::vector<std::pair<std::string, message_utilisateur>>& avis) {
+    if (avis.empty()) return std::nullopt;
+    if (avis.size() == 1) return avis.front().second;
+    constexpr std::size_t nommees = 5;
+    // The model tells an added "25" pair as an "Information"; anything else is a refusal.
+    const bool tous_ajouts = std::all_of(avis.begin(), avis.end(), [](const auto& a) {
+        return a.second.titre == "Information";
+    });
+    std::string noms;
+    for (std::size_t i = 0; i < avis.size() && i < nommees; ++i)
+        noms += (i ? ", " : "") + guillemets(avis[i].first);
+    if (avis.size() > nommees) noms += "…";
+    std::string detail;
+    for (const auto& [espece, message] : avis)
+        detail += (detail.empty() ? "" : "\n") +
+                  (tous_ajouts ? espece : guillemets(espece) + " : " + message.texte);
+    const std::string compte = std::to_string(avis.size());
+    if (tous_ajouts)
+        return message_utilisateur{compte + " blocs n'avaient pas de log K à 25 °C : la valeur "
+                                            "y a été ajoutée (" +
+                                       noms + ").",
+                                   avis.front().second.titre, detail};
+    return message_utilisateur{compte + " log K ont demandé votre attention (" + noms + ").",
+                               "Attention !", detail};
+}
+
+} // namespace
+
 std::size_t ecrit_log_k(document& doc, const std::vector<ligne_reaction>& lignes,
                         const std::vector<std::string>& textes, interlocuteur& ui) {
+    if (auto refus = refus_log_k(lignes, textes)) {
+        ui.affiche(*refus);
+        return 0;
+    }
     std::size_t ecrites = 0;
     std::vector<std::pair<entier, entier>> changees;
+    std::vector<std::pair<std::string, message_utilisateur>> avis;
     for (std::size_t r = 0; r < lignes.size() && r < textes.size(); ++r) {
         // A row left as it was shown is not written: its text may be a value nobody typed (a
         // block without log K at 25 °C shows 0) or a rounding of more digits than it shows.
-        if (textes[r] == lignes[r].log_k || !lit_reel(textes[r])) continue;
+        if (textes[r] == lignes[r].log_k) continue;
         // The row's own record, not a lookup by its identifier: the lookups also answer to a
         // brute formula, and two tables may hold the same identifier, so a lookup could write
         // one species' log K into another's block.
@@ -55,10 +120,11 @@ std::size_t ecrit_log_k(document& doc, const std::vector<ligne_reaction>& lignes
         ui.curseur_occupe(false);
         ++ecrites;
         changees.emplace_back(lignes[r].table, lignes[r].position);
-        if (message) ui.affiche(*message);
+        if (message) avis.emplace_back(lignes[r].espece, *message);
     }
     // The free enthalpies follow the new log K now, not at the next load.
     recalcule_especes(doc, changees);
+    if (auto resume = resume_avis(avis)) ui.affiche(*resume);
     return ecrites;
 }
 
@@ -69,7 +135,18 @@ void commande_liste_reactions(document& doc, interlocuteur& ui) {
     if (lignes.empty()) return;
     const std::optional<std::vector<std::string>> textes = ui.edite_log_k(*choix, lignes);
     if (!textes) return;
-    ecrit_log_k(doc, lignes, *textes, ui);
+    const auto revision = doc.revision;
+    const std::size_t ecrites = ecrit_log_k(doc, lignes, *textes, ui);
+    if (doc.revision == revision || ecrites == 0) return;
+    if (ecrites == 1) {
+        std::string espece;
+        for (std::size_t r = 0; r < lignes.size() && r < textes->size(); ++r)
+            if ((*textes)[r] != lignes[r].log_k) espece = lignes[r].espece;
+        ui.rend_compte({"Log K de " + espece + " modifié", "la modification du log K de " + espece});
+    } else {
+        ui.rend_compte({std::to_string(ecrites) + " log K modifiés",
+                        "la modification de " + std::to_string(ecrites) + " log K"});
+    }
 }
 
 } // namespace kelvarin

@@ -2,9 +2,11 @@
 // The formation reactions a species takes part in, with their log K at 25 °C, and the write-back
 // of the log K the user edited in that list.
 
+#include "model/messages.hpp"
 #include "model/modif_1.hpp"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,10 +33,20 @@ struct ligne_reaction {
 /// never a gas. Empty when no reaction uses it.
 std::vector<ligne_reaction> lignes_reactions(const document& doc, const std::string& identifiant);
 
+/// Whether a log K cell reads as a number ("8.48", "-1.5e-2"; not "8,48", "", "abc").
+bool log_k_lisible(const std::string& texte);
+
+/// The refusal of a validation where a cell the user changed is no number: the message names
+/// those rows (and says that the decimal separator is the point); nullopt when every changed
+/// cell reads.
+std::optional<message_utilisateur> refus_log_k(const std::vector<ligne_reaction>& lignes,
+                                               const std::vector<std::string>& textes);
+
 /// Writes `textes[r]` as the log K of row r's record and, as typed, on the value line paired
-/// with "25" in its block, under the busy cursor; a text equal to the row's shown `log_k`, or
-/// that is no number, leaves its row as it was, silently. A message about a block that needed a new "25" pair is shown. Returns the
-/// number of rows written.
+/// with "25" in its block, under the busy cursor; a text equal to the row's shown `log_k` leaves
+/// its row as it was. When a changed cell is no number, shows `refus_log_k` and writes nothing.
+/// The blocks that needed a new "25" pair are told in one box, however many. Returns the number
+/// of rows written.
 std::size_t ecrit_log_k(document& doc, const std::vector<ligne_reaction>& lignes,
                         const std::vector<std::string>& textes, interlocuteur& ui);
 

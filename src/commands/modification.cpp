@@ -1,5 +1,7 @@
 #include "commands/modification.hpp"
 
+#include <utility>
+
 #include "commands/suppression.hpp"
 #include "model/blocs.hpp"
 #include "model/nombres.hpp"
@@ -111,32 +113,62 @@ fiche_espece remplit_fiche(const document& doc, place_espece place) {
     return fiche;
 }
 
-liste_messages valide_fiche(const document& doc, const fiche_espece& fiche,
-                            const etat_commandes& etat) {
-    liste_messages refus;
+namespace {
+
+using champ_refuse = champ_fiche fiche_espece::*;
+
+// Each refusal of `valide_fiche` with the field it is about.
+std::vector<std::pair<message_utilisateur, champ_refuse>>
+refus_fiche(const document& doc, const fiche_espece& fiche, const etat_commandes& etat) {
+    std::vector<std::pair<message_utilisateur, champ_refuse>> refus;
     // A base species under modification shows "Idem": it has no log K of its own.
     const bool sans_log_k = !etat.mode_ajout && doc.indice_base(etat.identifiant_a_modifier) != 0;
     if (!sans_log_k && !lit_reel(fiche.log_k.texte))
-        refus.push_back({message_log_k_invalide, titre_attention, {}});
+        refus.push_back({{message_log_k_invalide, titre_attention, {}}, &fiche_espece::log_k});
     if (fiche.conductivite.actif && !lit_reel(fiche.conductivite.texte))
-        refus.push_back({message_conductivite_invalide, titre_attention, {}});
+        refus.push_back({{message_conductivite_invalide, titre_attention, {}},
+                         &fiche_espece::conductivite});
     if (fiche.rayon.actif && !lit_reel(fiche.rayon.texte))
-        refus.push_back({message_rayon_invalide, titre_attention, {}});
+        refus.push_back({{message_rayon_invalide, titre_attention, {}}, &fiche_espece::rayon});
     // The texts go on lines of their own in the file: a pasted line break or a tag would make
     // a base that no longer loads. Checked here so that nothing is stored.
     if (!etat.mode_ajout && fiche.identifiant.texte != etat.identifiant_a_modifier) {
         const place_espece place = place_identifiant(doc, etat.identifiant_a_modifier);
         if (auto m = refus_valeur(fiche.identifiant.texte, "L'identifiant", true))
-            refus.push_back(*m);
+            refus.push_back({*m, &fiche_espece::identifiant});
         else if (usage_du_nom(doc, fiche.identifiant.texte, place.table, place.position).quoi !=
                  usage_nom::sorte::libre)
-            refus.push_back({message_identifiant_utilise, titre_helas, {}});
+            refus.push_back(
+                {{message_identifiant_utilise, titre_helas, {}}, &fiche_espece::identifiant});
     }
     if (fiche.synonyme.actif && !fiche.synonyme.texte.empty())
-        if (auto m = refus_valeur(fiche.synonyme.texte, "Le synonyme", true)) refus.push_back(*m);
+        if (auto m = refus_valeur(fiche.synonyme.texte, "Le synonyme", true))
+            refus.push_back({*m, &fiche_espece::synonyme});
     if (fiche.formule.actif && !fiche.formule.texte.empty())
-        if (auto m = refus_valeur(fiche.formule.texte, "La formule", true)) refus.push_back(*m);
+        if (auto m = refus_valeur(fiche.formule.texte, "La formule", true))
+            refus.push_back({*m, &fiche_espece::formule});
     return refus;
+}
+
+} // namespace
+
+liste_messages valide_fiche(const document& doc, const fiche_espece& fiche,
+                            const etat_commandes& etat) {
+    liste_messages messages;
+    for (auto& [message, champ] : refus_fiche(doc, fiche, etat))
+        messages.push_back(std::move(message));
+    return messages;
+}
+
+champ_fiche fiche_espece::* champ_a_corriger(const document& doc, const fiche_espece& fiche,
+                                             const etat_commandes& etat) {
+    const auto refus = refus_fiche(doc, fiche, etat);
+    for (champ_refuse champ : {&fiche_espece::identifiant, &fiche_espece::synonyme,
+                               &fiche_espece::formule, &fiche_espece::conductivite,
+                               &fiche_espece::rayon, &fiche_espece::log_k})
+        for (const auto& r : refus)
+            if (r.second == champ) return champ;
+    return nullptr;
 }
 
 constructeur_reaction::constructeur_reaction(const document& doc, std::string espece_a_former,

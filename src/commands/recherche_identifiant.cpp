@@ -2,6 +2,9 @@
 
 #include "model/nombres.hpp"
 
+#include <unordered_map>
+#include <unordered_set>
+
 namespace kelvarin {
 
 namespace {
@@ -52,6 +55,36 @@ ligne_resultat decrit_espece(const document& doc, const std::string& identifiant
         !decrit_depuis(doc.table_mineraux, identifiant, ligne))
         decrit_depuis(doc.table_organiques, identifiant, ligne);
     return ligne;
+}
+
+std::vector<ligne_resultat> decrit_especes(const document& doc,
+                                           const std::vector<std::string>& identifiants) {
+    // The first record of each name in the order `decrit_espece` looks: base, aqueous,
+    // mineral, organic; only the names asked for are indexed.
+    std::unordered_map<std::string_view, ligne_resultat> lignes;
+    lignes.reserve(identifiants.size());
+    for (const std::string& id : identifiants)
+        if (!id.empty()) lignes.try_emplace(id, ligne_resultat{id, {}, {}, {}});
+    std::unordered_set<std::string_view> decrites;
+    auto parcourt = [&](const auto& table) {
+        for (const auto& e : table) {
+            const auto trouvee = lignes.find(e.identifiant);
+            if (trouvee == lignes.end() || !decrites.insert(trouvee->first).second) continue;
+            ligne_resultat& ligne = trouvee->second;
+            ligne.synonyme = e.synonyme;
+            if constexpr (requires { e.formule_brute; }) ligne.formule_brute = e.formule_brute;
+            ligne.masse_molaire = decimal(e.masse_molaire);
+        }
+    };
+    parcourt(doc.table_base);
+    parcourt(doc.table_aqueux);
+    parcourt(doc.table_mineraux);
+    parcourt(doc.table_organiques);
+    std::vector<ligne_resultat> resultat;
+    resultat.reserve(identifiants.size());
+    for (const std::string& id : identifiants)
+        resultat.push_back(id.empty() ? ligne_resultat{} : lignes.at(id));
+    return resultat;
 }
 
 } // namespace kelvarin

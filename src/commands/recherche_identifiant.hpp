@@ -28,4 +28,9 @@ struct ligne_resultat {
 /// (gases are never described).
 ligne_resultat decrit_espece(const document& doc, const std::string& identifiant);
 
+/// `decrit_espece` of each of `identifiants`, in their order, in one pass over the tables: a
+/// search that finds the whole base describes it in linear time.
+std::vector<ligne_resultat> decrit_especes(const document& doc,
+                                           const std::vector<std::string>& identifiants);
+
 } // namespace kelvarin

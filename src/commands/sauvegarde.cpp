@@ -29,6 +29,17 @@ issue_sauvegarde sauvegarde_base(document& doc, interlocuteur& qui, const horlog
     if (std::filesystem::exists(*chemin, ec) &&
         !qui.confirme(question_ecrasement(), boutons::ok_annuler))
         return issue_sauvegarde::abandonnee;
+    return enregistre_base(doc, qui, *chemin, h);
+}
+
+issue_sauvegarde sauvegarde_rapide(document& doc, interlocuteur& qui, const horloge& h) {
+    if (doc.nom_fichier_base.empty()) return sauvegarde_base(doc, qui, h);
+    return enregistre_base(doc, qui, doc.nom_fichier_base, h);
+}
+
+issue_sauvegarde enregistre_base(document& doc, interlocuteur& qui, const std::string& nom,
+                                 const horloge& h) {
+    const std::optional<std::string> chemin = nom;
     // Nothing is written that would not read back as the base in memory: the file on disk may
     // be the user's only good copy. The version is raised before writing and stays raised if
     // the write fails; a refusal of the check leaves it as it was.
@@ -42,6 +53,9 @@ issue_sauvegarde sauvegarde_base(document& doc, interlocuteur& qui, const horlog
         return issue_sauvegarde::echouee;
     }
     doc.revision_enregistree = doc.revision;
+    // The document is now that file: the title, Ctrl+S and the next dialog follow it.
+    doc.nom_fichier_base = *chemin;
+    qui.rend_compte({"Base écrite dans " + *chemin, ""});
     return issue_sauvegarde::ecrite;
 }
 

@@ -26,6 +26,17 @@ enum class issue_sauvegarde {
 /// "Sauvegarde impossible" and leaves any previous file exactly as it was.
 issue_sauvegarde sauvegarde_base(document& doc, interlocuteur& qui, const horloge& h = maintenant);
 
+/// Writes the base to `chemin` without asking anything, as `sauvegarde_base` does once the
+/// file is chosen; once written, `chemin` is the document's file (`nom_fichier_base`) and the
+/// user is told where it went ("Base écrite dans …").
+issue_sauvegarde enregistre_base(document& doc, interlocuteur& qui, const std::string& chemin,
+                                 const horloge& h = maintenant);
+
+/// Ctrl+S: the base written to its own file, without a dialog; through `sauvegarde_base` when
+/// the document has no file yet.
+issue_sauvegarde sauvegarde_rapide(document& doc, interlocuteur& qui,
+                                   const horloge& h = maintenant);
+
 /// "Voulez-vous écraser la base existante ?", asked before an existing file is replaced.
 message_utilisateur question_ecrasement();
 

@@ -1,6 +1,8 @@
 #include "commands/suppression.hpp"
 
 #include "model/edition.hpp"
+#include "model/tables.hpp"
+#include "model/texte.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -124,14 +126,41 @@ void supprime_especes(document& doc, const std::vector<std::string>& liste) {
     supprime_especes_document(doc, liste);
 }
 
+bool identifiant_existe(const document& doc, std::string_view identifiant) {
+    bool trouve = false;
+    pour_tables(doc, toutes_les_tables, [&](const auto& table, entier) {
+        trouve = trouve || indice_exact(table, identifiant) != 0;
+    });
+    return trouve;
+}
+
+message_utilisateur message_aucune_espece(const std::string& identifiant) {
+    return {"Aucune espèce de la base n'a l'identifiant " + guillemets(identifiant) + ".",
+            "Attention !", "Choisissez l'espèce dans la liste, ou trouvez-la par une recherche."};
+}
+
 void commande_suppression(document& doc, interlocuteur& ui) {
     const std::optional<std::string> choix = ui.choisit_espece(titre_choix);
     if (!choix || choix->empty()) return;
+    // A confirmation list holding a name that is no species would promise a deletion that
+    // cannot happen.
+    if (!identifiant_existe(doc, *choix)) {
+        ui.affiche(message_aucune_espece(*choix));
+        return;
+    }
     const std::vector<std::string> liste = liste_suppression(doc, *choix);
     if (!ui.confirme_suppression(liste)) return;
     ui.curseur_occupe(true);
     supprime_especes(doc, liste);
     ui.curseur_occupe(false);
+    ui.rend_compte(liste.size() == 1
+                       ? compte_rendu{liste.front() + " supprimée",
+                                      "la suppression de " + liste.front()}
+                       : compte_rendu{std::to_string(liste.size()) + " espèces supprimées",
+                                      "la suppression de " + liste.front() + " et de " +
+                                          std::to_string(liste.size() - 1) +
+                                          (liste.size() == 2 ? " espèce formée" : " espèces formées") +
+                                          " à partir d'elle"});
 }
 
 } // namespace kelvarin

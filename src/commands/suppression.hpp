@@ -6,6 +6,7 @@
 #include "model/modif_1.hpp"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelvarin {
@@ -21,7 +22,14 @@ bool supprime_espece(document& doc, const std::string& identifiant);
 /// Deletes every listed species in one edit; identifiers naming no species are skipped.
 void supprime_especes(document& doc, const std::vector<std::string>& liste);
 
-/// "Supprimer une espèce": chooser, cascade, confirmation, then the deletions under the busy
+/// Whether a record of any of the five tables has exactly the identifier `identifiant`.
+bool identifiant_existe(const document& doc, std::string_view identifiant);
+
+/// What deleting a name that no record holds is told.
+message_utilisateur message_aucune_espece(const std::string& identifiant);
+
+/// "Supprimer une espèce": chooser (a name that no record holds is refused with
+/// `message_aucune_espece`), cascade, confirmation, then the deletions under the busy
 /// cursor and any refusal shown to the user.
 void commande_suppression(document& doc, interlocuteur& ui);
 

@@ -197,6 +197,7 @@ std::vector<entree_ignoree> trie_base(document& doc, interlocuteur& qui, const h
         ignorees = reconstruit_lignes(doc, std::move(triee), h);
     }
     if (!ignorees.empty()) qui.affiche(message_entrees_ignorees(ignorees));
+    qui.rend_compte({"Base triée", "le tri de la base"});
     return ignorees;
 }
 

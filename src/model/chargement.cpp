@@ -78,7 +78,9 @@ resultat_chargement charge_document(document& doc, const std::string& chemin_ato
     }
     if (!fs::exists(nom_fichier_base, ec)) {
         r.issue = resultat_chargement::etat::base_absente;
-        r.messages.push_back({"Fichier de la base non trouvé...", "Hélas !", {}});
+        // The file is named: a mistyped argument or a moved base is seen at once.
+        r.messages.push_back({"Fichier de la base non trouvé...", "Hélas !",
+                              "Le fichier « " + nom_fichier_base + " » n'existe pas."});
         return r;
     }
     auto lignes = decode_texte(nom_fichier_base);

@@ -16,7 +16,8 @@ QPoint position_centree(QSize fenetre, QSize ecran) {
 void centre_sur_ecran(QWidget& fenetre) {
     QScreen* ecran = fenetre.screen() ? fenetre.screen() : QGuiApplication::primaryScreen();
     if (!ecran) return;
-    fenetre.adjustSize();
+    // A window given a size (a fixed one, or one remembered from the last time) keeps it.
+    if (!fenetre.testAttribute(Qt::WA_Resized)) fenetre.adjustSize();
     const QRect zone = ecran->geometry();
     // The frame is added by the window manager; the designed sizes are client sizes.
     fenetre.move(zone.topLeft() + position_centree(fenetre.size(), zone.size()));

@@ -1,10 +1,35 @@
 #include "ui/dialogues_fichier.hpp"
 
+#include "commands/demarrage.hpp"
+
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTreeView>
 
 namespace kelvarin::ui {
 
 namespace {
+
+// The open dialog takes "triee" for "triee.equ" when only the latter exists: the save dialog
+// adds the suffix, so a user types the name as saved.
+class dialogue_ouverture : public QFileDialog {
+  public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        // The name as typed, in the folder shown: what Qt itself would look for.
+        if (auto* nom = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            nom && !nom->text().isEmpty()) {
+            const QString tape = directory().absoluteFilePath(nom->text());
+            const QString choisi = QString::fromStdString(base_a_ouvrir(tape.toStdString()));
+            if (choisi != tape) nom->setText(QFileInfo(choisi).fileName());
+        }
+        QFileDialog::accept();
+    }
+};
 
 QString demande(QFileDialog& dialogue, bool avec_phreeqc = false) {
     // Qt's own dialog everywhere: desktop-native ones ignore the translation loaded at start-up
@@ -13,6 +38,13 @@ QString demande(QFileDialog& dialogue, bool avec_phreeqc = false) {
     QStringList filtres{QString::fromUtf8(filtre_bases)};
     if (avec_phreeqc) filtres << QStringLiteral("Base de données PHREEQC (*.dat)");
     dialogue.setNameFilters(filtres);
+    // Wide enough for the name, size, type and date columns side by side, each readable.
+    dialogue.resize(dialogue.sizeHint().expandedTo(QSize(860, 520)));
+    if (auto* detail = dialogue.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        const int largeurs[] = {280, 90, 150, 160};
+        for (int colonne = 0; colonne < 4; ++colonne)
+            detail->header()->resizeSection(colonne, largeurs[colonne]);
+    }
     if (dialogue.exec() != QDialog::Accepted) return {};
     const QStringList noms = dialogue.selectedFiles();
     return noms.isEmpty() ? QString() : noms.first();
@@ -21,7 +53,7 @@ QString demande(QFileDialog& dialogue, bool avec_phreeqc = false) {
 } // namespace
 
 QString demande_base_a_ouvrir(QWidget* parent, const QString& chemin_propose, bool avec_phreeqc) {
-    QFileDialog dialogue(parent, QStringLiteral("Ouvrir une base"), chemin_propose);
+    dialogue_ouverture dialogue(parent, QStringLiteral("Ouvrir une base"), chemin_propose);
     dialogue.setObjectName(QStringLiteral("OpenDialog1"));
     dialogue.setAcceptMode(QFileDialog::AcceptOpen);
     dialogue.setFileMode(QFileDialog::ExistingFile);

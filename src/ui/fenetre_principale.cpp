@@ -25,6 +25,7 @@
 
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QUndoCommand>
 #include <QUndoStack>
@@ -40,9 +41,11 @@ namespace {
 // which must not make the changes a second time.
 class commande_annulable final : public QUndoCommand {
   public:
-    commande_annulable(document& doc, etape_edition etape)
-        : QUndoCommand(QString::fromStdString(etape.libelle())), doc_(doc),
-          etape_(std::move(etape)) {}
+    /// `action` names what the step did ("la suppression de Mn[2+]"), the step's own label
+    /// when empty.
+    commande_annulable(document& doc, etape_edition etape, const std::string& action = {})
+        : QUndoCommand(QString::fromStdString(action.empty() ? etape.libelle() : action)),
+          doc_(doc), etape_(std::move(etape)) {}
     void undo() override { etape_.annule(doc_); }
     void redo() override {
         if (!premiere_fois_) etape_.retablit(doc_);
@@ -120,12 +123,18 @@ TForm1::TForm1(document doc, QWidget* parent)
     sauver->setObjectName(QStringLiteral("ActionSauveBase"));
     sauver->setShortcut(QKeySequence::Save);
     addAction(sauver);
-    connect(sauver, &QAction::triggered, this, &TForm1::SpeedButtonSauveBaseClick);
+    connect(sauver, &QAction::triggered, this, &TForm1::ActionSauveBaseClick);
 
     // Wide enough for the whole menu: an item pushed behind the overflow arrow is one the user
     // never sees.
     resize(std::max(500, menuBar()->sizeHint().width()), 403 + menuBar()->sizeHint().height());
     montre_etat();
+}
+
+TForm1::~TForm1() {
+    // The undo stack, a child, is cleared after the document is gone: its last signals must
+    // not reach the title and the menu, which read the document.
+    disconnect(historique_, nullptr, this, nullptr);
 }
 
 void TForm1::ajoute_historique() {
@@ -137,12 +146,20 @@ void TForm1::ajoute_historique() {
     retablir->setObjectName(QStringLiteral("MenuItemRetablir"));
     retablir->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     connect(retablir, &QAction::triggered, historique_, &QUndoStack::redo);
-    // The captions stay as they are; the step they act on is named in the tip.
-    auto suit = [this, annuler, retablir] {
-        annuler->setEnabled(historique_->canUndo());
-        annuler->setToolTip(historique_->undoText());
-        retablir->setEnabled(historique_->canRedo());
-        retablir->setToolTip(historique_->redoText());
+    // The items name the step they act on ("Annuler la suppression de Mn[2+]"), shortened in
+    // the middle past a few words, the tip holding the whole text; the window widens with the
+    // menu rather than push an item behind the overflow arrow.
+    auto nomme = [this](QAction* action, const QString& verbe, bool possible, const QString& quoi) {
+        const QString complet = possible && !quoi.isEmpty() ? verbe + QLatin1Char(' ') + quoi : verbe;
+        action->setEnabled(possible);
+        action->setText(menuBar()->fontMetrics().elidedText(complet, Qt::ElideMiddle, 220));
+        action->setToolTip(complet);
+    };
+    auto suit = [this, annuler, retablir, nomme] {
+        nomme(annuler, QStringLiteral("Annuler"), historique_->canUndo(), historique_->undoText());
+        nomme(retablir, QStringLiteral("Rétablir"), historique_->canRedo(),
+              historique_->redoText());
+        setMinimumWidth(menuBar()->sizeHint().width());
         montre_etat();
     };
     connect(historique_, &QUndoStack::indexChanged, this, suit);
@@ -150,8 +167,13 @@ void TForm1::ajoute_historique() {
 }
 
 void TForm1::execute_annulable(const std::string& libelle, const std::function<void()>& commande) {
+    interlocuteur_.prend_compte_rendu();
     std::optional<etape_edition> etape = etape_edition::execute(doc_, libelle, commande);
-    if (etape) historique_->push(new commande_annulable(doc_, std::move(*etape)));
+    const std::optional<compte_rendu> compte = interlocuteur_.prend_compte_rendu();
+    if (etape)
+        historique_->push(
+            new commande_annulable(doc_, std::move(*etape), compte ? compte->action : ""));
+    if (compte && etape) statusBar()->showMessage(QString::fromStdString(compte->statut));
     montre_etat();
 }
 
@@ -291,6 +313,17 @@ void TForm1::SpeedButton3Click() {
 
 void TForm1::SpeedButtonSauveBaseClick() {
     sauvegarde_base(doc_, interlocuteur_);
+    montre_compte_rendu();
+}
+
+void TForm1::ActionSauveBaseClick() {
+    sauvegarde_rapide(doc_, interlocuteur_);
+    montre_compte_rendu();
+}
+
+void TForm1::montre_compte_rendu() {
+    if (const auto compte = interlocuteur_.prend_compte_rendu())
+        statusBar()->showMessage(QString::fromStdString(compte->statut));
     montre_etat();
 }
 

@@ -20,6 +20,7 @@ class TForm1 : public QMainWindow {
   public:
     /// Takes the loaded document; the window owns it for the rest of the run.
     explicit TForm1(document doc, QWidget* parent = nullptr);
+    ~TForm1() override;
 
     document& doc() { return doc_; }
     QPushButton* bouton(const char* nom) const;
@@ -40,6 +41,8 @@ class TForm1 : public QMainWindow {
     void SpeedButton2Click();
     void SpeedButton3Click();
     void SpeedButtonSauveBaseClick();
+    /// Ctrl+S: the base written to its own file, without a dialog.
+    void ActionSauveBaseClick();
 
   public:
     /// The differences with the base at `chemin`, loaded as a second document; what the user
@@ -58,6 +61,8 @@ class TForm1 : public QMainWindow {
     void ajoute_historique();
     /// Runs `commande` as one undo step named `libelle`, when it changes anything.
     void execute_annulable(const std::string& libelle, const std::function<void()>& commande);
+    /// Shows in the status bar what the last command reported, then the title.
+    void montre_compte_rendu();
     void montre_etat();
 
     document doc_;

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QSettings>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
@@ -106,6 +107,20 @@ void fixe_dialogue(QDialog& dialogue, int largeur, int hauteur) {
     dialogue.setFixedSize(largeur, hauteur);
 }
 
+void dialogue_redimensionnable(QDialog& dialogue, const char* cle, int largeur, int hauteur) {
+    const QString nom = QStringLiteral("tailles/") + QLatin1String(cle);
+    QSettings reglages(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("kelvarin"),
+                       QStringLiteral("kelvarin"));
+    QSize taille = reglages.value(nom, QSize(largeur, hauteur)).toSize();
+    if (!taille.isValid()) taille = QSize(largeur, hauteur);
+    dialogue.resize(taille);
+    QObject::connect(&dialogue, &QDialog::finished, &dialogue, [&dialogue, nom] {
+        QSettings r(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("kelvarin"),
+                    QStringLiteral("kelvarin"));
+        r.setValue(nom, dialogue.size());
+    });
+}
+
 QLabel* etiquette(QWidget* parent, const char* nom, const QString& texte, const QColor& couleur) {
     auto* label = new QLabel(texte, parent);
     label->setObjectName(QLatin1String(nom));
@@ -175,8 +190,8 @@ std::vector<QStringList> lignes_resultats(const document& doc,
                                           const std::vector<std::string>& identifiants,
                                           bool avec_formule) {
     std::vector<QStringList> lignes;
-    for (const std::string& id : identifiants) {
-        const ligne_resultat l = decrit_espece(doc, id);
+    lignes.reserve(identifiants.size());
+    for (const ligne_resultat& l : decrit_especes(doc, identifiants)) {
         QStringList ligne = {QString::fromStdString(l.identifiant),
                              QString::fromStdString(l.synonyme)};
         if (avec_formule) ligne << QString::fromStdString(l.formule_brute);

@@ -25,6 +25,10 @@ namespace kelvarin::ui {
 /// A dialog of fixed client size with a title bar and only the close box.
 void fixe_dialogue(QDialog& dialogue, int largeur, int hauteur);
 
+/// Makes `dialogue` resizable and opens it at the size it had when last closed, kept in the
+/// user's settings under `cle`; `largeur` x `hauteur` the first time.
+void dialogue_redimensionnable(QDialog& dialogue, const char* cle, int largeur, int hauteur);
+
 /// A bold label named `nom`, in `couleur` when one is given.
 QLabel* etiquette(QWidget* parent, const char* nom, const QString& texte,
                   const QColor& couleur = QColor());

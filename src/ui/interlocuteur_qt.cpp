@@ -39,17 +39,10 @@ void interlocuteur_qt::curseur_occupe(bool occupe) {
 }
 
 std::optional<std::string> interlocuteur_qt::choisit_fichier_sauvegarde() {
-    // The dialog remembers the last name chosen during the run, as the save dialog of the
-    // window would: the first save starts in the base's own folder.
-    QString depart = dernier_nom_;
-    if (depart.isEmpty()) {
-        // A base never written (a converted PHREEQC database) proposes its own name.
-        const QFileInfo base(QString::fromStdString(doc_.nom_fichier_base));
-        depart = base.exists() ? base.absolutePath() : base.absoluteFilePath();
-    }
-    const QString nom = demande_base_a_enregistrer(proprietaire_, depart);
+    // The base's own file is proposed, as a save writes it: the file last written, or read.
+    const QString nom =
+        demande_base_a_enregistrer(proprietaire_, QString::fromStdString(doc_.nom_fichier_base));
     if (nom.isEmpty()) return std::nullopt;
-    dernier_nom_ = nom;
     return nom.toStdString();
 }
 

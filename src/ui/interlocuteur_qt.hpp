@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QWidget;
 
@@ -25,6 +27,9 @@ class interlocuteur_qt : public interlocuteur_muet {
     void affiche(const message_utilisateur& message) override;
     bool confirme(const message_utilisateur& message, boutons choix) override;
     void curseur_occupe(bool occupe) override;
+    void rend_compte(const compte_rendu& compte) override { compte_ = compte; }
+    /// What the last command reported, handed over once (nullopt when it reported nothing).
+    std::optional<compte_rendu> prend_compte_rendu() { return std::exchange(compte_, std::nullopt); }
     std::optional<std::string> choisit_fichier_sauvegarde() override;
     std::optional<std::string> choisit_espece(const std::string& titre) override;
     bool confirme_suppression(const std::vector<std::string>& liste) override;
@@ -41,7 +46,7 @@ class interlocuteur_qt : public interlocuteur_muet {
   private:
     QWidget* proprietaire_;
     document& doc_;
-    QString dernier_nom_; // the save dialog proposes the last name chosen during the run
+    std::optional<compte_rendu> compte_;
     // The edit dialog standing disabled behind the add command's questions. It never opens the
     // builder, so the state it is given is its own.
     std::unique_ptr<Tmodif_element> fiche_en_fond_;

@@ -1,15 +1,21 @@
 #include "ui/liste_reactions.hpp"
 
+#include "ui/boites.hpp"
 #include "ui/grille_resultats.hpp"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kelvarin::ui {
@@ -80,6 +86,14 @@ class grille_colonne_fixe : public QTableView {
         place_colonne_fixe();
     }
 
+    void showEvent(QShowEvent* evenement) override {
+        QTableView::showEvent(evenement);
+        // The view opens on the rows' start, whatever cell is current: the laying out that
+        // follows the showing would otherwise scroll to the log K, hiding every reaction's
+        // beginning.
+        QTimer::singleShot(0, this, [this] { horizontalScrollBar()->setValue(0); });
+    }
+
   private:
     void place_colonne_fixe() {
         fixe_->setGeometry(frameWidth(), frameWidth(), columnWidth(0),
@@ -89,10 +103,37 @@ class grille_colonne_fixe : public QTableView {
     QTableView* fixe_;
 };
 
+
+// The log K editor turns its text red while it does not read as a number, so that a decimal
+// comma is seen as it is typed, not only when validating.
+class editeur_log_k : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editeur = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* ligne = qobject_cast<QLineEdit*>(editeur)) {
+            ligne->setObjectName(QStringLiteral("editeur_log_k"));
+            const QPalette normale = ligne->palette();
+            connect(ligne, &QLineEdit::textChanged, ligne, [ligne, normale](const QString& texte) {
+                QPalette p = normale;
+                if (!log_k_lisible(texte.toStdString()))
+                    p.setColor(QPalette::Text, couleur_illisible());
+                ligne->setPalette(p);
+            });
+        }
+        return editeur;
+    }
+
+    static QColor couleur_illisible() { return QColor(Qt::red); }
+};
+
 } // namespace
 
 modele_reactions::modele_reactions(std::vector<ligne_reaction> lignes, QObject* parent)
-    : QAbstractTableModel(parent), lignes_(std::move(lignes)) {}
+    : QAbstractTableModel(parent), lignes_(lignes), montrees_(std::move(lignes)) {}
+
 
 int modele_reactions::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(lignes_.size());
@@ -107,6 +148,11 @@ QVariant modele_reactions::data(const QModelIndex& index, int role) const {
     const ligne_reaction& ligne = lignes_[static_cast<std::size_t>(index.row())];
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return texte_cellule(ligne, index.column());
+    if (role == Qt::ToolTipRole && index.column() == 1) return texte_cellule(ligne, 1);
+    const std::size_t r = static_cast<std::size_t>(index.row());
+    if (role == Qt::ForegroundRole && index.column() == colonne_log_k &&
+        ligne.log_k != montrees_[r].log_k && !log_k_lisible(ligne.log_k))
+        return QBrush(editeur_log_k::couleur_illisible());
     // The designed grid draws its fixed column like its title row.
     if (role == Qt::BackgroundRole && index.column() == 0) return QApplication::palette().button();
     return {};
@@ -178,13 +224,22 @@ Tform_liste_reactions::Tform_liste_reactions(QWidget* proprietaire, const std::s
     StringGrid1->setEditTriggers(
         QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
         QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    StringGrid1->setItemDelegateForColumn(colonne_log_k, new editeur_log_k(StringGrid1));
     StringGrid1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     StringGrid1->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     const std::array<int, 3> largeurs = largeurs_colonnes(StringGrid1->fontMetrics(), lignes);
     for (std::size_t c = 0; c < largeurs.size(); ++c)
         StringGrid1->setColumnWidth(static_cast<int>(c), largeurs[c]);
-    // Typing goes straight into the first log K.
-    if (!lignes.empty()) StringGrid1->setCurrentIndex(modele_->index(0, colonne_log_k));
+    // The reaction takes the width the other columns leave, so that a reaction and its log K
+    // are seen together: a reaction longer than that loses its middle (its terms are read from
+    // both ends), and its full text is in its tooltip. Widening the window shows more of it.
+    StringGrid1->setTextElideMode(Qt::ElideMiddle);
+    StringGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    StringGrid1->horizontalHeader()->setMinimumSectionSize(40);
+    // Typing goes straight into the first log K, the view staying at the rows' start.
+    if (!lignes.empty())
+        StringGrid1->selectionModel()->setCurrentIndex(modele_->index(0, colonne_log_k),
+                                                       QItemSelectionModel::ClearAndSelect);
     pile->addWidget(StringGrid1, 1);
 
     auto* boutons = new QHBoxLayout;
@@ -198,13 +253,24 @@ Tform_liste_reactions::Tform_liste_reactions(QWidget* proprietaire, const std::s
     boutons->addWidget(annuler);
     boutons->addStretch(1);
     pile->addLayout(boutons);
-    fixe_dialogue(*this, 723, 449);
+    dialogue_redimensionnable(*this, "liste_reactions", 723, 449);
 }
 
 void Tform_liste_reactions::BitBtn1Click() {
     // A cell still being edited holds text the user means to validate: moving the current cell
     // away commits it now, rather than counting on the focus leaving the editor.
     StringGrid1->setCurrentIndex(QModelIndex());
+    const std::vector<std::string> textes = log_k();
+    if (const auto refus = refus_log_k(modele_->lignes_montrees(), textes)) {
+        montre_message(this, *refus);
+        for (std::size_t r = 0; r < textes.size(); ++r)
+            if (textes[r] != modele_->lignes_montrees()[r].log_k && !log_k_lisible(textes[r])) {
+                StringGrid1->setCurrentIndex(modele_->index(static_cast<int>(r), colonne_log_k));
+                break;
+            }
+        StringGrid1->setFocus();
+        return;
+    }
     accept();
 }
 

@@ -32,8 +32,12 @@ class modele_reactions : public QAbstractTableModel {
     /// The log K texts, row by row, as they stand.
     std::vector<std::string> log_k() const;
 
+    /// The rows as the core listed them, before any edit.
+    const std::vector<ligne_reaction>& lignes_montrees() const { return montrees_; }
+
   private:
     std::vector<ligne_reaction> lignes_;
+    std::vector<ligne_reaction> montrees_;
 };
 
 /// The grid's column widths: each its title's text width plus 20 pixels, widened to the text
@@ -52,6 +56,7 @@ class Tform_liste_reactions : public QDialog {
     std::vector<std::string> log_k() const { return modele_->log_k(); }
 
   public slots:
+    /// Validates, unless a changed cell is no number: then says which, and stays open on it.
     void BitBtn1Click();
 
   private:

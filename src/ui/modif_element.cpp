@@ -9,11 +9,14 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace kelvarin::ui {
 
@@ -24,9 +27,15 @@ const QColor rouge(0xFF, 0x00, 0x00), vert(0x00, 0x80, 0x00), gris(0x80, 0x80, 0
     fuchsia(0xFF, 0x00, 0xFF), marron(0x80, 0x00, 0x00), bleu(0x00, 0x00, 0xFF),
     olive(0x80, 0x80, 0x00), sarcelle(0x00, 0x80, 0x80);
 
-QLineEdit* edition(QWidget* parent, const char* nom) {
+// A text longer than its field (a long reaction, a long identifier) is read whole in the
+// field's tooltip, which follows what the field holds.
+QLineEdit* edition(QWidget* parent, const char* nom, const QString& aide = {}) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(nom));
+    QObject::connect(e, &QLineEdit::textChanged, e, [e, aide](const QString& texte) {
+        e->setToolTip(aide.isEmpty() || texte.isEmpty() ? texte : texte + "\n\n" + aide);
+    });
+    e->setToolTip(aide);
     return e;
 }
 
@@ -41,6 +50,8 @@ template <typename Articles> QComboBox* liste(QWidget* parent, const char* nom, 
             l->addItem(QString::fromUtf8(article.data(), static_cast<qsizetype>(article.size())));
     }
     l->setCurrentIndex(-1);
+    // The dialog's width cuts the longer items; the one shown is read whole in the tooltip.
+    QObject::connect(l, &QComboBox::currentTextChanged, l, &QComboBox::setToolTip);
     return l;
 }
 
@@ -122,7 +133,12 @@ Tmodif_element::Tmodif_element(QWidget* proprietaire, const document& doc, etat_
     rangee("Label13", QStringLiteral("Diamètre effectif ion solvaté:"), sarcelle, Edit_rayon,
            "Label14", QStringLiteral("x0,1 nm (pour Debye et Huckel)"));
     separateur();
-    Edit_reactionformation = edition(this, "Edit_reactionformation");
+    Edit_reactionformation =
+        edition(this, "Edit_reactionformation",
+                QStringLiteral("Entrée, Espace ou un clic ouvrent le constructeur de la réaction "
+                               "de formation."));
+    // The reaction is built, never typed: the field only opens the builder.
+    Edit_reactionformation->setReadOnly(true);
     Edit_reactionformation->installEventFilter(this);
     rangee("Label15", QStringLiteral("Réaction de formation:"), QColor(), Edit_reactionformation);
     Edit_logk = edition(this, "Edit_logk");
@@ -179,10 +195,25 @@ fiche_espece Tmodif_element::fiche() const {
 }
 
 void Tmodif_element::BitBtn1Click() {
-    const liste_messages refus = valide_fiche(doc_, fiche(), etat_);
+    const fiche_espece f = fiche();
+    const liste_messages refus = valide_fiche(doc_, f, etat_);
     for (const message_utilisateur& m : refus)
         montre_message(this, m);
-    if (refus.empty()) accept();
+    if (refus.empty()) {
+        accept();
+        return;
+    }
+    // The dialog stays open on the field to correct, its text selected.
+    const std::pair<champ_fiche fiche_espece::*, QLineEdit*> champs[] = {
+        {&fiche_espece::identifiant, Edit_identifiant}, {&fiche_espece::synonyme, Edit_synonyme},
+        {&fiche_espece::formule, Edit_formule},         {&fiche_espece::conductivite, Edit_conductivite},
+        {&fiche_espece::rayon, Edit_rayon},             {&fiche_espece::log_k, Edit_logk}};
+    const auto champ = champ_a_corriger(doc_, f, etat_);
+    for (const auto& [membre, edition] : champs)
+        if (membre == champ) {
+            edition->setFocus(Qt::OtherFocusReason);
+            edition->selectAll();
+        }
 }
 
 void Tmodif_element::Edit_reactionformationClick() {
@@ -192,9 +223,17 @@ void Tmodif_element::Edit_reactionformationClick() {
 }
 
 bool Tmodif_element::eventFilter(QObject* objet, QEvent* evenement) {
-    if (objet == Edit_reactionformation && evenement->type() == QEvent::MouseButtonRelease &&
-        Edit_reactionformation->isEnabled())
-        Edit_reactionformationClick();
+    if (objet == Edit_reactionformation && Edit_reactionformation->isEnabled()) {
+        if (evenement->type() == QEvent::MouseButtonRelease) Edit_reactionformationClick();
+        // The builder is reached from the keyboard as well: Enter or Space on the field.
+        if (evenement->type() == QEvent::KeyPress) {
+            const int touche = static_cast<QKeyEvent*>(evenement)->key();
+            if (touche == Qt::Key_Return || touche == Qt::Key_Enter || touche == Qt::Key_Space) {
+                Edit_reactionformationClick();
+                return true;
+            }
+        }
+    }
     return QDialog::eventFilter(objet, evenement);
 }
 

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -67,16 +68,20 @@ int hauteurs_polices::hauteur_locale(int hauteur, bool grasse) const {
     return grasse ? hauteurs_grasses[h] : hauteurs_normales[h];
 }
 
+int hauteur_pour(const std::function<int(int)>& largeur, const table_polices& reference, int k) {
+    // Height 200 itself is never measured against the reference: it is what is left when even
+    // 199 draws the text narrower than the design did. A scan from 1, not a bisection: widths
+    // need not grow at every size (hinting), and the first size wide enough is the answer.
+    int l = 1;
+    while (l < hauteur_max_police && largeur(l) < reference[k])
+        ++l;
+    return l;
+}
+
 table_polices hauteurs_pour(const table_polices& largeurs, const table_polices& reference) {
     table_polices hauteurs{};
-    for (int k = 1; k <= hauteur_max_police; ++k) {
-        // Height 200 itself is never measured against the reference: it is what is left when
-        // even 199 draws the text narrower than the design did.
-        int l = 1;
-        while (l < hauteur_max_police && largeurs[l] < reference[k])
-            ++l;
-        hauteurs[k] = l;
-    }
+    for (int k = 1; k <= hauteur_max_police; ++k)
+        hauteurs[k] = hauteur_pour([&](int l) { return largeurs[l]; }, reference, k);
     return hauteurs;
 }
 
@@ -148,22 +153,53 @@ void ajuste_polices_enfants(QWidget& controle, const hauteurs_polices& hauteurs)
 }
 
 void ajuste_polices(QWidget& fenetre) {
-    table_polices largeurs_normales, largeurs_grasses;
+    // Each size measured loads a font: only the sizes that the heights in use need are, once.
+    const int hauteur_fenetre = hauteur_police(fenetre);
+    std::vector<police_a_ajuster> releve;
+    releve_polices(fenetre, releve);
+    hauteurs_polices hauteurs;
     {
         QPushButton surface(&fenetre);
         surface.setFlat(true);
         surface.hide();
         // The face the buttons get from the toolkit, not whatever the window was given.
         const QFont police = QApplication::font(&surface);
-        largeurs_normales = mesure_largeurs(police, surface, false);
-        largeurs_grasses = mesure_largeurs(police, surface, true);
+        const QString texte = QString::fromUtf8(texte_reference);
+        std::array<table_polices, 2> mesurees{};
+        auto largeur = [&](bool grasse) {
+            return [&, grasse](int l) {
+                int& w = mesurees[grasse][static_cast<std::size_t>(l)];
+                if (w == 0) {
+                    QFont f = police;
+                    f.setBold(grasse);
+                    f.setPixelSize(l);
+                    // A text is never 0 pixels wide, so 0 marks a size not measured yet.
+                    w = std::max(1, QFontMetrics(f, &surface).horizontalAdvance(texte));
+                }
+                return w;
+            };
+        };
+        auto prevoit = [&](int hauteur, bool grasse) {
+            // The default size was as wide as height 13 on the design system.
+            const int k = hauteur == 0 ? 13 : std::abs(hauteur);
+            if (k > hauteur_max_police) return;
+            int& h = (grasse ? hauteurs.hauteurs_grasses : hauteurs.hauteurs_normales)
+                [static_cast<std::size_t>(k)];
+            if (h == 0)
+                h = hauteur_pour(largeur(grasse), grasse ? reference_grasse : reference_normale, k);
+        };
+        prevoit(hauteur_fenetre, false);
+        for (const police_a_ajuster& p : releve)
+            prevoit(p.hauteur, p.grasse);
+        prevoit(13, false);
+        prevoit(13, true);
+        hauteurs.hauteur_defaut_normale = hauteurs.hauteurs_normales[13];
+        hauteurs.hauteur_defaut_grasse = hauteurs.hauteurs_grasses[13];
     }
-    const hauteurs_polices hauteurs = calcule_hauteurs(largeurs_normales, largeurs_grasses);
 
     // The controls go first so that they read their designed heights before the window's new
     // size reaches those that only chose a style. The window uses the normal map even when
     // its own font is bold.
-    const int hauteur_fenetre = hauteur_police(fenetre);
     ajuste_polices_enfants(fenetre, hauteurs);
     donne_hauteur(fenetre, hauteurs.hauteur_locale(hauteur_fenetre, false));
 }

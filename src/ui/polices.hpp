@@ -6,6 +6,7 @@
 // Heights are pixel sizes, indexed 0..200; 0 stands for the toolkit's default size.
 
 #include <array>
+#include <functional>
 
 class QFont;
 class QWidget;
@@ -40,6 +41,10 @@ struct hauteurs_polices {
 /// none reaches it. Entry 0 of the result is 0.
 table_polices hauteurs_pour(const table_polices& largeurs, const table_polices& reference);
 
+/// Entry `k` of `hauteurs_pour`, asking `largeur(l)` only for the heights it needs, 1 up to
+/// the answer: fitting the few heights a window uses measures a dozen sizes, not 200.
+int hauteur_pour(const std::function<int(int)>& largeur, const table_polices& reference, int k);
+
 /// Both maps from the widths measured here, and the defaults (the entries for height 13).
 hauteurs_polices calcule_hauteurs(const table_polices& largeurs_normales,
                                   const table_polices& largeurs_grasses);
@@ -52,8 +57,9 @@ table_polices mesure_largeurs(const QFont& police, const QWidget& surface, bool 
 /// converted at the widget's logical resolution.
 int hauteur_police(const QWidget& controle);
 
-/// Measures the text here, then gives `fenetre` and each of its controls that has a font of its
-/// own the local height of its designed height.
+/// Measures the text here, only at the sizes the window's designed heights need, then gives
+/// `fenetre` and each of its controls that has a font of its own the local height of its
+/// designed height (the same heights as `calcule_hauteurs` of every size measured).
 void ajuste_polices(QWidget& fenetre);
 
 /// Gives each descendant of `controle` that has a font of its own the local height of its

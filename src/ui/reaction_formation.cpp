@@ -1,6 +1,7 @@
 #include "ui/reaction_formation.hpp"
 
 #include "ui/boites.hpp"
+#include "ui/boutons_plats.hpp"
 #include "ui/centrage.hpp"
 #include "ui/grille_resultats.hpp"
 #include "ui/recherche_formule.hpp"
@@ -8,6 +9,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -69,6 +71,7 @@ TForm6::TForm6(QWidget* proprietaire, const document& doc, const std::string& es
     };
     for (const auto& b : boutons_milieu) {
         QPushButton* p = bouton_plat(this, b.nom, b.texte, b.couleur);
+        rend_accessible(*p);
         connect(p, &QPushButton::clicked, this, b.clic);
         milieu->addWidget(p);
     }
@@ -79,10 +82,12 @@ TForm6::TForm6(QWidget* proprietaire, const document& doc, const std::string& es
     auto* recherches = new QVBoxLayout;
     QPushButton* formule =
         bouton_plat(this, "SpeedButton4", QStringLiteral("Recherche par formule brute"));
+    rend_accessible(*formule);
     connect(formule, &QPushButton::clicked, this, &TForm6::SpeedButton4Click);
     recherches->addWidget(formule);
     QPushButton* identifiant =
         bouton_plat(this, "SpeedButton7", QStringLiteral("Recherche par identifiant ou synonyme"));
+    rend_accessible(*identifiant);
     connect(identifiant, &QPushButton::clicked, this, &TForm6::SpeedButton7Click);
     recherches->addWidget(identifiant);
     listes->addLayout(recherches, 1, 0);
@@ -95,6 +100,7 @@ TForm6::TForm6(QWidget* proprietaire, const document& doc, const std::string& es
     QPushButton* equilibre =
         bouton_plat(this, "SpeedButton3",
                     QStringLiteral("Déterminer les coefficients stoechiométriques"), bleu);
+    rend_accessible(*equilibre);
     connect(equilibre, &QPushButton::clicked, this, &TForm6::SpeedButton3Click);
     pile->addWidget(equilibre);
     Edit1 = new QLineEdit(this);
@@ -112,8 +118,27 @@ TForm6::TForm6(QWidget* proprietaire, const document& doc, const std::string& es
     bas->addWidget(valider, 1);
     pile->addLayout(bas);
 
+    ListBox1->installEventFilter(this);
+    ListBox2->installEventFilter(this);
+
     montre_liste();
     fixe_dialogue(*this, 890, 650);
+}
+
+bool TForm6::eventFilter(QObject* objet, QEvent* evenement) {
+    if (evenement->type() == QEvent::KeyPress && (objet == ListBox1 || objet == ListBox2)) {
+        const int touche = static_cast<QKeyEvent*>(evenement)->key();
+        const bool entree = touche == Qt::Key_Return || touche == Qt::Key_Enter;
+        if (objet == ListBox1 && entree) {
+            SpeedButton1Click();
+            return true;
+        }
+        if (objet == ListBox2 && (entree || touche == Qt::Key_Delete)) {
+            SpeedButton2Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objet, evenement);
 }
 
 QString TForm6::resultat() const {

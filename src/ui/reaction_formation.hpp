@@ -38,6 +38,11 @@ class TForm6 : public QDialog {
     void SpeedButton3Click();
     void BitBtn1Click();
 
+  protected:
+    /// Enter on the species list adds the species (rather than pressing "Valider"); Enter or
+    /// Delete on the list of the reaction's species takes the species out.
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
   private:
     void montre_liste();
     void signale(const std::optional<message_utilisateur>& message);

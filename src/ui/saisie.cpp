@@ -91,9 +91,12 @@ std::optional<std::string> pose_question_texte(TForm5& dialogue, const question_
 int pose_question_choix(TForm5& dialogue, const std::string& question,
                         const std::vector<std::string>& choix) {
     dialogue.prepare_choix(question, choix);
-    // A choice has no Cancel; OK with the selection cleared is no answer either.
-    for (;;)
-        if (dialogue.exec() == QDialog::Accepted && dialogue.choix() >= 0) return dialogue.choix();
+    // Cancel, Escape or the close box end the command, as on the text questions; OK with the
+    // selection cleared is no answer, and the list comes back.
+    for (;;) {
+        if (dialogue.exec() != QDialog::Accepted) return -1;
+        if (dialogue.choix() >= 0) return dialogue.choix();
+    }
 }
 
 } // namespace kelvarin::ui

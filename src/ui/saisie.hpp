@@ -44,9 +44,8 @@ class TForm5 : public QDialog {
 /// The text question asked in `dialogue`: the text on OK, nullopt on Cancel or the close box.
 std::optional<std::string> pose_question_texte(TForm5& dialogue, const question_texte& question);
 
-/// The choice question asked in `dialogue`, shown again until it closes with OK on a selected
-/// item; the index of that item. Cancel and the close box bring the same list back, with the
-/// selection the user left.
+/// The choice question asked in `dialogue`: the index of the item selected on OK (OK without a
+/// selection shows the list again); -1 on Cancel, Escape or the close box.
 int pose_question_choix(TForm5& dialogue, const std::string& question,
                         const std::vector<std::string>& choix);
 

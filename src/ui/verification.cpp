@@ -1,5 +1,7 @@
 #include "ui/verification.hpp"
 
+#include "commands/tri.hpp"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -36,12 +38,14 @@ QVariant modele_constats::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const constat& c = constats_[static_cast<std::size_t>(index.row())];
     if (role == Qt::ToolTipRole && index.column() == col_message) return qs(c.message);
+    // The label is shown, the stable code that scripts see stays at hand.
+    if (role == Qt::ToolTipRole && index.column() == col_code) return qs(c.code);
     if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
     case col_gravite:
         return qs(c.gravite);
     case col_code:
-        return qs(c.code);
+        return qs(std::string(libelle_code(c.code)));
     case col_espece:
         return qs(c.espece);
     case col_message:
@@ -77,7 +81,19 @@ bool filtre_constats::filterAcceptsRow(int ligne, const QModelIndex& parent) con
     for (int colonne :
          {modele_constats::col_code, modele_constats::col_espece, modele_constats::col_message})
         if (cellule(colonne).contains(texte_, Qt::CaseInsensitive)) return true;
-    return false;
+    return m->index(ligne, modele_constats::col_code, parent)
+        .data(Qt::ToolTipRole)
+        .toString()
+        .contains(texte_, Qt::CaseInsensitive);
+}
+
+bool filtre_constats::lessThan(const QModelIndex& gauche, const QModelIndex& droite) const {
+    if (gauche.column() != modele_constats::col_espece)
+        return QSortFilterProxyModel::lessThan(gauche, droite);
+    const std::string a = gauche.data().toString().toStdString();
+    const std::string b = droite.data().toString().toStdString();
+    const std::string cle_a = cle_de_tri(a), cle_b = cle_de_tri(b);
+    return cle_a != cle_b ? cle_a < cle_b : a < b;
 }
 
 QString texte_comptes(const std::vector<constat>& constats) {
@@ -93,7 +109,7 @@ QString texte_comptes(const std::vector<constat>& constats) {
                         .arg(avertissements > 1 ? "s" : "");
     QStringList parties;
     for (const auto& [code, nombre] : compte_par_code(constats))
-        parties << QStringLiteral("%1 %2").arg(qs(code)).arg(nombre);
+        parties << QStringLiteral("%1 %2").arg(qs(std::string(libelle_code(code)))).arg(nombre);
     return texte + " " + parties.join(QStringLiteral(", ")) + ".";
 }
 

@@ -37,8 +37,8 @@ class modele_constats : public QAbstractTableModel {
     std::vector<constat> constats_;
 };
 
-/// Keeps the rows of one gravity (all when empty) whose code, species or message holds a text,
-/// ignoring letter case.
+/// Keeps the rows of one gravity (all when empty) whose code (or its label), species or message
+/// holds a text, ignoring letter case.
 class filtre_constats : public QSortFilterProxyModel {
     Q_OBJECT
   public:
@@ -49,13 +49,16 @@ class filtre_constats : public QSortFilterProxyModel {
 
   protected:
     bool filterAcceptsRow(int ligne, const QModelIndex& parent) const override;
+    /// The species column sorts as the base's own sort does (letter case ignored, so "Ba…"
+    /// comes before "BF…"); the others by their text.
+    bool lessThan(const QModelIndex& gauche, const QModelIndex& droite) const override;
 
   private:
     QString texte_;
     QString gravite_;
 };
 
-/// "2 erreurs, 3 avertissements", then each code with its count; "Aucun problème trouvé."
+/// "2 erreurs, 3 avertissements", then each code's label with its count; "Aucun problème trouvé."
 /// when there is nothing.
 QString texte_comptes(const std::vector<constat>& constats);
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <algorithm>
 #include <ostream>
 #include <utility>
@@ -420,6 +422,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"formule_reaction", erreur, "HCO3[-]",
                     "« H2CO3[-] » ne correspond pas à la réaction de formation, qui donne "
                     "« HCO3[-] »"}}},
+        // The formula search can never find a formula the grammar cannot read, as PHREEQC
+        // conversions write them: told, as a warning, instead of the comparison.
+        cas_faute{"formule_illisible_a_parentheses",
+                  {{"<Formulebrute>\nHCO3[-]\n", "<Formulebrute>\n(HCO3)[-]\n"}},
+                  {},
+                  {{"formule_illisible", avertissement, "HCO3[-]",
+                    "« (HCO3)[-] » ne se lit pas : la recherche par formule brute ne trouvera "
+                    "jamais cette espèce."}}},
         cas_faute{"formule_differente_en_charge",
                   {{"<Formulebrute>\nOH[-]\n", "<Formulebrute>\nOH[2-]\n"}},
                   {},
@@ -498,6 +508,23 @@ TEST(verification, avertissements_seuls_ne_sont_pas_des_erreurs) {
     const std::vector<constat> constats = {{"diametre_nul", std::string(avertissement), "X", "m"}};
     EXPECT_FALSE(contient_erreur(constats));
     EXPECT_FALSE(contient_erreur({}));
+}
+
+} // namespace
+} // namespace kelvarin
+
+namespace kelvarin {
+namespace {
+
+TEST(verification, chaque_code_a_son_libelle_francais) {
+    std::set<std::string_view> libelles;
+    for (const auto& [code, gravite] : codes_verification()) {
+        EXPECT_NE(libelle_code(code), code) << code;
+        libelles.insert(libelle_code(code));
+    }
+    EXPECT_EQ(libelles.size(), codes_verification().size()) << "two codes share a label";
+    EXPECT_EQ(libelle_code("conductivite_nulle"), "Conductivité nulle");
+    EXPECT_EQ(libelle_code("autre_chose"), "autre_chose");
 }
 
 } // namespace

@@ -188,6 +188,18 @@ TEST_F(commandes_base, reactions_liste_les_reactions_ou_l_espece_intervient) {
     const execution aucune = lance({"reactions", chemin("petite.equ"), "G", "--json"});
     EXPECT_EQ(aucune.code, 0) << aucune.erreurs;
     EXPECT_EQ(nlohmann::json::parse(aucune.sortie), nlohmann::json::array());
+
+    // An empty list would say "used by nothing" of a name that is no species: refused instead,
+    // a brute formula and another letter case included.
+    for (const char* nom : {"Inconnu", "h[+]", "AB"}) {
+        const execution inconnue = lance({"reactions", chemin("petite.equ"), nom});
+        EXPECT_NE(inconnue.code, 0) << nom;
+        EXPECT_EQ(inconnue.sortie, "") << nom;
+        EXPECT_NE(inconnue.erreurs.find(std::string("Aucune espèce de la base n'a l'identifiant « ") +
+                                        nom + " »."),
+                  std::string::npos)
+            << inconnue.erreurs;
+    }
 }
 
 TEST_F(commandes_base, reactions_ecrit_les_log_k_demandes_et_la_base) {

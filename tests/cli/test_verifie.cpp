@@ -147,7 +147,8 @@ TEST(cli_verifie_bases, base_illisible_code_1_et_message) {
     const auto r = lance_cli({"verifie", "/nonexistent/base.equ"});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.sortie, "");
-    EXPECT_EQ(r.erreurs, "Hélas !: Fichier de la base non trouvé...\n");
+    EXPECT_EQ(r.erreurs, "Hélas !: Fichier de la base non trouvé...\nLe fichier « "
+                         "/nonexistent/base.equ » n'existe pas.\n");
 }
 
 } // namespace

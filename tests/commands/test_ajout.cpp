@@ -301,6 +301,11 @@ TEST_F(ajout, reponses_refusees_puis_redemandees) {
     EXPECT_EQ(fiche->conductivite.texte, "0");
     EXPECT_EQ(fiche->rayon.texte, "4");
     EXPECT_EQ(fiche->log_k.texte, "0");
+    // The refused brute formula comes back in the field to be corrected.
+    std::vector<std::string> departs_brute;
+    for (const question_texte& q : ui.questions_texte)
+        if (q.question == "Formule brute de la nouvelle espéce:") departs_brute.push_back(q.initial);
+    EXPECT_EQ(departs_brute, (std::vector<std::string>{"", "Cu(NH3)4"}));
 }
 
 TEST(refus_identifiant, identifiants_refuses_et_acceptes) {

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <fstream>
 
 namespace kelvarin {
 namespace {
@@ -54,7 +55,8 @@ TEST(demarre, fichier_absent_termine_apres_son_message) {
          {"Fichier des atomes non trouvé...", "Hélas !", ""}},
         {test::chemin_donnees("atomes.ato"),
          "/nonexistent/base.equ",
-         {"Fichier de la base non trouvé...", "Hélas !", ""}},
+         {"Fichier de la base non trouvé...", "Hélas !",
+          "Le fichier « /nonexistent/base.equ » n'existe pas."}},
     };
     for (const auto& c : cas) {
         essai_demarrage e;
@@ -169,6 +171,35 @@ TEST(demarre, argument_sans_fichier_des_atomes_termine) {
     EXPECT_EQ(e.dialogues, 0);
     ASSERT_EQ(e.montres.size(), 1u);
     EXPECT_EQ(e.montres[0].texte, "Fichier des atomes non trouvé...");
+}
+
+// The dialog after a missing base opens beside it; a name typed without ".equ" finds the base
+// a save of that name wrote.
+TEST(demarre, dialogue_et_nom_sans_suffixe) {
+    const auto dossier = std::filesystem::temp_directory_path() / "kelvarin_demarrage_suffixe";
+    std::filesystem::create_directories(dossier);
+    const std::string d = dossier.string();
+    std::ofstream(d + "/triee.equ") << "x";
+    std::ofstream(d + "/sans") << "x";
+    std::ofstream(d + "/sans.equ") << "x";
+    std::filesystem::create_directories(d + "/dossier.equ");
+    const struct {
+        std::string tape, ouvert;
+    } cas[] = {
+        {d + "/triee", d + "/triee.equ"},
+        {d + "/triee.equ", d + "/triee.equ"},
+        {d + "/sans", d + "/sans"}, // the file typed exists: it is the one opened
+        {d + "/absente", d + "/absente"},
+        {d + "/dossier", d + "/dossier"}, // a folder named NAME.equ is no base
+        {"", ""},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(base_a_ouvrir(c.tape), c.ouvert) << c.tape;
+
+    EXPECT_EQ(depart_dialogue(d + "/absente.equ", "/defaut/base.equ"), d + "/absente.equ");
+    EXPECT_EQ(depart_dialogue("/nonexistent/b.equ", "/defaut/base.equ"), "/defaut/base.equ");
+    EXPECT_EQ(depart_dialogue("", "/defaut/base.equ"), "/defaut/base.equ");
+    std::filesystem::remove_all(dossier);
 }
 
 } // namespace

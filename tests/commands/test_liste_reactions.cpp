@@ -173,9 +173,23 @@ TEST(commande_liste_reactions, ecrit_le_log_k_tape_dans_la_fiche_et_la_ligne) {
                                : doc.table_aqueux[ligne.position - 1].log_k;
         EXPECT_EQ(decimal(log_k), c.valeur) << c.nom;
         EXPECT_EQ(doc.table_aqueux[2].log_k, 3.2L) << c.nom << ": CaCO3(aq) untouched";
-        EXPECT_TRUE(ui.messages_affiches.empty()) << c.nom;
+        // A cell that is no number is never skipped in silence: the validation is refused,
+        // naming the row and the decimal point.
+        if (c.ecrit) {
+            EXPECT_TRUE(ui.messages_affiches.empty()) << c.nom;
+        } else {
+            ASSERT_EQ(ui.messages_affiches.size(), 1u) << c.nom;
+            const message_utilisateur& m = ui.messages_affiches[0];
+            EXPECT_NE(m.texte.find("Le séparateur décimal est le point"), std::string::npos);
+            EXPECT_EQ(m.detail, "« " + ligne.espece + " » : « " + c.texte + " »") << c.nom;
+        }
         EXPECT_EQ(ui.curseur_occupe_actif, 0) << c.nom;
         EXPECT_EQ(ui.curseur_occupe_poses, c.ecrit ? 1 : 0) << c.nom << ": one per row written";
+        const std::vector<compte_rendu> attendus =
+            c.ecrit ? std::vector<compte_rendu>{{"Log K de " + ligne.espece + " modifié",
+                                                 "la modification du log K de " + ligne.espece}}
+                    : std::vector<compte_rendu>{};
+        EXPECT_EQ(ui.comptes_rendus, attendus) << c.nom;
         EXPECT_EQ(verifie_coherence(doc), std::nullopt);
         // The free enthalpies follow the new log K at once, as a new reading would give them.
         const document relu = test::document_depuis(octets_lignes(doc.lignes_base));
@@ -272,6 +286,62 @@ TEST(ecrit_log_k, bloc_sans_paire_25) {
         EXPECT_TRUE(std::equal(debut_o2, doc.lignes_base.end(), avant.end() - reste)) << c.nom;
         EXPECT_EQ(verifie_coherence(doc), std::nullopt);
     }
+}
+
+} // namespace
+} // namespace kelvarin
+
+namespace kelvarin {
+namespace {
+
+// Validating changed cells must either write them all or none: one unreadable cell among
+// good ones refuses the whole validation, every unreadable row named.
+TEST(ecrit_log_k, une_cellule_illisible_refuse_tout) {
+    document doc = test::document_depuis(base_carbonates);
+    const std::vector<std::string> avant = doc.lignes_base.vers_vecteur();
+    const std::vector<ligne_reaction> lignes = lignes_reactions(doc, "Ca[2+]");
+    std::vector<std::string> textes;
+    for (const auto& l : lignes)
+        textes.push_back(l.log_k);
+    textes[0] = "1.7";
+    textes[2] = "8,5";
+    textes[4] = "abc";
+    test::interlocuteur_script ui;
+    EXPECT_EQ(ecrit_log_k(doc, lignes, textes, ui), 0u);
+    EXPECT_EQ(doc.lignes_base.vers_vecteur(), avant);
+    ASSERT_EQ(ui.messages_affiches.size(), 1u);
+    EXPECT_EQ(ui.messages_affiches[0].texte.substr(0, 32), "2 log K ne sont pas des nombres ");
+    EXPECT_EQ(ui.messages_affiches[0].detail, "« " + lignes[2].espece + " » : « 8,5 »\n« " +
+                                                  lignes[4].espece + " » : « abc »");
+    EXPECT_EQ(refus_log_k(lignes, textes), ui.messages_affiches[0]);
+    // A cell left as shown is never refused, whatever it holds.
+    EXPECT_EQ(refus_log_k(lignes, {lignes[0].log_k}), std::nullopt);
+    EXPECT_FALSE(log_k_lisible("0,45"));
+    EXPECT_TRUE(log_k_lisible("-0.45"));
+}
+
+// Thousands of rows whose blocks lacked a 25 °C value give one box, not one each: the count
+// and the first names in its text, every name in its detail.
+TEST(ecrit_log_k, un_seul_avis_pour_beaucoup_de_blocs_sans_25) {
+    std::string base = test::entete() + bloc_reaction("H[+]", "de_base", {}, {});
+    constexpr int nombre = 40;
+    for (int i = 0; i < nombre; ++i)
+        base += bloc_reaction("X" + std::to_string(i), "aqueux", {{"1", "H[+]"}}, {});
+    base += "</Base>\n";
+    document doc = test::document_depuis(base);
+    const std::vector<ligne_reaction> lignes = lignes_reactions(doc, "H[+]");
+    ASSERT_EQ(lignes.size(), static_cast<std::size_t>(nombre));
+    test::interlocuteur_script ui;
+    EXPECT_EQ(ecrit_log_k(doc, lignes, std::vector<std::string>(nombre, "2.5"), ui),
+              static_cast<std::size_t>(nombre));
+    ASSERT_EQ(ui.messages_affiches.size(), 1u);
+    const message_utilisateur& m = ui.messages_affiches[0];
+    EXPECT_EQ(m.texte, "40 blocs n'avaient pas de log K à 25 °C : la valeur y a été ajoutée "
+                       "(« X0 », « X1 », « X2 », « X3 », « X4 »…).");
+    EXPECT_EQ(m.titre, "Information");
+    EXPECT_EQ(std::count(m.detail.begin(), m.detail.end(), '\n'), nombre - 1);
+    EXPECT_EQ(m.detail.substr(0, 6), "X0\nX1\n");
+    EXPECT_EQ(verifie_coherence(doc), std::nullopt);
 }
 
 } // namespace

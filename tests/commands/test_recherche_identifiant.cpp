@@ -84,6 +84,22 @@ TEST(decrit_espece, colonnes_selon_la_table) {
         EXPECT_EQ(l.formule_brute, c.attendue.formule_brute) << c.id;
         EXPECT_EQ(l.masse_molaire, c.attendue.masse_molaire) << c.id;
     }
+    // Described all at once (a search over the whole base), each row is the same, a name asked
+    // twice and an empty one included.
+    std::vector<std::string> ids;
+    for (const auto& c : cas)
+        ids.push_back(c.id);
+    ids.push_back("Halite");
+    ids.push_back("");
+    const std::vector<ligne_resultat> lignes = decrit_especes(doc, ids);
+    ASSERT_EQ(lignes.size(), ids.size());
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        const ligne_resultat une = decrit_espece(doc, ids[k]);
+        EXPECT_EQ(lignes[k].identifiant, une.identifiant) << ids[k];
+        EXPECT_EQ(lignes[k].synonyme, une.synonyme) << ids[k];
+        EXPECT_EQ(lignes[k].formule_brute, une.formule_brute) << ids[k];
+        EXPECT_EQ(lignes[k].masse_molaire, une.masse_molaire) << ids[k];
+    }
 }
 
 } // namespace

@@ -166,6 +166,32 @@ TEST_F(sauvegarde, deux_fois_au_meme_nom_demande_deux_fois_et_monte_de_deux) {
     EXPECT_EQ(fichiers_du_dossier(dossier), std::vector<std::string>{"base.equ"});
 }
 
+// Saved under another name, the document is that file: Ctrl+S then writes there without a
+// dialog or a question, raising the version again, and says where the base went.
+TEST_F(sauvegarde, sauvegarde_rapide_ecrit_le_fichier_du_document) {
+    document doc = charge(test::chemin_donnees("base.equ"));
+    qui.fichiers_sauvegarde = {chemin("copie.equ")};
+    EXPECT_EQ(sauvegarde_base(doc, qui, fixe(aout_2023)), issue_sauvegarde::ecrite);
+    EXPECT_EQ(doc.nom_fichier_base, chemin("copie.equ"));
+
+    EXPECT_EQ(sauvegarde_rapide(doc, qui, fixe({2023, 8, 5, 14, 3, 9})), issue_sauvegarde::ecrite);
+    EXPECT_EQ(qui.dialogues_sauvegarde, 1);
+    EXPECT_TRUE(qui.confirmations_demandees.empty()) << "its own file is replaced unasked";
+    const document relu = charge(chemin("copie.equ"));
+    EXPECT_EQ(relu.version_base, 3);
+    EXPECT_EQ(relu.date_base, "5-8-23 14:03:09");
+    EXPECT_EQ(qui.comptes_rendus, (std::vector<compte_rendu>{
+                                      {"Base écrite dans " + chemin("copie.equ"), ""},
+                                      {"Base écrite dans " + chemin("copie.equ"), ""}}));
+    EXPECT_EQ(fichiers_du_dossier(dossier), std::vector<std::string>{"copie.equ"});
+
+    // A document that has no file yet asks for one.
+    document sans_nom = charge(test::chemin_donnees("base.equ"));
+    sans_nom.nom_fichier_base.clear();
+    EXPECT_EQ(sauvegarde_rapide(sans_nom, qui), issue_sauvegarde::abandonnee);
+    EXPECT_EQ(qui.dialogues_sauvegarde, 2);
+}
+
 TEST_F(sauvegarde, abandon_ne_change_rien) {
     ecrit_fichier(chemin("base.equ"), "ancienne base\n");
     const struct {

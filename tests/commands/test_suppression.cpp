@@ -260,12 +260,16 @@ TEST(commande_suppression, questions_curseur_et_annulations) {
         bool confirme;
         std::vector<std::string> montree; // list shown for confirmation; empty: not shown
         std::vector<std::string> retires; // blocks expected gone
+        std::vector<message_utilisateur> messages = {};
     } cas[] = {
         {"confirmée", "HCO3[-]", true, cascade_hco3, cascade_hco3},
         {"annulée dans la liste", "HCO3[-]", false, cascade_hco3, {}},
         {"choix annulé", std::nullopt, true, {}, {}},
         {"choix vide", "", true, {}, {}},
-        {"identifiant inconnu confirmé", "Inconnu", true, {"Inconnu"}, {}},
+        // A name that no species holds is said so, never listed as if it would be deleted;
+        // neither is a brute formula or another letter case of an identifier.
+        {"identifiant inconnu", "Inconnu", true, {}, {}, {message_aucune_espece("Inconnu")}},
+        {"casse différente", "hco3[-]", true, {}, {}, {message_aucune_espece("hco3[-]")}},
     };
     for (const auto& c : cas) {
         document doc = test::document_depuis(texte_sans({}));
@@ -282,7 +286,14 @@ TEST(commande_suppression, questions_curseur_et_annulations) {
             EXPECT_EQ(ui.listes_suppression, std::vector<std::vector<std::string>>{c.montree})
                 << c.nom;
         EXPECT_EQ(etat(doc), etat(test::document_depuis(texte_sans(c.retires)))) << c.nom;
-        EXPECT_TRUE(ui.messages_affiches.empty()) << c.nom;
+        EXPECT_EQ(ui.messages_affiches, c.messages) << c.nom;
+        // Only a deletion done is reported, for the status bar and the undo item.
+        const std::vector<compte_rendu> attendus =
+            c.retires.empty() ? std::vector<compte_rendu>{}
+                              : std::vector<compte_rendu>{{"4 espèces supprimées",
+                                                           "la suppression de HCO3[-] et de 3 "
+                                                           "espèces formées à partir d'elle"}};
+        EXPECT_EQ(ui.comptes_rendus, attendus) << c.nom;
         EXPECT_EQ(ui.curseur_occupe_actif, 0) << c.nom;
         EXPECT_EQ(ui.curseur_occupe_poses, !c.montree.empty() && c.confirme ? 1 : 0) << c.nom;
     }

@@ -57,6 +57,9 @@ class interlocuteur_script : public interlocuteur_muet {
         return prend(reponses_confirmation).value_or(false);
     }
 
+    std::vector<compte_rendu> comptes_rendus; ///< what each command reported, in order
+    void rend_compte(const compte_rendu& compte) override { comptes_rendus.push_back(compte); }
+
     void curseur_occupe(bool occupe) override {
         curseur_occupe_actif += occupe ? 1 : -1;
         if (occupe) ++curseur_occupe_poses;

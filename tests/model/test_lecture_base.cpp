@@ -576,7 +576,8 @@ TEST(charge_document, fichiers_absents_et_illisibles) {
         {atomes,
          "/nonexistent/base.equ",
          resultat_chargement::etat::base_absente,
-         {"Fichier de la base non trouvé...", "Hélas !", ""}},
+         {"Fichier de la base non trouvé...", "Hélas !",
+          "Le fichier « /nonexistent/base.equ » n'existe pas."}},
         // A directory exists but cannot be read as a file; the user is told why.
         {atomes,
          std::string(KELVARIN_TESTS_DATA_DIR),

@@ -10,6 +10,7 @@
 
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -138,6 +139,28 @@ class test_dialogues_fichier : public QObject {
         QCOMPARE(propose, QStringLiteral("base.equ"));
         QCOMPARE(chemin, dossier.filePath(QStringLiteral("base.equ")));
     }
+
+    // "triee" typed in the open dialog opens "triee.equ", the name a save of "triee" wrote; the
+    // dialog is wide enough for its columns.
+    void ouverture_sans_suffixe() {
+        QTemporaryDir dossier;
+        ecrit(dossier.filePath("triee.equ"), "x");
+        test::utilisateur_simule utilisateur;
+        QSize taille;
+        utilisateur.puis(QStringLiteral("OpenDialog1"), [&](QWidget& w) {
+            taille = w.size();
+            tape_et_valide(w, QStringLiteral("triee"));
+        });
+        const QString ouvert = ui::demande_base_a_ouvrir(nullptr, dossier.path());
+        QVERIFY(utilisateur.termine());
+        QVERIFY2(utilisateur.boites.empty(), qPrintable(utilisateur.boites.empty() ? QString() : utilisateur.boites[0].texte));
+        QCOMPARE(QFileInfo(ouvert).absoluteFilePath(),
+                 QFileInfo(dossier.filePath("triee.equ")).absoluteFilePath());
+        QVERIFY(taille.width() >= 860);
+    }
+
+    // The program's widgets write dates and sizes in French whatever the user's locale.
+    void locale_francaise() { QCOMPARE(QLocale().language(), QLocale::French); }
 
     void boutons_des_boites_en_francais_data() {
         QTest::addColumn<int>("choix"); // -1: a message, else a `boutons` value

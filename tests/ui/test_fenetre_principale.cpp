@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
@@ -105,10 +106,15 @@ class TestFenetrePrincipale : public QObject {
         test::clique(fenetre, "SpeedButton3");
         QCOMPARE(etat(), (QList<bool>{true, true, false}));
         QVERIFY(fenetre.doc().lignes_base.vers_vecteur() != avant);
-        QCOMPARE(annuler->toolTip(), QStringLiteral("Tri de la base"));
+        // The items name the step; the status bar says what was done.
+        QCOMPARE(annuler->text(), QStringLiteral("Annuler le tri de la base"));
+        QCOMPARE(annuler->toolTip(), QStringLiteral("Annuler le tri de la base"));
+        QCOMPARE(fenetre.statusBar()->currentMessage(), QStringLiteral("Base triée"));
 
         QTest::keyClick(&fenetre, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(etat(), (QList<bool>{false, false, true}));
+        QCOMPARE(annuler->text(), QStringLiteral("Annuler"));
+        QCOMPARE(retablir->text(), QStringLiteral("Rétablir le tri de la base"));
         QVERIFY(fenetre.doc().lignes_base.vers_vecteur() == avant);
 
         QTest::keyClick(&fenetre, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
@@ -116,20 +122,45 @@ class TestFenetrePrincipale : public QObject {
         QVERIFY(fenetre.doc().lignes_base.vers_vecteur() != avant);
     }
 
-    void ctrl_s_sauvegarde() {
-        ui::TForm1 fenetre(demo());
+    // Ctrl+S writes the base to its own file at once; "Sauvegarder la base" asks, proposing
+    // that file, and the title then names the file actually written.
+    void ctrl_s_et_sauvegarder_sous() {
+        QTemporaryDir dossier;
+        const QString base = dossier.filePath(QStringLiteral("base.equ"));
+        QVERIFY(QFile::copy(QString::fromStdString(test::chemin_donnees("base.equ")), base));
+        QFile::setPermissions(base, QFile::ReadOwner | QFile::WriteOwner);
+        document doc;
+        charge_document(doc, test::chemin_donnees("atomes.ato"), base.toStdString());
+        ui::TForm1 fenetre(std::move(doc));
         fenetre.show();
         fenetre.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&fenetre));
+        test::clique(fenetre, "SpeedButton3");
+        QVERIFY(fenetre.isWindowModified());
+        const int version = fenetre.doc().version_base; // the sort raised it once already
+
         test::utilisateur_simule utilisateur;
-        bool vu = false;
-        utilisateur.puis(QStringLiteral("SaveDialog1"), [&](QWidget& w) {
-            vu = true;
-            w.close();
-        });
         QTest::keyClick(&fenetre, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(utilisateur.inattendues.empty());
+        QVERIFY(utilisateur.boites.empty());
+        QVERIFY(!fenetre.isWindowModified());
+        QCOMPARE(fenetre.doc().version_base, version + 1);
+        QVERIFY(lit(base).contains(QByteArray::number(version + 1)));
+        QCOMPARE(fenetre.statusBar()->currentMessage(), QStringLiteral("Base écrite dans ") + base);
+
+        QString propose;
+        utilisateur.puis(QStringLiteral("SaveDialog1"), [&](QWidget& w) {
+            propose = w.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+            tape_et_valide(w, QStringLiteral("autre"));
+        });
+        test::clique(fenetre, "SpeedButtonSauveBase");
         QVERIFY(utilisateur.termine());
-        QVERIFY(vu);
+        QCOMPARE(propose, QStringLiteral("base.equ"));
+        QCOMPARE(fenetre.windowTitle(),
+                 QStringLiteral("Modificateur de la base de Tavrelon - autre.equ[*]"));
+        QCOMPARE(QString::fromStdString(fenetre.doc().nom_fichier_base),
+                 dossier.filePath(QStringLiteral("autre.equ")));
+        QVERIFY(lit(dossier.filePath(QStringLiteral("autre.equ"))).startsWith("<Version>"));
     }
 
     void fermeture_data() {

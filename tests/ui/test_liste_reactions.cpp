@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QtTest>
 
@@ -66,6 +68,12 @@ class test_liste_reactions : public QObject {
     std::vector<ligne_reaction> lignes_hco3 = lignes_reactions(doc, "HCO3[-]");
 
   private slots:
+    // The size a dialog had when closed is kept in the user's settings: never the real ones.
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings(QSettings::IniFormat, QSettings::UserScope, "kelvarin", "kelvarin").clear();
+    }
+
     void creation() {
         QCOMPARE(lignes_hco3.size(), std::size_t(3));
         ui::Tform_liste_reactions liste(nullptr, "HCO3[-]", lignes_hco3);
@@ -136,20 +144,25 @@ class test_liste_reactions : public QObject {
         QCOMPARE(vue.columnWidth(0),
                  mesure.horizontalAdvance("Espece_au_nom_plus_long_que_son_titre") + 20);
         const int titre = mesure.horizontalAdvance("Réaction de formation") + 20;
-        QCOMPARE(vue.columnWidth(1), elargie ? mesure.horizontalAdvance(reaction) + 20 : titre);
-        QVERIFY(vue.columnWidth(1) >= titre);
+        QCOMPARE(ui::largeurs_colonnes(mesure, lignes)[1],
+                 elargie ? mesure.horizontalAdvance(reaction) + 20 : titre);
+        // The reaction takes the rest of the view, so that the log K is never scrolled away.
+        QCOMPARE(vue.columnWidth(0) + vue.columnWidth(1) + vue.columnWidth(2),
+                 vue.viewport()->width());
         QCOMPARE(vue.columnWidth(2), mesure.horizontalAdvance("-12.3456789") + 20);
     }
 
     // The species column stays at the left edge, over the grid, however far the reactions
     // scroll, and picks nothing when clicked.
     void colonne_fixe_reste_visible() {
+        // The reaction shrinks to fit, but a log K wider than the view still scrolls.
         const std::vector<ligne_reaction> lignes = {
-            {"B", std::string(400, 'x') + " = B", "1", table_aqueuse, 1}};
+            {"B", std::string(400, 'x') + " = B", std::string(400, '9'), table_aqueuse, 1}};
         ui::Tform_liste_reactions liste(nullptr, "A", lignes);
         liste.show();
         QVERIFY(QTest::qWaitForWindowExposed(&liste));
         QTableView& vue = *grille(liste);
+        QTRY_COMPARE(vue.horizontalScrollBar()->value(), 0);
         vue.horizontalScrollBar()->setValue(vue.horizontalScrollBar()->maximum());
         QVERIFY(vue.horizontalScrollBar()->value() > vue.columnWidth(0));
         auto* fixe = vue.findChild<QTableView*>("colonne_fixe");
@@ -165,6 +178,45 @@ class test_liste_reactions : public QObject {
         QTest::mouseDClick(fixe->viewport(), Qt::LeftButton, {},
                            fixe->visualRect(cellule).center());
         QVERIFY(fixe->findChild<QLineEdit*>() == nullptr);
+    }
+
+    // The editor shows a text that is no number in red as it is typed.
+    void editeur_rouge_en_tapant() {
+        ui::Tform_liste_reactions liste(nullptr, "HCO3[-]", lignes_hco3);
+        liste.show();
+        tape_log_k(*grille(liste), 0, "0,4");
+        auto* editeur = grille(liste)->viewport()->findChild<QLineEdit*>("editeur_log_k");
+        QVERIFY(editeur);
+        QCOMPARE(editeur->palette().color(QPalette::Text), QColor(Qt::red));
+        QTest::keyClick(editeur, Qt::Key_Backspace);
+        QTest::keyClick(editeur, Qt::Key_Backspace);
+        QTest::keyClicks(editeur, ".4");
+        QVERIFY(editeur->palette().color(QPalette::Text) != QColor(Qt::red));
+    }
+
+    // A long reaction is shown from its start, beside its log K, its full text in a tooltip;
+    // the dialog can be resized and opens again at the size it was closed with.
+    void reaction_visible_avec_son_log_k_et_taille_gardee() {
+        const std::string longue = "2H[+] + " + std::string(300, 'x') + " = B";
+        const std::vector<ligne_reaction> lignes = {{"B", longue, "1", table_aqueuse, 1}};
+        {
+            ui::Tform_liste_reactions liste(nullptr, "A", lignes);
+            liste.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&liste));
+            QTableView& vue = *grille(liste);
+            QTRY_COMPARE(vue.horizontalScrollBar()->value(), 0);
+            const QRect log_k = vue.visualRect(vue.model()->index(0, 2));
+            QVERIFY(log_k.right() <= vue.viewport()->width());
+            QCOMPARE(vue.model()->index(0, 1).data(Qt::ToolTipRole).toString(),
+                     QString::fromStdString(longue));
+            QVERIFY(liste.minimumSize() != liste.maximumSize());
+            liste.resize(900, 500);
+            liste.reject();
+        }
+        ui::Tform_liste_reactions liste(nullptr, "A", lignes);
+        QCOMPARE(liste.size(), QSize(900, 500));
+        liste.resize(723, 449);
+        liste.reject();
     }
 
     // The dialog hands back every row's text as typed, the cell still being edited included;
@@ -183,14 +235,14 @@ class test_liste_reactions : public QObject {
         test::utilisateur_simule utilisateur;
         utilisateur.puis("Tform_liste_reactions", [&](QWidget& liste) {
             tape_log_k(*grille(liste), 0, "-3.50");
-            tape_log_k(*grille(liste), 2, "abc");
+            tape_log_k(*grille(liste), 2, "1e-3");
             clique(liste, bouton.toLatin1().constData());
         });
         const auto log_k = interlocuteur.edite_log_k("HCO3[-]", lignes_hco3);
         QVERIFY(utilisateur.termine());
         QVERIFY(utilisateur.inattendues.empty());
         QCOMPARE(log_k.has_value(), rendu);
-        if (rendu) QCOMPARE(*log_k, (std::vector<std::string>{"-3.50", "3", "abc"}));
+        if (rendu) QCOMPARE(*log_k, (std::vector<std::string>{"-3.50", "3", "1e-3"}));
     }
 
     // What a user pastes into a cell reaches the file only as a number: a line break, a tag or
@@ -216,9 +268,13 @@ class test_liste_reactions : public QObject {
             tape_log_k(*grille(liste), 0, colle);
             clique(liste, "BitBtn1");
         });
+        // Refused, the list stays open; the user gives up.
+        utilisateur.puis("Tform_liste_reactions",
+                         [&](QWidget& liste) { clique(liste, "BitBtn2"); });
         commande_liste_reactions(d, interlocuteur);
         QVERIFY(utilisateur.termine());
         QVERIFY(utilisateur.inattendues.empty());
+        QCOMPARE(utilisateur.boites.size(), std::size_t(1));
         QVERIFY(d.lignes_base == avant);
     }
 
@@ -238,19 +294,36 @@ class test_liste_reactions : public QObject {
         });
         utilisateur.puis("Tform_liste_reactions", [&](QWidget& liste) {
             tape_log_k(*grille(liste), 0, "-3.5");
-            tape_log_k(*grille(liste), 1, "abc");
+            tape_log_k(*grille(liste), 1, "0,45");
             tape_log_k(*grille(liste), 2, "4.25");
+            clique(liste, "BitBtn1");
+        });
+        // The French decimal comma is refused, the list staying open on that cell, shown red;
+        // nothing was written meanwhile.
+        QModelIndex courante;
+        QVariant couleur;
+        bool rien_ecrit = false;
+        utilisateur.puis("Tform_liste_reactions", [&](QWidget& liste) {
+            courante = grille(liste)->currentIndex();
+            couleur = grille(liste)->model()->index(1, 2).data(Qt::ForegroundRole);
+            rien_ecrit = lignes_reactions(fenetre.doc(), "HCO3[-]") == lignes_hco3;
+            tape_log_k(*grille(liste), 1, "0.45");
             clique(liste, "BitBtn1");
         });
         b->click();
         QVERIFY(utilisateur.termine());
         QVERIFY(utilisateur.inattendues.empty());
-        QVERIFY(utilisateur.boites.empty());
+        QCOMPARE(utilisateur.boites.size(), std::size_t(1));
+        QVERIFY(utilisateur.boites[0].texte.startsWith("Ce log K n'est pas un nombre"));
+        QCOMPARE(courante.row(), 1);
+        QCOMPARE(courante.column(), 2);
+        QCOMPARE(couleur.value<QBrush>().color(), QColor(Qt::red));
+        QVERIFY(rien_ecrit);
         QCOMPARE(titre_choix, QString("Espèce intervenant dans les réactions de formation:"));
         QCOMPARE(lignes_reactions(fenetre.doc(), "HCO3[-]"),
                  (std::vector<ligne_reaction>{
                      {"HCO3[-]", "H[+] + CO3[2-] = HCO3[-]", "-3.5", table_aqueuse, 1},
-                     {"Acide_glutarique", "2HCO3[-] = Acide_glutarique", "3", table_organique, 1},
+                     {"Acide_glutarique", "2HCO3[-] = Acide_glutarique", "0.45", table_organique, 1},
                      {"Acetate[-]", "HCO3[-] = Acetate[-]", "4.25", table_organique, 2}}));
         QVERIFY(!verifie_coherence(fenetre.doc()));
     }

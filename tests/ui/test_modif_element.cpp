@@ -29,6 +29,10 @@ void tape(QWidget& f, const char* nom, const QString& t) {
     f.findChild<QLineEdit*>(QLatin1String(nom))->setText(t);
 }
 
+void tape_(QWidget& f, const QString& nom, const QString& t) {
+    f.findChild<QLineEdit*>(nom)->setText(t);
+}
+
 void selectionne(QWidget& f, const char* liste, const QString& entree) {
     auto* l = f.findChild<QListWidget*>(QLatin1String(liste));
     const auto trouves = l->findItems(entree, Qt::MatchExactly);
@@ -311,6 +315,83 @@ class test_modif_element : public QObject {
             QVERIFY(utilisateur.inattendues.empty());
             QVERIFY(!s.etat.reaction_modifiee);
         }
+    }
+
+    // The builder is reached and used from the keyboard: Enter (or Space) on the read-only
+    // reaction field opens it, Tab reaches every button, Enter on the species list adds the
+    // species rather than pressing "Valider", Enter on a focused button presses it.
+    void constructeur_au_clavier_data() {
+        QTest::addColumn<int>("touche");
+        QTest::newRow("Entrée") << int(Qt::Key_Return);
+        QTest::newRow("Espace") << int(Qt::Key_Space);
+    }
+
+    void constructeur_au_clavier() {
+        QFETCH(int, touche);
+        session s(doc, "Fe[3+]");
+        test::utilisateur_simule utilisateur;
+        QStringList arrets, especes;
+        utilisateur.puis("Tmodif_element", [&](QWidget& f) {
+            auto* champ = f.findChild<QLineEdit*>("Edit_reactionformation");
+            QVERIFY(champ->isReadOnly());
+            QVERIFY(champ->toolTip().contains("Entrée, Espace ou un clic ouvrent le constructeur"));
+            QTest::keyClick(champ, Qt::Key(touche));
+        });
+        utilisateur.puis("TForm6", [&](QWidget& f) {
+            auto* liste = f.findChild<QListWidget*>("ListBox1");
+            liste->setFocus();
+            // Every stop that Tab reaches once round the dialog.
+            QWidget* depart = QApplication::focusWidget();
+            QWidget* w = depart;
+            do {
+                arrets << w->objectName();
+                w = w->nextInFocusChain();
+                while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(&f) ||
+                       !w->isEnabled())
+                    w = w->nextInFocusChain();
+            } while (w != depart && arrets.size() < 40);
+            liste->setFocus();
+            liste->setCurrentItem(liste->findItems("Ca[2+]", Qt::MatchExactly).first());
+            QTest::keyClick(liste, Qt::Key_Return);
+            especes = test::textes_liste(*f.findChild<QListWidget*>("ListBox2"));
+            QVERIFY(f.isVisible()); // Enter on the list did not validate
+            auto* annuler = f.findChild<QPushButton*>("BitBtn2");
+            annuler->setFocus();
+            QTest::keyClick(annuler, Qt::Key_Space);
+        });
+        utilisateur.puis("Tmodif_element", ferme_avec("BitBtn2"));
+        s.dialogue.exec();
+        QVERIFY(utilisateur.termine());
+        QVERIFY(utilisateur.inattendues.empty());
+        for (const char* bouton : {"SpeedButton1", "SpeedButton5", "SpeedButton2", "SpeedButton6",
+                                   "SpeedButton4", "SpeedButton7", "SpeedButton3", "BitBtn1",
+                                   "BitBtn2", "ListBox1", "ListBox2"})
+            QVERIFY2(arrets.contains(bouton), qPrintable(arrets.join(' ')));
+        QVERIFY2(especes.contains("Ca[2+]"), qPrintable(especes.join(' ')));
+    }
+
+    // An identifier already in use keeps the dialog open on the identifier, selected, ready to
+    // be corrected; a number refused puts the focus on its own field.
+    void refus_garde_le_champ_a_corriger_data() {
+        QTest::addColumn<QString>("champ");
+        QTest::addColumn<QString>("tape");
+        QTest::newRow("identifiant pris") << "Edit_identifiant" << "co3[2-]";
+        QTest::newRow("log K à virgule") << "Edit_logk" << "10,3";
+    }
+
+    void refus_garde_le_champ_a_corriger() {
+        QFETCH(QString, champ);
+        QFETCH(QString, tape);
+        session s(doc, "HCO3[-]");
+        s.dialogue.show();
+        tape_(s.dialogue, champ, tape);
+        test::utilisateur_simule utilisateur;
+        clique(s.dialogue, "BitBtn1");
+        QVERIFY(s.dialogue.isVisible());
+        QCOMPARE(utilisateur.boites.size(), std::size_t(1));
+        auto* edit = s.dialogue.findChild<QLineEdit*>(champ);
+        QCOMPARE(s.dialogue.focusWidget(), edit);
+        QCOMPARE(edit->selectedText(), tape);
     }
 
     void constructeur_creation() {

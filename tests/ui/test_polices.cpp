@@ -254,6 +254,25 @@ class TestPolices : public QObject {
                  attendues.hauteur_defaut_grasse);
     }
 
+    // The fitting of one height asks only the widths up to its answer, and answers as the
+    // table of every width does, widths that shrink at some size (hinting) included.
+    void une_hauteur_sans_tout_mesurer() {
+        table_polices largeurs = largeurs_fois(ui::reference_normale, 1.1);
+        largeurs[9] = largeurs[12]; // wider than its neighbours
+        const table_polices toutes = ui::hauteurs_pour(largeurs, ui::reference_normale);
+        for (int k : {1, 9, 10, 13, 40, 200}) {
+            int plus_grande = 0;
+            const int h = ui::hauteur_pour(
+                [&](int l) {
+                    plus_grande = std::max(plus_grande, l);
+                    return largeurs[static_cast<std::size_t>(l)];
+                },
+                ui::reference_normale, k);
+            QCOMPARE(h, toutes[static_cast<std::size_t>(k)]);
+            QCOMPARE(plus_grande, std::min(h, ui::hauteur_max_police - 1));
+        }
+    }
+
     void mesure_croit_avec_la_hauteur() {
         QPushButton surface;
         const QFont police = QApplication::font(&surface);

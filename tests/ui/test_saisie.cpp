@@ -70,6 +70,8 @@ class test_saisie : public QObject {
                                                << "" << sortie::ok << true << "0";
         QTest::newRow("Annuler") << ""
                                  << "Calcite" << sortie::annuler << false << "";
+        QTest::newRow("réponse refusée corrigée") << "Cu(NH3)4"
+                                                  << "CuCl2" << sortie::ok << true << "CuCl2";
         QTest::newRow("Echap") << "0"
                                << "12" << sortie::echap << false << "";
         QTest::newRow("case de fermeture") << ""
@@ -84,12 +86,13 @@ class test_saisie : public QObject {
         QFETCH(QString, texte);
         ui::TForm5 f(nullptr);
         test::utilisateur_simule utilisateur;
-        QString vu_question, vu_indication, vu_depart;
+        QString vu_question, vu_indication, vu_depart, vu_selection;
         utilisateur.puis("TForm5", [&](QWidget& w) {
             vu_question = w.findChild<QLabel*>("Label1")->text();
             vu_indication = w.findChild<QLabel*>("Label2")->text();
             auto* edit = w.findChild<QLineEdit*>("Edit1");
             vu_depart = edit->text();
+            vu_selection = edit->selectedText();
             QTest::keyClicks(edit, tape);
             quitte(w, comment);
         });
@@ -99,13 +102,26 @@ class test_saisie : public QObject {
         QCOMPARE(vu_question, QString("Diamètre effectif de l'ion solvaté:"));
         QCOMPARE(vu_indication, QString(" (en 0,1nm)"));
         QCOMPARE(vu_depart, initial);
+        // A starting text (a refused answer given back) is selected, replaced by typing.
+        QCOMPARE(vu_selection, initial);
         QCOMPARE(r.has_value(), reponse);
         if (r) QCOMPARE(QString::fromStdString(*r), texte);
     }
 
-    // Cancel is no answer to a choice: the same list comes back with the selection the user
-    // left, until OK.
-    void choix_redemande_avec_la_selection_laissee() {
+    // Cancel, Escape and the close box end a choice question (-1): a cancel that brought the
+    // same list back would leave the user no way out. OK without a selection asks again.
+    void choix_annule_ou_choisi_data() {
+        QTest::addColumn<sortie>("comment");
+        QTest::addColumn<int>("reponse");
+        QTest::newRow("OK") << sortie::ok << 2;
+        QTest::newRow("Annuler") << sortie::annuler << -1;
+        QTest::newRow("Echap") << sortie::echap << -1;
+        QTest::newRow("case de fermeture") << sortie::fermer << -1;
+    }
+
+    void choix_annule_ou_choisi() {
+        QFETCH(sortie, comment);
+        QFETCH(int, reponse);
         ui::TForm5 f(nullptr);
         test::utilisateur_simule utilisateur;
         QStringList vues;
@@ -121,25 +137,17 @@ class test_saisie : public QObject {
             return liste;
         };
         utilisateur.puis("TForm5", [&](QWidget& w) {
-            regarde(w)->setCurrentRow(2);
-            quitte(w, sortie::annuler);
-        });
-        utilisateur.puis("TForm5", [&](QWidget& w) {
-            regarde(w);
-            quitte(w, sortie::fermer);
-        });
-        utilisateur.puis("TForm5", [&](QWidget& w) {
-            regarde(w);
-            quitte(w, sortie::echap);
-        });
-        utilisateur.puis("TForm5", [&](QWidget& w) {
-            regarde(w);
+            regarde(w)->clearSelection();
             quitte(w, sortie::ok);
+        });
+        utilisateur.puis("TForm5", [&](QWidget& w) {
+            regarde(w)->setCurrentRow(2);
+            quitte(w, comment);
         });
         const int r = ui::pose_question_choix(f, "Choisissez la nature de cette espéce:", natures);
         QVERIFY(utilisateur.termine());
-        QCOMPARE(r, 2);
-        QCOMPARE(selections, QList<int>({0, 2, 2, 2}));
+        QCOMPARE(r, reponse);
+        QCOMPARE(selections.size(), 2);
         QVERIFY(liste_seule);
         QCOMPARE(vues,
                  QStringList({"Non solide, non organique", "Non solide, organique", "Solide"}));

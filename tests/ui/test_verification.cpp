@@ -52,12 +52,13 @@ class test_verification : public QObject {
     void comptes_par_gravite_et_par_code() {
         ui::Tverification f(constats_exemple());
         QCOMPARE(f.findChild<QLabel*>("Label_comptes")->text(),
-                 QString("3 erreurs, 2 avertissements : formule_reaction 1, masse_molaire 1, "
-                         "log_k_absent 1, conductivite_nulle 1, diametre_nul 1."));
+                 QString("3 erreurs, 2 avertissements : Formule brute contredite 1, Masse molaire "
+                         "différente 1, Log K à 25 °C absent 1, Conductivité nulle 1, Diamètre "
+                         "nul 1."));
         QCOMPARE(f.findChild<QLabel*>("Label_affiches")->text(), QString("5 / 5 affichés"));
         QCOMPARE(ui::texte_comptes({}), QString("Aucun problème trouvé."));
         QCOMPARE(ui::texte_comptes({constats_exemple()[3]}),
-                 QString("0 erreur, 1 avertissement : diametre_nul 1."));
+                 QString("0 erreur, 1 avertissement : Diamètre nul 1."));
     }
 
     void ordre_du_rapport_puis_tri_par_colonne() {
@@ -71,11 +72,30 @@ class test_verification : public QObject {
         QHeaderView& entete = *table.horizontalHeader();
         const QPoint code(entete.sectionViewportPosition(1) + 5, entete.height() / 2);
         QTest::mouseClick(entete.viewport(), Qt::LeftButton, {}, code);
+        // Each code is shown as its French label, the code itself in the tooltip.
         QCOMPARE(colonne(table, 1),
-                 QStringList({"conductivite_nulle", "diametre_nul", "formule_reaction",
-                              "log_k_absent", "masse_molaire"}));
+                 QStringList({"Conductivité nulle", "Diamètre nul", "Formule brute contredite",
+                              "Log K à 25 °C absent", "Masse molaire différente"}));
+        QCOMPARE(table.model()->index(0, 1).data(Qt::ToolTipRole).toString(),
+                 QString("conductivite_nulle"));
         QTest::mouseClick(entete.viewport(), Qt::LeftButton, {}, code);
-        QCOMPARE(colonne(table, 1).first(), QString("masse_molaire"));
+        QCOMPARE(colonne(table, 1).first(), QString("Masse molaire différente"));
+    }
+
+    // The species column sorts as the base's sort does: letter case ignored ("Ba…" before
+    // "BF…"), a leading "(" left out.
+    void tri_des_especes_comme_la_base() {
+        std::vector<constat> constats;
+        for (const char* espece : {"BF4[-]", "(NH4)2SO4", "Ba[2+]", "bromure", "Zn[2+]"})
+            constats.push_back({"diametre_nul", "avertissement", espece, "m"});
+        ui::Tverification f(constats);
+        f.show();
+        QTableView& table = *f.table();
+        QHeaderView& entete = *table.horizontalHeader();
+        QTest::mouseClick(entete.viewport(), Qt::LeftButton, {},
+                          QPoint(entete.sectionViewportPosition(2) + 5, entete.height() / 2));
+        QCOMPARE(colonne(table, 2),
+                 QStringList({"Ba[2+]", "BF4[-]", "bromure", "(NH4)2SO4", "Zn[2+]"}));
     }
 
     void filtres_data() {
