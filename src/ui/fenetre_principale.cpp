@@ -12,6 +12,7 @@
 #include "model/atomes.hpp"
 #include "model/chargement.hpp"
 #include "ui/a_propos.hpp"
+#include "ui/aide.hpp"
 #include "ui/boites.hpp"
 #include "ui/boutons_plats.hpp"
 #include "ui/centrage.hpp"
@@ -82,6 +83,7 @@ TForm1::TForm1(document doc, QWidget* parent)
     QAction* comparer = menuBar()->addAction(QStringLiteral("Comparer avec une autre base…"));
     comparer->setObjectName(QStringLiteral("MenuItemComparer"));
     connect(comparer, &QAction::triggered, this, &TForm1::MenuItemComparerClick);
+    ajoute_menu_aide(*this);
 
     auto* centre = new QWidget(this);
     auto* pile = new QVBoxLayout(centre);
