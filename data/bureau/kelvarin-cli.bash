@@ -12,15 +12,30 @@ _kelvarin_cli_options() {
     tr ',' '\n' | tr -d ' '
 }
 
-_kelvarin_cli() {
-  local cur prev words cword
-  _init_completion || return
+# File names ending in .EXT (any file without EXT), and folders; bash-completion's _filedir when
+# it is loaded, which also handles quoting and ~.
+_kelvarin_cli_fichiers() {
+  if declare -F _filedir >/dev/null; then
+    _filedir "$@"
+    return
+  fi
+  compopt -o filenames 2>/dev/null
+  local IFS=$'\n'
+  if [[ -n $1 ]]; then
+    COMPREPLY=($(compgen -f -X "!*.$1" -- "$cur") $(compgen -d -- "$cur"))
+  else
+    COMPREPLY=($(compgen -f -- "$cur"))
+  fi
+}
 
-  local programme=${words[0]} sous_commande= i
-  for ((i = 1; i < cword; i++)); do
-    case ${words[i]} in
+_kelvarin_cli() {
+  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
+  local programme=${COMP_WORDS[0]} sous_commande= i
+  COMPREPLY=()
+  for ((i = 1; i < COMP_CWORD; i++)); do
+    case ${COMP_WORDS[i]} in
       -*) ;;
-      *) sous_commande=${words[i]}; break ;;
+      *) sous_commande=${COMP_WORDS[i]}; break ;;
     esac
   done
 
@@ -34,9 +49,9 @@ _kelvarin_cli() {
   fi
 
   case $prev in
-    -o | --sortie) _filedir equ; return ;;
-    --rapport) _filedir; return ;;
-    --atomes) _filedir ato; return ;;
+    -o | --sortie) _kelvarin_cli_fichiers equ; return ;;
+    --rapport) _kelvarin_cli_fichiers; return ;;
+    --atomes) _kelvarin_cli_fichiers ato; return ;;
     --nature) COMPREPLY=($(compgen -W 'aqueux organique solide' -- "$cur")); return ;;
     --soustype)
       COMPREPLY=($(compgen -W 'complexe acide cation_simple anion_simple molecule ion aucun' -- "$cur"))
@@ -49,9 +64,9 @@ _kelvarin_cli() {
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W "$(_kelvarin_cli_options "$programme" "$sous_commande")" -- "$cur"))
   elif [[ $sous_commande == phreeqc ]]; then
-    _filedir dat
+    _kelvarin_cli_fichiers dat
   else
-    _filedir equ
+    _kelvarin_cli_fichiers equ
   fi
 }
 
