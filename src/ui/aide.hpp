@@ -2,6 +2,7 @@
 // The program's icon and its user guide, both built into the resources.
 
 #include <QIcon>
+#include <QUrl>
 #include <QWidget>
 
 class QMainWindow;
