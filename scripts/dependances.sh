@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Kelvarin need, when missing,
-# and the French locale that the number-conversion tests run under.
+# and the French locale that the number-conversion tests run under. dpkg-dev (dpkg-shlibdeps) and
+# file build the Debian package and let its tests run.
 set -euo pipefail
 
 paquets=(
@@ -9,6 +10,7 @@ paquets=(
   nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   locales fonts-dejavu-core
+  dpkg-dev file
 )
 
 if [ "$(id -u)" -eq 0 ]; then root=(); else root=(sudo); fi

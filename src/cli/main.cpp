@@ -1,5 +1,7 @@
 #include "cli/commandes.hpp"
 #include "cli/commun.hpp"
+#include "cli/francais.hpp"
+#include "version.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +14,7 @@ int main(int argc, char** argv) {
     // save; ignored, the write fails with EFBIG and the save reports it.
     std::signal(SIGXFSZ, SIG_IGN);
     CLI::App application{"kelvarin-cli : la base d'espèces de Tavrelon, sans fenêtre"};
+    kelvarin::cli::prepare_en_francais(application, kelvarin::texte_version("kelvarin-cli"));
     application.require_subcommand(1);
     kelvarin::cli::ajoute_commande_dump(application);
     kelvarin::cli::ajoute_commandes_chimie(application);
@@ -19,6 +22,7 @@ int main(int argc, char** argv) {
     kelvarin::cli::ajoute_commande_verifie(application);
     kelvarin::cli::ajoute_commandes_comparaison(application);
     kelvarin::cli::ajoute_commande_phreeqc(application);
+    kelvarin::cli::range_sous_commandes(application);
     try {
         application.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -102,13 +102,25 @@ resultat_chargement charge_document_texte(document& doc, std::string_view texte_
     return r;
 }
 
+std::string repertoire_donnees(const std::filesystem::path& repertoire_executable) {
+    auto avec_barre = [](std::string rep) {
+        if (rep.empty() || rep.back() != '/') rep += '/';
+        return rep;
+    };
+    std::error_code ec;
+    if (std::filesystem::exists(repertoire_executable / nom_fichier_atomes, ec))
+        return avec_barre(repertoire_executable.string());
+    const auto partage = repertoire_executable.parent_path() / "share" / "kelvarin";
+    if (std::filesystem::exists(partage / nom_fichier_atomes, ec))
+        return avec_barre(partage.string());
+    return avec_barre(repertoire_executable.string());
+}
+
 std::string repertoire_programme() {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return "./";
-    std::string rep = exe.parent_path().string();
-    if (rep.empty() || rep.back() != '/') rep += '/';
-    return rep;
+    return repertoire_donnees(exe.parent_path());
 }
 
 } // namespace kelvarin

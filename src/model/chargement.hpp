@@ -7,6 +7,7 @@
 #include "model/modif_1.hpp"
 #include "model/resolution.hpp"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,7 +40,13 @@ resultat_chargement charge_document(document& doc, const std::string& chemin_ato
 resultat_chargement charge_document_texte(document& doc, std::string_view texte_atomes,
                                           std::string_view octets_base);
 
-/// Directory of the running executable, ending with "/".
+/// Directory of the program's data files (atomes.ato, the demo base), ending with "/": the
+/// running executable's own when it holds atomes.ato (the build tree), else ../share/kelvarin
+/// beside it when that holds it (`cmake --install` under any prefix, the Debian package), else
+/// the executable's own, which the missing-file message then names.
 std::string repertoire_programme();
+
+/// `repertoire_programme()` for an executable in `repertoire_executable`.
+std::string repertoire_donnees(const std::filesystem::path& repertoire_executable);
 
 } // namespace kelvarin

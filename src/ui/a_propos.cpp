@@ -1,5 +1,8 @@
 #include "ui/a_propos.hpp"
 
+#include "ui/aide.hpp"
+#include "version.hpp"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -28,9 +31,22 @@ TForm10::TForm10(QWidget* proprietaire) : QDialog(proprietaire) {
     auto* pile = new QVBoxLayout(this);
     pile->setSpacing(12);
     pile->setContentsMargins(12, 12, 12, 12);
-    auto* label1 = ligne(this, QStringLiteral("Kelvarin, version 1.05 du 05/08/2023"), "red");
+    auto* icone = new QLabel(this);
+    icone->setObjectName(QStringLiteral("Icone"));
+    icone->setPixmap(icone_kelvarin().pixmap(48, 48));
+    icone->setAlignment(Qt::AlignHCenter);
+    pile->addWidget(icone);
+    auto* label1 = ligne(this,
+                         QStringLiteral("Kelvarin, version %1 du %2")
+                             .arg(QLatin1String(version_programme), QLatin1String(date_version)),
+                         "red");
     label1->setObjectName(QStringLiteral("Label1"));
     pile->addWidget(label1);
+    auto* construction =
+        new QLabel(QStringLiteral("Construit le %1").arg(QLatin1String(date_construction)), this);
+    construction->setObjectName(QStringLiteral("LabelConstruction"));
+    construction->setAlignment(Qt::AlignHCenter);
+    pile->addWidget(construction);
     auto* label2 =
         ligne(this, QStringLiteral("Kelvarin permet de modifier la base de données de Tavrelon."));
     label2->setObjectName(QStringLiteral("Label2"));

@@ -12,6 +12,7 @@
 #include "model/atomes.hpp"
 #include "model/chargement.hpp"
 #include "ui/a_propos.hpp"
+#include "ui/aide.hpp"
 #include "ui/boites.hpp"
 #include "ui/boutons_plats.hpp"
 #include "ui/centrage.hpp"
@@ -89,6 +90,7 @@ TForm1::TForm1(document doc, QWidget* parent)
     QAction* phreeqc = menuBar()->addAction(QStringLiteral("Ouvrir une base PHREEQC…"));
     phreeqc->setObjectName(QStringLiteral("MenuItemPhreeqc"));
     connect(phreeqc, &QAction::triggered, this, &TForm1::MenuItemPhreeqcClick);
+    ajoute_menu_aide(*this);
 
     auto* centre = new QWidget(this);
     auto* pile = new QVBoxLayout(centre);
