@@ -2,6 +2,7 @@
 
 #include "commands/recherche_identifiant.hpp"
 
+#include <QAbstractTableModel>
 #include <QDialog>
 #include <QEvent>
 #include <QFocusEvent>
@@ -9,12 +10,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QSettings>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QSettings>
+#include <QTableView>
 
 #include <algorithm>
+#include <optional>
 
 namespace kelvarin::ui {
 
@@ -63,28 +65,85 @@ class filtre_focus : public QObject {
     bool eventFilter(QObject* objet, QEvent* evenement) override {
         if (evenement->type() == QEvent::FocusIn) {
             const Qt::FocusReason raison = static_cast<QFocusEvent*>(evenement)->reason();
-            auto* grille = static_cast<QTableWidget*>(objet);
+            auto* grille = static_cast<QTableView*>(objet);
             if ((raison == Qt::TabFocusReason || raison == Qt::BacktabFocusReason) &&
-                grille->selectedItems().isEmpty() && grille->rowCount() > 1)
-                grille->selectRow(std::max(grille->currentRow(), 1));
+                !grille->selectionModel()->hasSelection() && grille->model()->rowCount() > 1)
+                grille->selectRow(std::max(grille->currentIndex().row(), 1));
         }
         return QObject::eventFilter(objet, evenement);
     }
 };
 
-// The designed grid keeps one fixed row (the titles) and one fixed column (the identifiers),
-// drawn like buttons.
-void cellule(QTableWidget& grille, int ligne, int colonne, const QString& texte) {
-    auto* item = new QTableWidgetItem(texte);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    if (ligne == 0 || colonne == 0) item->setBackground(grille.palette().button());
-    if (ligne == 0) {
-        QFont police = item->font();
-        police.setBold(true);
-        item->setFont(police);
+// The species found, described only when the view asks for a row: a search that finds the
+// whole base fills the grid without describing the thousands of rows nobody scrolls to.
+// Row 0 holds the titles so that row i is the i-th species found. The designed grid keeps one
+// fixed row (the titles) and one fixed column (the identifiers), drawn like buttons.
+class modele_resultats : public QAbstractTableModel {
+  public:
+    modele_resultats(QObject* parent, const document& doc, QStringList titres, QBrush fond,
+                     QFont gras)
+        : QAbstractTableModel(parent), doc_(doc), titres_(std::move(titres)),
+          fond_(std::move(fond)), gras_(std::move(gras)) {}
+
+    void remplace(std::vector<std::string> identifiants) {
+        beginResetModel();
+        identifiants_ = std::move(identifiants);
+        lignes_.assign(identifiants_.size(), std::nullopt);
+        endResetModel();
     }
-    grille.setItem(ligne, colonne, item);
-}
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(identifiants_.size()) + 1;
+    }
+
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(titres_.size());
+    }
+
+    Qt::ItemFlags flags(const QModelIndex&) const override {
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid()) return {};
+        const int ligne = index.row();
+        const int colonne = index.column();
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return ligne == 0 ? titres_.value(colonne) : texte(ligne - 1, colonne);
+        case Qt::BackgroundRole:
+            return ligne == 0 || colonne == 0 ? QVariant(fond_) : QVariant();
+        case Qt::FontRole:
+            return ligne == 0 ? QVariant(gras_) : QVariant();
+        default:
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole) return titres_.value(section);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+  private:
+    QString texte(int i, int colonne) const {
+        std::optional<ligne_resultat>& l = lignes_[static_cast<std::size_t>(i)];
+        if (!l) l = decrit_espece(doc_, identifiants_[static_cast<std::size_t>(i)]);
+        const bool avec_formule = titres_.size() > 3;
+        const std::string* champs[] = {&l->identifiant, &l->synonyme,
+                                       avec_formule ? &l->formule_brute : &l->masse_molaire,
+                                       &l->masse_molaire};
+        return colonne < 4 ? QString::fromStdString(*champs[colonne]) : QString();
+    }
+
+    const document& doc_;
+    QStringList titres_;
+    QBrush fond_;
+    QFont gras_;
+    std::vector<std::string> identifiants_;
+    mutable std::vector<std::optional<ligne_resultat>> lignes_;
+};
 
 void en_gras(QWidget& w) {
     QFont police = w.font();
@@ -147,8 +206,9 @@ QPushButton* bouton_plat(QWidget* parent, const char* nom, const QString& texte,
     return b;
 }
 
-QTableWidget* grille_resultats(QWidget* parent, const char* nom, const QStringList& titres) {
-    auto* grille = new QTableWidget(parent);
+QTableView* grille_resultats(QWidget* parent, const char* nom, const document& doc,
+                             const QStringList& titres) {
+    auto* grille = new QTableView(parent);
     grille->setObjectName(QLatin1String(nom));
     // Row 0 keeps the titles, so that row i is the i-th species found, but it is hidden: the
     // header shows the titles and, unlike a row, stays in view while the results scroll.
@@ -161,46 +221,28 @@ QTableWidget* grille_resultats(QWidget* parent, const char* nom, const QStringLi
     grille->verticalHeader()->hide();
     grille->verticalHeader()->setMinimumSectionSize(0);
     grille->verticalHeader()->setDefaultSectionSize(grille->fontMetrics().height() + 6);
+    QFont ligne_titres = grille->font();
+    ligne_titres.setBold(true);
+    grille->setModel(
+        new modele_resultats(grille, doc, titres, grille->palette().button(), ligne_titres));
     // Tab leaves the grid instead of walking its cells; the arrows move between rows.
     grille->setTabKeyNavigation(false);
     grille->installEventFilter(new filtre_focus(grille));
     grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grille->setSelectionBehavior(QAbstractItemView::SelectRows);
     grille->setSelectionMode(QAbstractItemView::SingleSelection);
-    remplit_grille(*grille, titres, {QStringList()});
+    remplit_grille(*grille, {std::string()});
     return grille;
 }
 
-void remplit_grille(QTableWidget& grille, const QStringList& titres,
-                    const std::vector<QStringList>& lignes) {
-    grille.clearContents();
-    grille.setColumnCount(static_cast<int>(titres.size()));
-    grille.setRowCount(static_cast<int>(lignes.size()) + 1);
-    for (int c = 0; c < titres.size(); ++c)
-        cellule(grille, 0, c, titres[c]);
-    grille.setHorizontalHeaderLabels(titres);
+void remplit_grille(QTableView& grille, std::vector<std::string> identifiants) {
+    static_cast<modele_resultats*>(grille.model())->remplace(std::move(identifiants));
     grille.setRowHidden(0, true);
-    for (std::size_t i = 0; i < lignes.size(); ++i)
-        for (int c = 0; c < titres.size(); ++c)
-            cellule(grille, static_cast<int>(i) + 1, c, c < lignes[i].size() ? lignes[i][c] : "");
+    // Sized on the rows in view only, as the view measures them: the long lists stay cheap.
     grille.resizeColumnsToContents();
 }
 
-std::vector<QStringList> lignes_resultats(const document& doc,
-                                          const std::vector<std::string>& identifiants,
-                                          bool avec_formule) {
-    std::vector<QStringList> lignes;
-    lignes.reserve(identifiants.size());
-    for (const ligne_resultat& l : decrit_especes(doc, identifiants)) {
-        QStringList ligne = {QString::fromStdString(l.identifiant),
-                             QString::fromStdString(l.synonyme)};
-        if (avec_formule) ligne << QString::fromStdString(l.formule_brute);
-        lignes.push_back(ligne << QString::fromStdString(l.masse_molaire));
-    }
-    return lignes;
-}
-
-QHBoxLayout* grille_et_fermer(QDialog& dialogue, QTableWidget* grille) {
+QHBoxLayout* grille_et_fermer(QDialog& dialogue, QTableView* grille) {
     auto* rangee = new QHBoxLayout;
     rangee->addWidget(grille, 1);
     QPushButton* fermer = bouton(&dialogue, "BitBtn2", QStringLiteral("&Fermer"));
@@ -209,21 +251,20 @@ QHBoxLayout* grille_et_fermer(QDialog& dialogue, QTableWidget* grille) {
     return rangee;
 }
 
-void sur_relachement(QTableWidget& grille, std::function<void(QPoint)> relache) {
+void sur_relachement(QTableView& grille, std::function<void(QPoint)> relache) {
     grille.viewport()->installEventFilter(new filtre_relachement(&grille, std::move(relache)));
 }
 
-void sur_entree(QTableWidget& grille, std::function<void()> entree) {
+void sur_entree(QTableView& grille, std::function<void()> entree) {
     grille.installEventFilter(new filtre_entree(&grille, std::move(entree)));
 }
 
-QString identifiant_de_ligne(const QTableWidget& grille, int ligne) {
-    if (ligne < 1 || ligne >= grille.rowCount()) return {};
-    const QTableWidgetItem* item = grille.item(ligne, 0);
-    return item ? item->text() : QString();
+QString identifiant_de_ligne(const QTableView& grille, int ligne) {
+    if (ligne < 1 || ligne >= grille.model()->rowCount()) return {};
+    return grille.model()->index(ligne, 0).data().toString();
 }
 
-QString identifiant_sous(const QTableWidget& grille, QPoint position) {
+QString identifiant_sous(const QTableView& grille, QPoint position) {
     const QModelIndex index = grille.indexAt(position);
     return index.isValid() ? identifiant_de_ligne(grille, index.row()) : QString();
 }

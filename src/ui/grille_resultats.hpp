@@ -17,7 +17,7 @@ class QHBoxLayout;
 class QLabel;
 class QPoint;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class QWidget;
 
 namespace kelvarin::ui {
@@ -42,35 +42,32 @@ QPushButton* bouton(QWidget* parent, const char* nom, const QString& texte, bool
 QPushButton* bouton_plat(QWidget* parent, const char* nom, const QString& texte,
                          const QColor& couleur = QColor());
 
-/// A read-only grid named `nom`: row 0 holds `titres`, then one empty row, columns sized to
-/// their content. Row 0 is shown as a title row that does not scroll away.
-QTableWidget* grille_resultats(QWidget* parent, const char* nom, const QStringList& titres);
+/// A read-only grid named `nom` over the species of `doc`: row 0 holds `titres`, then one
+/// empty row, columns sized to their content. Row 0 is shown as a title row that does not
+/// scroll away. Four titles show the brute formula in the third column, three leave it out.
+QTableView* grille_resultats(QWidget* parent, const char* nom, const document& doc,
+                             const QStringList& titres);
 
-/// Row 0 written again from `titres`, then one row per entry of `lignes`, columns sized to
-/// their content. With no `lignes` the grid is cut down to its title row.
-void remplit_grille(QTableWidget& grille, const QStringList& titres,
-                    const std::vector<QStringList>& lignes);
-
-/// The grid rows of the species `identifiants`: identifier, synonym, [brute formula,] molar mass.
-std::vector<QStringList> lignes_resultats(const document& doc,
-                                          const std::vector<std::string>& identifiants,
-                                          bool avec_formule);
+/// One row per species of `identifiants` after the title row: identifier, synonym, [brute
+/// formula,] molar mass; columns sized to their content. With no `identifiants` the grid is cut
+/// down to its title row. A row is described only when the grid first shows or asks for it.
+void remplit_grille(QTableView& grille, std::vector<std::string> identifiants);
 
 /// The grid with the "&Fermer" button at its right, which closes `dialogue` without a pick.
-QHBoxLayout* grille_et_fermer(QDialog& dialogue, QTableWidget* grille);
+QHBoxLayout* grille_et_fermer(QDialog& dialogue, QTableView* grille);
 
 /// Calls `relache` with the position of every mouse button release over the grid's cells.
-void sur_relachement(QTableWidget& grille, std::function<void(QPoint)> relache);
+void sur_relachement(QTableView& grille, std::function<void(QPoint)> relache);
 
 /// Calls `entree` when Enter or Return is pressed in the grid, instead of the dialog's default
 /// button.
-void sur_entree(QTableWidget& grille, std::function<void()> entree);
+void sur_entree(QTableView& grille, std::function<void()> entree);
 
 /// Text of column 0 of row `ligne`; empty for the title row, a row past the end or an empty row.
-QString identifiant_de_ligne(const QTableWidget& grille, int ligne);
+QString identifiant_de_ligne(const QTableView& grille, int ligne);
 
 /// Text of column 0 of the row under `position` (viewport coordinates); empty over the title
 /// row, outside the cells or over an empty row.
-QString identifiant_sous(const QTableWidget& grille, QPoint position);
+QString identifiant_sous(const QTableView& grille, QPoint position);
 
 } // namespace kelvarin::ui

@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace kelvarin::ui {
@@ -98,13 +98,14 @@ TForm4::TForm4(QWidget* proprietaire, const document& doc) : QDialog(proprietair
 
     pile->addWidget(etiquette(this, "Label4",
                               QStringLiteral("Puis cliquez sur l'espéce choisie, ou fermez...")));
-    sgreactifs = grille_resultats(this, "sgreactifs", titres());
+    sgreactifs = grille_resultats(this, "sgreactifs", doc_, titres());
     sgreactifs->setToolTip(
         QStringLiteral("Pour sélectionner un réactif, cliquez sur la ligne correspondante."));
     sur_relachement(*sgreactifs, [this](QPoint p) { sgreactifsMouseUp(p); });
     // Enter picks the row reached with the arrow keys, as a click on it would.
-    sur_entree(*sgreactifs,
-               [this] { prend(identifiant_de_ligne(*sgreactifs, sgreactifs->currentRow())); });
+    sur_entree(*sgreactifs, [this] {
+        prend(identifiant_de_ligne(*sgreactifs, sgreactifs->currentIndex().row()));
+    });
     pile->addLayout(grille_et_fermer(*this, sgreactifs), 1);
 
     fixe_dialogue(*this, 818, 582);
@@ -134,11 +135,11 @@ void TForm4::BitBtn1Click() {
         return;
     }
     if (trouves.empty()) {
-        remplit_grille(*sgreactifs, titres(), {});
+        remplit_grille(*sgreactifs, {});
         montre_message(this, {rsaucuneespcea3, rsattention2, {}});
         return;
     }
-    remplit_grille(*sgreactifs, titres(), lignes_resultats(doc_, trouves, true));
+    remplit_grille(*sgreactifs, std::move(trouves));
 }
 
 void TForm4::sgreactifsMouseUp(QPoint position) {

@@ -9,7 +9,7 @@
 class QButtonGroup;
 class QLineEdit;
 class QPoint;
-class QTableWidget;
+class QTableView;
 
 namespace kelvarin::ui {
 
@@ -36,7 +36,7 @@ class TForm4 : public QDialog {
     QString identifiant_choisi_;
     QLineEdit* Editformulebrute;
     QButtonGroup* RadioGroup1;
-    QTableWidget* sgreactifs;
+    QTableView* sgreactifs;
 };
 
 } // namespace kelvarin::ui

@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace kelvarin::ui {
@@ -38,11 +38,12 @@ TForm9::TForm9(QWidget* proprietaire, const document& doc) : QDialog(proprietair
     pile->addWidget(chercher);
     pile->addWidget(etiquette(this, "Label3",
                               QStringLiteral("Puis cliquez sur l'espéce choisie, ou fermez...")));
-    sgreactifs = grille_resultats(this, "sgreactifs", titres());
+    sgreactifs = grille_resultats(this, "sgreactifs", doc_, titres());
     sur_relachement(*sgreactifs, [this](QPoint p) { sgreactifsMouseUp(p); });
     // Enter picks the row reached with the arrow keys, as a click on it would.
-    sur_entree(*sgreactifs,
-               [this] { prend(identifiant_de_ligne(*sgreactifs, sgreactifs->currentRow())); });
+    sur_entree(*sgreactifs, [this] {
+        prend(identifiant_de_ligne(*sgreactifs, sgreactifs->currentIndex().row()));
+    });
     pile->addLayout(grille_et_fermer(*this, sgreactifs), 1);
     fixe_dialogue(*this, 572, 440);
 }
@@ -50,14 +51,13 @@ TForm9::TForm9(QWidget* proprietaire, const document& doc) : QDialog(proprietair
 void TForm9::BitBtn1Click() {
     const QString fragment = Editformulebrute->text();
     if (fragment.isEmpty()) return;
-    const std::vector<std::string> trouves =
-        recherche_par_identifiant(doc_, fragment.toStdString());
+    std::vector<std::string> trouves = recherche_par_identifiant(doc_, fragment.toStdString());
     // Nothing found leaves the rows of an earlier search in place: they can still be picked.
     if (trouves.empty()) {
         montre_message(this, {rsaucuneespcea3, rsattention2, {}});
         return;
     }
-    remplit_grille(*sgreactifs, titres(), lignes_resultats(doc_, trouves, false));
+    remplit_grille(*sgreactifs, std::move(trouves));
 }
 
 void TForm9::sgreactifsMouseUp(QPoint position) {

@@ -9,7 +9,7 @@
 class QLineEdit;
 class QPoint;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace kelvarin::ui {
 
@@ -32,7 +32,7 @@ class TForm9 : public QDialog {
     const document& doc_;
     QString identifiant_choisi_;
     QLineEdit* Editformulebrute;
-    QTableWidget* sgreactifs;
+    QTableView* sgreactifs;
 };
 
 } // namespace kelvarin::ui

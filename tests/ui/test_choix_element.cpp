@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 
 using namespace kelvarin;
@@ -25,7 +25,7 @@ std::function<void(QWidget&)> cherche_et_prend(QString texte, int ligne) {
     return [texte, ligne](QWidget& recherche) {
         recherche.findChild<QLineEdit*>("Editformulebrute")->setText(texte);
         clique(recherche, "BitBtn1");
-        auto* grille = recherche.findChild<QTableWidget*>("sgreactifs");
+        auto* grille = recherche.findChild<QTableView*>("sgreactifs");
         QTest::mouseClick(grille->viewport(), Qt::LeftButton, {},
                           grille->visualRect(grille->model()->index(ligne, 0)).center());
     };

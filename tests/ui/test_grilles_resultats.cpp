@@ -1,4 +1,5 @@
 // The result grids of both search dialogs used from the keyboard and on long result lists.
+#include "commands/recherche_identifiant.hpp"
 #include "commun/fixtures.hpp"
 #include "model/lecture_base.hpp"
 #include "ui/recherche_formule.hpp"
@@ -9,7 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -33,6 +34,12 @@ std::unique_ptr<QDialog> recherche(const QString& nom, const document& doc, cons
         test::clique(*f, "BitBtn1");
     }
     return f;
+}
+
+document base_demo() {
+    document demo;
+    charge_document(demo, test::chemin_donnees("atomes.ato"), test::chemin_donnees("base.equ"));
+    return demo;
 }
 
 QString choix_de(const QDialog& f) {
@@ -92,8 +99,8 @@ class test_grilles_resultats : public QObject {
         test::utilisateur_simule utilisateur;
         const std::unique_ptr<QDialog> f = recherche(dialogue, doc, texte);
         QVERIFY(f);
-        auto* grille = f->findChild<QTableWidget*>(QStringLiteral("sgreactifs"));
-        const int lignes = grille->rowCount();
+        auto* grille = f->findChild<QTableView*>(QStringLiteral("sgreactifs"));
+        const int lignes = grille->model()->rowCount();
         grille->setFocus(Qt::TabFocusReason);
         QCOMPARE(grille->selectionModel()->selectedRows().size(), 1); // the focus can be seen
         for (const QChar t : touches)
@@ -103,7 +110,7 @@ class test_grilles_resultats : public QObject {
         QCOMPARE(f->isVisible(), choisi.isEmpty());
         if (!choisi.isEmpty()) QCOMPARE(f->result(), int(QDialog::Accepted));
         // Enter in the grid is not "Chercher": no search again, no message.
-        QCOMPARE(grille->rowCount(), lignes);
+        QCOMPARE(grille->model()->rowCount(), lignes);
         QVERIFY(utilisateur.boites.empty());
     }
 
@@ -111,7 +118,7 @@ class test_grilles_resultats : public QObject {
     void tab_sort_de_la_grille() {
         const std::unique_ptr<QDialog> f = recherche(QStringLiteral("TForm9"), doc, "co3");
         QVERIFY(f);
-        auto* grille = f->findChild<QTableWidget*>(QStringLiteral("sgreactifs"));
+        auto* grille = f->findChild<QTableView*>(QStringLiteral("sgreactifs"));
         grille->setFocus(Qt::TabFocusReason);
         QTest::keyClick(grille, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(),
@@ -120,12 +127,11 @@ class test_grilles_resultats : public QObject {
 
     // On the demo base "a" finds far more rows than the grid shows.
     void titres_visibles_en_defilant() {
-        document demo;
-        charge_document(demo, test::chemin_donnees("atomes.ato"), test::chemin_donnees("base.equ"));
+        const document demo = base_demo();
         const std::unique_ptr<QDialog> f = recherche(QStringLiteral("TForm9"), demo, "a");
         QVERIFY(f);
-        auto* grille = f->findChild<QTableWidget*>(QStringLiteral("sgreactifs"));
-        QVERIFY(grille->rowCount() > 100);
+        auto* grille = f->findChild<QTableView*>(QStringLiteral("sgreactifs"));
+        QVERIFY(grille->model()->rowCount() > 100);
         // Normal rows: about as tall as a line of text, not the double.
         QVERIFY2(grille->rowHeight(1) <= grille->fontMetrics().height() + 8,
                  qPrintable(QString::number(grille->rowHeight(1))));
@@ -135,12 +141,36 @@ class test_grilles_resultats : public QObject {
         QVERIFY(titres->isVisible());
         QCOMPARE(titres->mapTo(grille, QPoint()).y(), grille->frameWidth());
         QStringList legendes;
-        for (int c = 0; c < grille->columnCount(); ++c)
+        for (int c = 0; c < grille->model()->columnCount(); ++c)
             legendes << grille->model()->headerData(c, Qt::Horizontal).toString();
         QCOMPARE(legendes, QStringList({"Identifiant", "Synonyme", "M (g/mol)"}));
         // The title cells are not cut: each column is at least as wide as its title.
-        for (int c = 0; c < grille->columnCount(); ++c)
+        for (int c = 0; c < grille->model()->columnCount(); ++c)
             QVERIFY(grille->columnWidth(c) >= titres->fontMetrics().horizontalAdvance(legendes[c]));
+    }
+
+    // Rows are described only when the grid asks for them: every one, the first as well as
+    // those never scrolled to, still shows its own species, in the order found.
+    void lignes_decrites_a_la_demande() {
+        const document demo = base_demo();
+        const std::unique_ptr<QDialog> f = recherche(QStringLiteral("TForm9"), demo, "a");
+        QVERIFY(f);
+        auto* grille = f->findChild<QTableView*>(QStringLiteral("sgreactifs"));
+        QStringList attendues = {"Identifiant|Synonyme|M (g/mol)"};
+        for (const ligne_resultat& l : decrit_especes(demo, recherche_par_identifiant(demo, "a")))
+            attendues << QString::fromStdString(l.identifiant + '|' + l.synonyme + '|' +
+                                                l.masse_molaire);
+        QVERIFY(attendues.size() > 100);
+        // From the bottom up, so that the far rows are described before the near ones.
+        const int lignes = grille->model()->rowCount();
+        QCOMPARE(lignes, attendues.size());
+        for (int l = lignes - 1; l >= 0; --l) {
+            QStringList rangee;
+            for (int c = 0; c < 3; ++c)
+                rangee << grille->model()->index(l, c).data().toString();
+            QCOMPARE(rangee.join('|'), attendues[l]);
+        }
+        QCOMPARE(test::textes_grille(*grille), attendues);
     }
 };
 

@@ -13,7 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 
 using namespace kelvarin;
@@ -442,7 +442,7 @@ class test_modif_element : public QObject {
         utilisateur.puis("TForm9", [](QWidget& w) {
             w.findChild<QLineEdit*>("Editformulebrute")->setText("Trona");
             clique(w, "BitBtn1");
-            auto* grille = w.findChild<QTableWidget*>("sgreactifs");
+            auto* grille = w.findChild<QTableView*>("sgreactifs");
             QTest::mouseClick(grille->viewport(), Qt::LeftButton, {},
                               grille->visualRect(grille->model()->index(1, 0)).center());
         });

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 
 using namespace kelvarin;
@@ -14,11 +14,11 @@ using kelvarin::test::boite_vue;
 
 namespace {
 
-void relache_sur(QTableWidget& grille, QPoint position) {
+void relache_sur(QTableView& grille, QPoint position) {
     QTest::mouseClick(grille.viewport(), Qt::LeftButton, {}, position);
 }
 
-QPoint centre_cellule(const QTableWidget& grille, int ligne, int colonne) {
+QPoint centre_cellule(const QTableView& grille, int ligne, int colonne) {
     return grille.visualRect(grille.model()->index(ligne, colonne)).center();
 }
 
@@ -50,7 +50,7 @@ class test_recherche_formule : public QObject {
         QVERIFY(f.findChild<QRadioButton*>("RadioGroup1_0")->isChecked());
         QCOMPARE(f.findChild<QRadioButton*>("RadioGroup1_2")->text(),
                  QString("Mêmes atomes, en nombre supérieurs ou égaux"));
-        const auto* grille = f.findChild<QTableWidget*>("sgreactifs");
+        const auto* grille = f.findChild<QTableView*>("sgreactifs");
         QCOMPARE(test::textes_grille(*grille), QStringList({titres, "|||"}));
         QVERIFY(f.identifiant_choisi().isEmpty());
         QCOMPARE(f.findChild<QPushButton*>("BitBtn2")->text(), QString("&Fermer"));
@@ -126,7 +126,7 @@ class test_recherche_formule : public QObject {
         f.show();
         test::utilisateur_simule utilisateur;
         auto* edit = f.findChild<QLineEdit*>("Editformulebrute");
-        auto* grille = f.findChild<QTableWidget*>("sgreactifs");
+        auto* grille = f.findChild<QTableView*>("sgreactifs");
         const struct {
             const char* formule;
             int mode;
@@ -178,13 +178,13 @@ class test_recherche_formule : public QObject {
     void choix_d_une_ligne() {
         ui::TForm4 f(nullptr, doc);
         f.show();
-        auto* grille = f.findChild<QTableWidget*>("sgreactifs");
+        auto* grille = f.findChild<QTableView*>("sgreactifs");
         // The empty row left by creation cannot be picked.
         relache_sur(*grille, centre_cellule(*grille, 1, 0));
         QVERIFY(f.isVisible());
         f.findChild<QLineEdit*>("Editformulebrute")->setText("HCO3[-]");
         QTest::mouseClick(f.findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
-        QCOMPARE(grille->rowCount(), 3);
+        QCOMPARE(grille->model()->rowCount(), 3);
         test::clique_titres(*grille, 1);
         QVERIFY(f.isVisible());
         relache_sur(*grille, grille->viewport()->rect().bottomRight() - QPoint(2, 2)); // no cell

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 
 using namespace kelvarin;
@@ -31,7 +31,7 @@ class test_recherche_identifiant : public QObject {
                  QString(" Exemples: éthanoïque       Acide pentanedioïque "));
         QCOMPARE(f.findChild<QLabel*>("Label3")->text(),
                  QString("Puis cliquez sur l'espéce choisie, ou fermez..."));
-        QCOMPARE(test::textes_grille(*f.findChild<QTableWidget*>("sgreactifs")),
+        QCOMPARE(test::textes_grille(*f.findChild<QTableView*>("sgreactifs")),
                  QStringList({titres, "||"}));
     }
 
@@ -66,7 +66,7 @@ class test_recherche_identifiant : public QObject {
         test::utilisateur_simule utilisateur;
         f.findChild<QLineEdit*>("Editformulebrute")->setText(fragment);
         QTest::mouseClick(f.findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
-        QCOMPARE(test::textes_grille(*f.findChild<QTableWidget*>("sgreactifs")), grille);
+        QCOMPARE(test::textes_grille(*f.findChild<QTableView*>("sgreactifs")), grille);
         QVERIFY(utilisateur.boites.empty());
     }
 
@@ -77,7 +77,7 @@ class test_recherche_identifiant : public QObject {
         f.show();
         test::utilisateur_simule utilisateur;
         auto* edit = f.findChild<QLineEdit*>("Editformulebrute");
-        auto* grille = f.findChild<QTableWidget*>("sgreactifs");
+        auto* grille = f.findChild<QTableView*>("sgreactifs");
         edit->setText("Acide");
         QTest::mouseClick(f.findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
         const QStringList avant = test::textes_grille(*grille);
@@ -100,7 +100,7 @@ class test_recherche_identifiant : public QObject {
     void choix_d_une_ligne() {
         ui::TForm9 f(nullptr, doc);
         f.show();
-        auto* grille = f.findChild<QTableWidget*>("sgreactifs");
+        auto* grille = f.findChild<QTableView*>("sgreactifs");
         auto relache = [&](int ligne) {
             QTest::mouseClick(grille->viewport(), Qt::LeftButton, {},
                               grille->visualRect(grille->model()->index(ligne, 1)).center());

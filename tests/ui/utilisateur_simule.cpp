@@ -4,7 +4,7 @@
 
 #include <QHeaderView>
 #include <QListWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 namespace kelvarin::test {
@@ -233,18 +233,19 @@ H2O
 
 } // namespace
 
-QStringList textes_grille(const QTableWidget& grille) {
+QStringList textes_grille(const QTableView& grille) {
+    const QAbstractItemModel& modele = *grille.model();
     QStringList textes;
-    for (int l = 0; l < grille.rowCount(); ++l) {
+    for (int l = 0; l < modele.rowCount(); ++l) {
         QStringList rangee;
-        for (int c = 0; c < grille.columnCount(); ++c)
-            rangee << (grille.item(l, c) ? grille.item(l, c)->text() : QString());
+        for (int c = 0; c < modele.columnCount(); ++c)
+            rangee << modele.index(l, c).data().toString();
         textes << rangee.join('|');
     }
     return textes;
 }
 
-void clique_titres(QTableWidget& grille, int colonne) {
+void clique_titres(QTableView& grille, int colonne) {
     QHeaderView* titres = grille.horizontalHeader();
     QTest::mouseClick(titres->viewport(), Qt::LeftButton, {},
                       QPoint(titres->sectionViewportPosition(colonne) + 4, titres->height() / 2));

@@ -20,7 +20,7 @@
 #include <vector>
 
 class QListWidget;
-class QTableWidget;
+class QTableView;
 
 namespace kelvarin::test {
 
@@ -119,10 +119,10 @@ inline void clique(QWidget& fenetre, const char* nom) {
 }
 
 /// Each row of a grid as its cells joined with "|", row 0 (the titles) first.
-QStringList textes_grille(const QTableWidget& grille);
+QStringList textes_grille(const QTableView& grille);
 
 /// A click on the title of column `colonne` of a result grid.
-void clique_titres(QTableWidget& grille, int colonne);
+void clique_titres(QTableView& grille, int colonne);
 
 /// The entries of a list box, in order.
 QStringList textes_liste(const QListWidget& liste);
