@@ -8,7 +8,8 @@ set -eu
 racine=$(cd "$(dirname "$0")/.." && pwd)
 construction=${KELVARIN_BUILD_BENCH:-"$racine/build-bench"}
 fois=${KELVARIN_FOIS:-5}
-cmake -S "$racine" -B "$construction" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVARIN_TESTS=OFF >/dev/null
+cmake -S "$racine" -B "$construction" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVARIN_TESTS=OFF \
+  -DKELVARIN_PARTAGEES=OFF >/dev/null
 cmake --build "$construction" -j2 --target mesure_fenetre genere_base mesure_processus >/dev/null
 bin="$construction/bin"
 [ -n "${DISPLAY:-}" ] || export QT_QPA_PLATFORM=offscreen

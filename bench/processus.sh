@@ -9,7 +9,8 @@ set -eu
 racine=$(cd "$(dirname "$0")/.." && pwd)
 construction=${KELVARIN_BUILD_BENCH:-"$racine/build-bench"}
 fois=${KELVARIN_FOIS:-5}
-cmake -S "$racine" -B "$construction" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVARIN_TESTS=OFF >/dev/null
+cmake -S "$racine" -B "$construction" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVARIN_TESTS=OFF \
+  -DKELVARIN_PARTAGEES=OFF >/dev/null
 cmake --build "$construction" -j2 --target kelvarin-cli genere_base plancher_chargement mesure_processus >/dev/null
 bin="$construction/bin"
 mkdir -p "$construction/bases"

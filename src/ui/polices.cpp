@@ -1,9 +1,14 @@
 #include "ui/polices.hpp"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cstdlib>
@@ -141,6 +146,55 @@ void donne_hauteur(QWidget& controle, int hauteur) {
     controle.setFont(police);
 }
 
+// Measured widths kept from one run to the next in the user's cache folder: each size measured
+// loads a font, the largest part of the start-up. The group names all that the widths depend
+// on (the face and style the toolkit resolved, the screen's resolution, the toolkit's version,
+// the reference text), so that a change of any of them measures again. The file is only a
+// cache: an entry that does not read as a width is measured again, and a file that cannot be
+// written costs only the next start-up's time.
+class cache_largeurs {
+  public:
+    cache_largeurs(const QFont& police, const QWidget& surface)
+        : reglages_(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                        QStringLiteral("/kelvarin/polices.ini"),
+                    QSettings::IniFormat) {
+        const QByteArray cle = police.key().toUtf8() + '|' +
+                               QFontInfo(police).family().toUtf8() + '|' +
+                               QByteArray::number(surface.logicalDpiY()) + '|' + qVersion() +
+                               '|' + texte_reference;
+        groupe_ = QString::fromLatin1(
+            QCryptographicHash::hash(cle, QCryptographicHash::Sha1).toHex());
+    }
+
+    /// The widths this cache holds for the weight; 0 where a size was never measured.
+    table_polices lit(bool grasse) {
+        table_polices largeurs{};
+        const QStringList textes = reglages_.value(nom(grasse)).toString().split(u',');
+        if (textes.size() != static_cast<qsizetype>(largeurs.size())) return largeurs;
+        for (std::size_t l = 0; l < largeurs.size(); ++l) {
+            bool lu = false;
+            const int w = textes[static_cast<qsizetype>(l)].toInt(&lu);
+            largeurs[l] = lu && w > 0 ? w : 0;
+        }
+        return largeurs;
+    }
+
+    void ecrit(bool grasse, const table_polices& largeurs) {
+        QStringList textes;
+        for (int w : largeurs)
+            textes << QString::number(w);
+        reglages_.setValue(nom(grasse), textes.join(u','));
+    }
+
+  private:
+    QString nom(bool grasse) const {
+        return groupe_ + (grasse ? QStringLiteral("/grasse") : QStringLiteral("/normale"));
+    }
+
+    QSettings reglages_;
+    QString groupe_;
+};
+
 } // namespace
 
 void ajuste_polices_enfants(QWidget& controle, const hauteurs_polices& hauteurs) {
@@ -165,11 +219,14 @@ void ajuste_polices(QWidget& fenetre) {
         // The face the buttons get from the toolkit, not whatever the window was given.
         const QFont police = QApplication::font(&surface);
         const QString texte = QString::fromUtf8(texte_reference);
-        std::array<table_polices, 2> mesurees{};
+        cache_largeurs cache(police, surface);
+        std::array<table_polices, 2> mesurees{cache.lit(false), cache.lit(true)};
+        std::array<bool, 2> nouvelles{};
         auto largeur = [&](bool grasse) {
             return [&, grasse](int l) {
                 int& w = mesurees[grasse][static_cast<std::size_t>(l)];
                 if (w == 0) {
+                    nouvelles[grasse] = true;
                     QFont f = police;
                     f.setBold(grasse);
                     f.setPixelSize(l);
@@ -195,6 +252,8 @@ void ajuste_polices(QWidget& fenetre) {
         prevoit(13, true);
         hauteurs.hauteur_defaut_normale = hauteurs.hauteurs_normales[13];
         hauteurs.hauteur_defaut_grasse = hauteurs.hauteurs_grasses[13];
+        for (bool grasse : {false, true})
+            if (nouvelles[grasse]) cache.ecrit(grasse, mesurees[grasse]);
     }
 
     // The controls go first so that they read their designed heights before the window's new

@@ -7,6 +7,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kelvarin;
@@ -271,6 +273,49 @@ class TestPolices : public QObject {
             QCOMPARE(h, toutes[static_cast<std::size_t>(k)]);
             QCOMPARE(plus_grande, std::min(h, ui::hauteur_max_police - 1));
         }
+    }
+
+    // The widths measured at start-up are kept in the user's cache folder and read back at the
+    // next one; an entry that does not read as widths is measured again.
+    void largeurs_gardees_en_cache() {
+        QTemporaryDir dossier;
+        const QByteArray avant = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", dossier.path().toUtf8());
+        const QString fichier = dossier.path() + QStringLiteral("/kelvarin/polices.ini");
+        QPushButton surface;
+        const QFont police = QApplication::font(&surface);
+        const int attendue =
+            ui::calcule_hauteurs(ui::mesure_largeurs(police, surface, false),
+                                 ui::mesure_largeurs(police, surface, true))
+                .hauteur_defaut_normale;
+        auto hauteur_au_demarrage = [] {
+            ui::TForm1 fenetre(demo());
+            fenetre.show();
+            return fenetre.font().pixelSize();
+        };
+        // Every entry of the file replaced by `texte`.
+        auto remplace_tout = [&](const QString& texte) {
+            QSettings cache(fichier, QSettings::IniFormat);
+            const QStringList cles = cache.allKeys();
+            QVERIFY(!cles.isEmpty());
+            for (const QString& cle : cles)
+                cache.setValue(cle, texte);
+        };
+        QCOMPARE(hauteur_au_demarrage(), attendue);
+        QVERIFY(QFile::exists(fichier));
+        QCOMPARE(hauteur_au_demarrage(), attendue);
+
+        // Read back: widths of 1 pixel at every size leave only the largest height.
+        remplace_tout(QStringList(ui::hauteur_max_police + 1, QStringLiteral("1")).join(u','));
+        QCOMPARE(hauteur_au_demarrage(), ui::hauteur_max_police);
+
+        for (const QString& illisible :
+             {QStringLiteral("x"), QStringLiteral(""), QStringLiteral("1,2,3"),
+              QStringList(ui::hauteur_max_police + 1, QStringLiteral("-5")).join(u',')}) {
+            remplace_tout(illisible);
+            QCOMPARE(hauteur_au_demarrage(), attendue);
+        }
+        qputenv("XDG_CACHE_HOME", avant);
     }
 
     void mesure_croit_avec_la_hauteur() {
