@@ -260,7 +260,10 @@ void TForm1::MenuItemComparerClick() {
 }
 
 void TForm1::MenuItemPhreeqcClick() {
-    const QString nom = demande_base_phreeqc(this, QString::fromStdString(doc_.nom_fichier_base));
+    // The base's folder, not the base itself: its name would stand in the field as if it were
+    // the database to convert.
+    const QString nom = demande_base_phreeqc(
+        this, QFileInfo(QString::fromStdString(doc_.nom_fichier_base)).absolutePath());
     if (!nom.isEmpty()) ouvre_phreeqc(nom.toStdString());
 }
 

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -66,6 +67,22 @@ class test_ouverture_phreeqc : public QObject {
         QVERIFY(article);
         QCOMPARE(article->text(), QStringLiteral("Ouvrir une base PHREEQC…"));
         QVERIFY(fenetre.menuBar()->actions().contains(article));
+
+        // The dialog opens in the base's folder, with no name in its field: the base's own
+        // name there would read as the database to convert.
+        test::utilisateur_simule utilisateur;
+        QString dossier_montre, nom_montre = QStringLiteral("?");
+        utilisateur.puis(QStringLiteral("OpenDialogPhreeqc"), [&](QWidget& w) {
+            auto& dialogue = static_cast<QFileDialog&>(w);
+            dossier_montre = dialogue.directory().absolutePath();
+            nom_montre = dialogue.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+            w.close();
+        });
+        article->trigger();
+        QVERIFY(utilisateur.termine());
+        QCOMPARE(dossier_montre,
+                 QFileInfo(QString::fromStdString(fenetre.doc().nom_fichier_base)).absolutePath());
+        QCOMPARE(nom_montre, QString());
     }
 
     void ouvre_la_base_convertie_jamais_enregistree() {
