@@ -60,16 +60,7 @@ std::string texte_formule_brute(const document& doc,
     for (const auto& terme : composition) {
         const reel n = terme.nombre;
         if (terme.numero_atome == numero_charge) {
-            if (n == -1)
-                charge = "[-]";
-            else if (n < 0)
-                charge = "[" + decimal(std::fabs(n)) + "-]";
-            else if (n == 1)
-                charge = "[+]";
-            else if (n > 0)
-                charge = "[" + decimal(n) + "+]";
-            else
-                charge.clear();
+            charge = groupe_charge_texte(n);
             continue;
         }
         atomes += symbole_de(doc, terme.numero_atome);

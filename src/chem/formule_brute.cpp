@@ -118,4 +118,10 @@ bool analyse_formule_brute(const document& doc, std::string_view texte,
     return true;
 }
 
+std::string groupe_charge_texte(reel charge) {
+    if (charge == 0) return {};
+    const reel grandeur = std::fabs(charge);
+    return "[" + (grandeur == 1 ? std::string() : decimal(grandeur)) + (charge > 0 ? "+]" : "-]");
+}
+
 } // namespace kelvarin

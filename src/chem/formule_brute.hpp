@@ -3,6 +3,7 @@
 
 #include "model/modif_1.hpp"
 
+#include <string>
 #include <string_view>
 
 namespace kelvarin {
@@ -15,5 +16,9 @@ namespace kelvarin {
 /// (a total count past the largest real).
 bool analyse_formule_brute(const document& doc, std::string_view texte,
                            array_composeurs_atomiques& composition);
+
+/// The charge group that ends a formula or an ion's identifier as the base writes it: "" for 0,
+/// "[+]", "[-]", "[2+]", "[0.5-]".
+std::string groupe_charge_texte(reel charge);
 
 } // namespace kelvarin

@@ -74,9 +74,9 @@ resume_avis(const std::vector<std::pair<std::string, message_utilisateur>>& avis
     if (avis.empty()) return std::nullopt;
     if (avis.size() == 1) return avis.front().second;
     constexpr std::size_t nommees = 5;
-    // The model tells an added "25" pair as an "Information"; anything else is a refusal.
+    // The model tells an added "25" pair as an information; anything else is a refusal.
     const bool tous_ajouts = std::all_of(avis.begin(), avis.end(), [](const auto& a) {
-        return a.second.titre == "Information";
+        return a.second.titre == titre_information;
     });
     std::string noms;
     for (std::size_t i = 0; i < avis.size() && i < nommees; ++i)

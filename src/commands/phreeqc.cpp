@@ -1,5 +1,6 @@
 #include "commands/phreeqc.hpp"
 
+#include "chem/formule_brute.hpp"
 #include "model/atomes.hpp"
 #include "model/blocs.hpp"
 #include "model/blocs_conversion.hpp"
@@ -204,12 +205,6 @@ std::optional<nom_espece> lit_nom_espece(std::string_view t) {
 std::string texte_charge_dat(int z) {
     if (z == 0) return "";
     return (z > 0 ? "+" : "-") + (std::abs(z) == 1 ? std::string() : std::to_string(std::abs(z)));
-}
-
-std::string texte_charge(int z) {
-    if (z == 0) return "";
-    const std::string n = (z == 1 || z == -1) ? "" : std::to_string(std::abs(z));
-    return "[" + n + (z > 0 ? "+" : "-") + "]";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -982,7 +977,7 @@ class convertisseur {
     std::string identifiant_voulu(const espece_convertie& s) const {
         if (s.table == table_gazeuse) return s.nom_dat;
         if (s.table == table_minerale) return s.nom_dat + "(s)";
-        if (s.nom.charge != 0) return s.nom.corps + texte_charge(s.nom.charge);
+        if (s.nom.charge != 0) return s.nom.corps + groupe_charge_texte(s.nom.charge);
         if (s.nom.corps == "H2O" || s.nom.corps.ends_with("(aq)")) return s.nom.corps;
         return s.nom.corps + "(aq)";
     }
@@ -1052,7 +1047,7 @@ class convertisseur {
             f += x;
             if (n != 1) f += decimal(n);
         }
-        return f + texte_charge(
+        return f + groupe_charge_texte(
                        s.table == table_minerale || s.table == table_gazeuse ? 0 : s.nom.charge);
     }
 

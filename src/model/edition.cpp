@@ -743,7 +743,7 @@ std::optional<message_utilisateur> modifie_log_k(document& doc, entier table, en
         }
         avis = message_utilisateur{"Le bloc de " + guillemets(id) +
                                        " n'avait pas de log K à 25 °C : la valeur y a été ajoutée.",
-                                   "Information",
+                                   titre_information,
                                    {}};
     }
     modifie_enregistrement(doc, table, position, [&](enregistrement& e) {

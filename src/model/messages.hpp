@@ -17,4 +17,8 @@ struct message_utilisateur {
 
 using liste_messages = std::vector<message_utilisateur>;
 
+/// The caption of a notice that tells what an edit did, as against a refusal: a caller tells
+/// "the pair was added" from "nothing was stored" by it.
+inline constexpr const char* titre_information = "Information";
+
 } // namespace kelvarin

@@ -101,15 +101,22 @@ hauteurs_polices calcule_hauteurs(const table_polices& largeurs_normales,
     return h;
 }
 
-table_polices mesure_largeurs(const QFont& police, const QWidget& surface, bool grasse) {
-    const QString texte = QString::fromUtf8(texte_reference);
+namespace {
+
+// The reference text's width at `hauteur` pixels (0: the face's own size).
+int largeur_reference(const QFont& police, const QWidget& surface, bool grasse, int hauteur) {
     QFont f = police;
     f.setBold(grasse);
+    if (hauteur > 0) f.setPixelSize(hauteur);
+    return QFontMetrics(f, &surface).horizontalAdvance(QString::fromUtf8(texte_reference));
+}
+
+} // namespace
+
+table_polices mesure_largeurs(const QFont& police, const QWidget& surface, bool grasse) {
     table_polices largeurs{};
-    for (int h = 0; h <= hauteur_max_police; ++h) {
-        if (h > 0) f.setPixelSize(h);
-        largeurs[h] = QFontMetrics(f, &surface).horizontalAdvance(texte);
-    }
+    for (int h = 0; h <= hauteur_max_police; ++h)
+        largeurs[h] = largeur_reference(police, surface, grasse, h);
     return largeurs;
 }
 
@@ -218,7 +225,6 @@ void ajuste_polices(QWidget& fenetre) {
         surface.hide();
         // The face the buttons get from the toolkit, not whatever the window was given.
         const QFont police = QApplication::font(&surface);
-        const QString texte = QString::fromUtf8(texte_reference);
         cache_largeurs cache(police, surface);
         std::array<table_polices, 2> mesurees{cache.lit(false), cache.lit(true)};
         std::array<bool, 2> nouvelles{};
@@ -227,11 +233,8 @@ void ajuste_polices(QWidget& fenetre) {
                 int& w = mesurees[grasse][static_cast<std::size_t>(l)];
                 if (w == 0) {
                     nouvelles[grasse] = true;
-                    QFont f = police;
-                    f.setBold(grasse);
-                    f.setPixelSize(l);
                     // A text is never 0 pixels wide, so 0 marks a size not measured yet.
-                    w = std::max(1, QFontMetrics(f, &surface).horizontalAdvance(texte));
+                    w = std::max(1, largeur_reference(police, surface, grasse, l));
                 }
                 return w;
             };
