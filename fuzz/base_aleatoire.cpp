@@ -34,8 +34,8 @@ constexpr std::array<espece_de_base, 7> bases = {{
 constexpr std::array<std::string_view, 12> noms = {"A",       "B",      "a",        "NaCl",
                                                    "NaCl(s)", "Na[+]",  "Cl[-]",    "CaCO3(s)",
                                                    "X[+]",    "CO2(g)", "NaCO3[-]", "CaCl[+]"};
-constexpr std::array<std::string_view, 7> formules = {"NaCl",     "CaCO3",   "CO2",  "A",
-                                                      "NaCO3[-]", "CaCl[+]", "Na[+]"};
+constexpr std::array<std::string_view, 7> formules_brutes = {"NaCl",     "CaCO3",   "CO2",  "A",
+                                                             "NaCO3[-]", "CaCl[+]", "Na[+]"};
 constexpr std::array<std::string_view, 4> synonymes = {"sel", "Sel de table", "é à", "A"};
 struct coefficient {
     std::string_view texte;
@@ -130,15 +130,15 @@ void bloc_forme(std::string& t, lecteur_octets& l, std::vector<referencable>& re
                  genre == aqueuse ? parmi(l, sous_types) : parmi(l, genres));
         if (charge_entiere != 0 || options & 64) item(t, "Charge", std::to_string(charge_entiere));
         if (charge_entiere != 0 && options & 8) item(t, "Conductivite", "44.5");
-        if (options & 4) item(t, "Formulebrute", parmi(l, formules));
+        if (options & 4) item(t, "Formulebrute", parmi(l, formules_brutes));
         if (options & 16) item(t, "Rayon", "4");
     } else if (genre == solide) {
-        if (options & 4) item(t, "Formulebrute", parmi(l, formules));
+        if (options & 4) item(t, "Formulebrute", parmi(l, formules_brutes));
         if (options & 8) item(t, "Massevolumique", "2.71");
     } else if (options & 4) {
         // The gases' own shape: a space in the tag and no closing line.
         ligne(t, "<Formule brute>");
-        ligne(t, parmi(l, formules));
+        ligne(t, parmi(l, formules_brutes));
     }
     ligne(t, "<Composition>");
     for (const auto& [c, terme] : termes) {

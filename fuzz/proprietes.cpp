@@ -35,7 +35,7 @@ bool memes_termes(const array_composeurs& a, const array_composeurs& b) {
     });
 }
 
-bool memes_atomes(const array_composeurs_atomiques& a, const array_composeurs_atomiques& b) {
+bool memes_composeurs(const array_composeurs_atomiques& a, const array_composeurs_atomiques& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
         return x.nombre == y.nombre && x.numero_atome == y.numero_atome;
     });
@@ -47,7 +47,7 @@ bool memes_valeurs(const element_base& a, const element_base& b) {
            a.representant == b.representant && a.masse_molaire == b.masse_molaire &&
            a.rayon == b.rayon && a.charge == b.charge && a.conductivite == b.conductivite &&
            a.sous_type == b.sous_type &&
-           memes_atomes(a.composition_atomique, b.composition_atomique);
+           memes_composeurs(a.composition_atomique, b.composition_atomique);
 }
 bool memes_valeurs(const element_gazeux& a, const element_gazeux& b) {
     return a.identifiant == b.identifiant && a.synonyme == b.synonyme && a.log_k == b.log_k &&

@@ -42,7 +42,7 @@ QString champs_differents(const difference& d) {
     return noms.join(QStringLiteral(", "));
 }
 
-QPushButton* bouton(QWidget* parent, const char* nom, const QString& legende) {
+QPushButton* bouton_hors_entree(QWidget* parent, const char* nom, const QString& legende) {
     auto* b = new QPushButton(legende, parent);
     b->setObjectName(QLatin1String(nom));
     // Enter belongs to the table (it opens the species), never to a button.
@@ -193,9 +193,11 @@ Tform_comparaison::Tform_comparaison(const document& ici, const document& ailleu
     pile->addWidget(separation, 1);
 
     auto* boutons = new QHBoxLayout;
-    importer_ = bouton(this, "BitBtn_importer", QStringLiteral("&Importer la sélection"));
-    prendre_ = bouton(this, "BitBtn_prendre", QStringLiteral("&Prendre la valeur de l'autre base"));
-    QPushButton* fermer = bouton(this, "BitBtn_fermer", QStringLiteral("Fermer"));
+    importer_ =
+        bouton_hors_entree(this, "BitBtn_importer", QStringLiteral("&Importer la sélection"));
+    prendre_ = bouton_hors_entree(this, "BitBtn_prendre",
+                                  QStringLiteral("&Prendre la valeur de l'autre base"));
+    QPushButton* fermer = bouton_hors_entree(this, "BitBtn_fermer", QStringLiteral("Fermer"));
     boutons->addWidget(importer_);
     boutons->addWidget(prendre_);
     boutons->addStretch(1);

@@ -24,7 +24,7 @@ namespace {
 
 constexpr int colonne_log_k = 2;
 
-const std::array<QString, 3>& titres() {
+const std::array<QString, 3>& titres_colonnes() {
     static const std::array<QString, 3> t = {QStringLiteral("Espèce formée"),
                                              QStringLiteral("Réaction de formation"),
                                              QStringLiteral("log K=")};
@@ -140,7 +140,7 @@ int modele_reactions::rowCount(const QModelIndex& parent) const {
 }
 
 int modele_reactions::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(titres().size());
+    return parent.isValid() ? 0 : static_cast<int>(titres_colonnes().size());
 }
 
 QVariant modele_reactions::data(const QModelIndex& index, int role) const {
@@ -160,9 +160,9 @@ QVariant modele_reactions::data(const QModelIndex& index, int role) const {
 
 QVariant modele_reactions::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-        section >= static_cast<int>(titres().size()))
+        section >= static_cast<int>(titres_colonnes().size()))
         return {};
-    return titres()[static_cast<std::size_t>(section)];
+    return titres_colonnes()[static_cast<std::size_t>(section)];
 }
 
 Qt::ItemFlags modele_reactions::flags(const QModelIndex& index) const {
@@ -191,7 +191,7 @@ std::array<int, 3> largeurs_colonnes(const QFontMetrics& mesure,
                                      const std::vector<ligne_reaction>& lignes) {
     std::array<int, 3> largeurs{};
     for (std::size_t c = 0; c < largeurs.size(); ++c)
-        largeurs[c] = mesure.horizontalAdvance(titres()[c]) + 20;
+        largeurs[c] = mesure.horizontalAdvance(titres_colonnes()[c]) + 20;
     for (const ligne_reaction& ligne : lignes)
         for (std::size_t c = 0; c < largeurs.size(); ++c)
             largeurs[c] =

@@ -28,7 +28,8 @@ QListWidget* liste(QWidget* parent, const char* nom) {
 }
 
 // The search dialogs are made anew for each press and give back an identifier or nothing.
-template <typename Recherche> std::string recherche(QWidget* proprietaire, const document& doc) {
+template <typename Recherche>
+std::string identifiant_cherche(QWidget* proprietaire, const document& doc) {
     Recherche dialogue(proprietaire, doc);
     centre_sur_ecran(dialogue);
     dialogue.exec();
@@ -180,11 +181,11 @@ void TForm6::SpeedButton6Click() {
 }
 
 void TForm6::SpeedButton4Click() {
-    signale(constructeur_.ajoute_recherche(recherche<TForm4>(this, doc_)));
+    signale(constructeur_.ajoute_recherche(identifiant_cherche<TForm4>(this, doc_)));
 }
 
 void TForm6::SpeedButton7Click() {
-    signale(constructeur_.ajoute_recherche(recherche<TForm9>(this, doc_)));
+    signale(constructeur_.ajoute_recherche(identifiant_cherche<TForm9>(this, doc_)));
 }
 
 void TForm6::SpeedButton3Click() {

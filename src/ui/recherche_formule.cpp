@@ -19,7 +19,7 @@ namespace kelvarin::ui {
 
 namespace {
 
-QStringList titres() {
+QStringList titres_formule() {
     return {QString::fromUtf8(rsidentifiant), QString::fromUtf8(rssynonyme),
             QString::fromUtf8(rsformulebrute2), QString::fromUtf8(rsmgmol)};
 }
@@ -98,7 +98,7 @@ TForm4::TForm4(QWidget* proprietaire, const document& doc) : QDialog(proprietair
 
     pile->addWidget(etiquette(this, "Label4",
                               QStringLiteral("Puis cliquez sur l'espéce choisie, ou fermez...")));
-    sgreactifs = grille_resultats(this, "sgreactifs", doc_, titres());
+    sgreactifs = grille_resultats(this, "sgreactifs", doc_, titres_formule());
     sgreactifs->setToolTip(
         QStringLiteral("Pour sélectionner un réactif, cliquez sur la ligne correspondante."));
     sur_relachement(*sgreactifs, [this](QPoint p) { sgreactifsMouseUp(p); });

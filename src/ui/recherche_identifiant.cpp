@@ -15,7 +15,7 @@ namespace kelvarin::ui {
 
 namespace {
 
-QStringList titres() {
+QStringList titres_identifiant() {
     return {QString::fromUtf8(rsidentifiant), QString::fromUtf8(rssynonyme),
             QString::fromUtf8(rsmgmol)};
 }
@@ -38,7 +38,7 @@ TForm9::TForm9(QWidget* proprietaire, const document& doc) : QDialog(proprietair
     pile->addWidget(chercher);
     pile->addWidget(etiquette(this, "Label3",
                               QStringLiteral("Puis cliquez sur l'espéce choisie, ou fermez...")));
-    sgreactifs = grille_resultats(this, "sgreactifs", doc_, titres());
+    sgreactifs = grille_resultats(this, "sgreactifs", doc_, titres_identifiant());
     sur_relachement(*sgreactifs, [this](QPoint p) { sgreactifsMouseUp(p); });
     // Enter picks the row reached with the arrow keys, as a click on it would.
     sur_entree(*sgreactifs, [this] {

@@ -17,6 +17,7 @@ void PrintTo(const constat& c, std::ostream* os) {
     *os << c.gravite << " " << c.code << " " << c.espece << " : " << c.message;
 }
 
+namespace test_verification {
 namespace {
 
 using test::entete;
@@ -511,9 +512,11 @@ TEST(verification, avertissements_seuls_ne_sont_pas_des_erreurs) {
 }
 
 } // namespace
+} // namespace test_verification
 } // namespace kelvarin
 
 namespace kelvarin {
+namespace test_verification {
 namespace {
 
 TEST(verification, chaque_code_a_son_libelle_francais) {
@@ -528,4 +531,5 @@ TEST(verification, chaque_code_a_son_libelle_francais) {
 }
 
 } // namespace
+} // namespace test_verification
 } // namespace kelvarin

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 namespace kelvarin {
+namespace test_equilibrage {
 namespace {
 
 using test::lignes;
@@ -325,9 +326,11 @@ TEST(texte_formule_brute, relue_redonne_la_composition) {
 }
 
 } // namespace
+} // namespace test_equilibrage
 } // namespace kelvarin
 
 namespace kelvarin {
+namespace test_equilibrage {
 namespace {
 
 TEST(textes_espece, composition_et_reaction_comme_le_dialogue_les_montre) {
@@ -359,4 +362,5 @@ TEST(textes_espece, composition_et_reaction_comme_le_dialogue_les_montre) {
 }
 
 } // namespace
+} // namespace test_equilibrage
 } // namespace kelvarin

@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace kelvarin {
+namespace test_equilibrage_base_demo {
 namespace {
 
 struct bilan {
@@ -78,4 +79,5 @@ TEST(equilibre_reaction, base_de_demonstration_redonne_les_reactions_stockees) {
 }
 
 } // namespace
+} // namespace test_equilibrage_base_demo
 } // namespace kelvarin

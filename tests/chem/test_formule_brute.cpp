@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace kelvarin {
+namespace test_formule_brute {
 namespace {
 
 using compo = array_composeurs_atomiques;
@@ -120,4 +121,5 @@ TEST(analyse_formule_brute, toute_suite_d_octets_courte_donne_un_verdict_propre)
 }
 
 } // namespace
+} // namespace test_formule_brute
 } // namespace kelvarin

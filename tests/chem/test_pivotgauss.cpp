@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace kelvarin {
+namespace test_pivotgauss {
 namespace {
 
 // The solver's outputs under short names.
@@ -318,4 +319,5 @@ TEST(pivot_gauss, textes_longs_coupes_a_255_octets_en_utf8_valide) {
 }
 
 } // namespace
+} // namespace test_pivotgauss
 } // namespace kelvarin

@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace kelvarin {
+namespace test_recherche_formule {
 namespace {
 
 using liste = std::vector<std::string>;
@@ -103,4 +104,5 @@ TEST(comparaisons, nombres_compares_exactement) {
 }
 
 } // namespace
+} // namespace test_recherche_formule
 } // namespace kelvarin

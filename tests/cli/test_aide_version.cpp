@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace kelvarin {
+namespace test_aide_version {
 namespace {
 
 using test::lance_cli;
@@ -127,4 +128,5 @@ TEST(aide, erreurs_d_analyse_en_francais) {
 }
 
 } // namespace
+} // namespace test_aide_version
 } // namespace kelvarin

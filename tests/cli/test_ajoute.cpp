@@ -18,6 +18,7 @@
 #include <fstream>
 
 namespace kelvarin {
+namespace test_ajoute {
 namespace {
 
 using execution = test::sortie_cli;
@@ -275,4 +276,5 @@ TEST_F(ajoute, bloc_avant_la_fin_de_la_base) {
 }
 
 } // namespace
+} // namespace test_ajoute
 } // namespace kelvarin

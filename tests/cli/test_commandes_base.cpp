@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 
 namespace kelvarin {
+namespace test_commandes_base {
 namespace {
 
 using execution = test::sortie_cli;
@@ -388,4 +389,5 @@ TEST_F(commandes_base, trie_sans_sortie_est_une_erreur_d_usage) {
 }
 
 } // namespace
+} // namespace test_commandes_base
 } // namespace kelvarin

@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace kelvarin {
+namespace test_commandes_chimie {
 namespace {
 
 // Runs kelvarin-cli with `arguments`; "BASE" stands for the demo base.
@@ -114,4 +115,5 @@ TEST(kelvarin_cli, commandes_chimie_en_json) {
 }
 
 } // namespace
+} // namespace test_commandes_chimie
 } // namespace kelvarin

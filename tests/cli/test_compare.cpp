@@ -14,6 +14,7 @@
 #include <fstream>
 
 namespace kelvarin {
+namespace test_compare {
 namespace {
 
 using test::lance_cli;
@@ -176,4 +177,5 @@ TEST_F(compare_cli, importe_refuse_sans_rien_ecrire) {
 }
 
 } // namespace
+} // namespace test_compare
 } // namespace kelvarin

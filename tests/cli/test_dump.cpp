@@ -10,6 +10,7 @@
 #include <fstream>
 
 namespace kelvarin {
+namespace test_dump {
 namespace {
 
 using nlohmann::json;
@@ -84,4 +85,5 @@ TEST(cli_dump, especes_non_calculees_nommees) {
 }
 
 } // namespace
+} // namespace test_dump
 } // namespace kelvarin

@@ -13,6 +13,7 @@
 #include <map>
 
 namespace kelvarin {
+namespace test_modifie {
 namespace {
 
 using execution = test::sortie_cli;
@@ -166,4 +167,5 @@ TEST_F(modifie, renommer_ecrit_une_base_relisible) {
 }
 
 } // namespace
+} // namespace test_modifie
 } // namespace kelvarin

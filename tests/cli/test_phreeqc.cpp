@@ -16,6 +16,7 @@
 #include <fstream>
 
 namespace kelvarin {
+namespace test_phreeqc {
 namespace {
 
 using nlohmann::json;
@@ -90,4 +91,5 @@ TEST(cli_phreeqc, refus_sans_rien_ecrire) {
 }
 
 } // namespace
+} // namespace test_phreeqc
 } // namespace kelvarin

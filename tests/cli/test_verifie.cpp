@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 namespace kelvarin {
+namespace test_verifie {
 namespace {
 
 using nlohmann::json;
@@ -152,4 +153,5 @@ TEST(cli_verifie_bases, base_illisible_code_1_et_message) {
 }
 
 } // namespace
+} // namespace test_verifie
 } // namespace kelvarin

@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace kelvarin {
+namespace test_ajout {
 namespace {
 
 using test::entete;
@@ -661,4 +662,5 @@ TEST(bloc_ajout, mots_et_codes_des_sous_types) {
 }
 
 } // namespace
+} // namespace test_ajout
 } // namespace kelvarin

@@ -18,6 +18,7 @@
 #include <functional>
 
 namespace kelvarin {
+namespace test_aller_retour {
 namespace {
 
 template <typename Table> std::vector<std::string> identifiants(const Table& t) {
@@ -161,4 +162,5 @@ TEST(aller_retour, aucune_espece_neutre_n_a_de_charge) {
 }
 
 } // namespace
+} // namespace test_aller_retour
 } // namespace kelvarin

@@ -16,6 +16,7 @@
 #include <functional>
 
 namespace kelvarin {
+namespace test_commande_modification {
 namespace {
 
 using liste = std::vector<std::string>;
@@ -459,9 +460,11 @@ TEST(RenommageBaseDemo, aller_retour_par_l_ecriture) {
 }
 
 } // namespace
+} // namespace test_commande_modification
 } // namespace kelvarin
 
 namespace kelvarin {
+namespace test_commande_modification {
 namespace {
 
 // Viewing is not editing: "OK" on every species of the demo base, changing nothing, leaves
@@ -513,4 +516,5 @@ TEST(VoirModifierTextesHostiles, refuses_a_la_validation) {
 }
 
 } // namespace
+} // namespace test_commande_modification
 } // namespace kelvarin

@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace kelvarin {
+namespace test_comparaison {
 namespace {
 
 using test::base_comparee;
@@ -397,4 +398,5 @@ TEST(champ_de_cle, chaque_champ_retrouve_par_sa_cle) {
 }
 
 } // namespace
+} // namespace test_comparaison
 } // namespace kelvarin

@@ -8,6 +8,7 @@
 #include <fstream>
 
 namespace kelvarin {
+namespace test_demarrage {
 namespace {
 
 struct essai_demarrage {
@@ -203,4 +204,5 @@ TEST(demarre, dialogue_et_nom_sans_suffixe) {
 }
 
 } // namespace
+} // namespace test_demarrage
 } // namespace kelvarin

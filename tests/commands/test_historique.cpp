@@ -22,6 +22,7 @@
 #include <tuple>
 
 namespace kelvarin {
+namespace test_historique {
 namespace {
 
 using test::aout_2023;
@@ -389,4 +390,5 @@ TEST_F(fermeture, reponses_a_la_question) {
 }
 
 } // namespace
+} // namespace test_historique
 } // namespace kelvarin

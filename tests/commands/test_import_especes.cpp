@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace kelvarin {
+namespace test_import_especes {
 namespace {
 
 using test::base_comparee;
@@ -347,4 +348,5 @@ TEST(import_especes, especes_de_minteq_dans_la_base_de_demonstration) {
 }
 
 } // namespace
+} // namespace test_import_especes
 } // namespace kelvarin

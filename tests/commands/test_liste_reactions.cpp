@@ -17,6 +17,7 @@ void PrintTo(const ligne_reaction& l, std::ostream* os) {
         << l.position << ")";
 }
 
+namespace test_liste_reactions {
 namespace {
 
 using termes = std::vector<std::pair<const char*, const char*>>; // coefficient, identifier
@@ -289,9 +290,11 @@ TEST(ecrit_log_k, bloc_sans_paire_25) {
 }
 
 } // namespace
+} // namespace test_liste_reactions
 } // namespace kelvarin
 
 namespace kelvarin {
+namespace test_liste_reactions {
 namespace {
 
 // Validating changed cells must either write them all or none: one unreadable cell among
@@ -345,4 +348,5 @@ TEST(ecrit_log_k, un_seul_avis_pour_beaucoup_de_blocs_sans_25) {
 }
 
 } // namespace
+} // namespace test_liste_reactions
 } // namespace kelvarin

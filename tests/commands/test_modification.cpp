@@ -32,6 +32,7 @@ void PrintTo(const fiche_espece& f, std::ostream* os) {
     champ("log_k", f.log_k);
 }
 
+namespace test_modification {
 namespace {
 
 using liste = std::vector<std::string>;
@@ -386,4 +387,5 @@ TEST_F(Modification, clic_sur_la_reaction) {
 }
 
 } // namespace
+} // namespace test_modification
 } // namespace kelvarin

@@ -22,6 +22,7 @@
 #include <map>
 
 namespace kelvarin {
+namespace test_phreeqc {
 namespace {
 
 // The smallest database the cases build on: water, the proton, O2 through the electron, and a
@@ -524,4 +525,5 @@ INSTANTIATE_TEST_SUITE_P(phreeqc, base_reelle,
                          });
 
 } // namespace
+} // namespace test_phreeqc
 } // namespace kelvarin

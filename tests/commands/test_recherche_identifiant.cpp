@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace kelvarin {
+namespace test_recherche_identifiant {
 namespace {
 
 document doc_de_noms() {
@@ -103,4 +104,5 @@ TEST(decrit_espece, colonnes_selon_la_table) {
 }
 
 } // namespace
+} // namespace test_recherche_identifiant
 } // namespace kelvarin

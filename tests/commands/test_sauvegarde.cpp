@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 namespace kelvarin {
+namespace test_sauvegarde {
 namespace {
 
 namespace fs = std::filesystem;
@@ -418,4 +419,5 @@ TEST_F(sauvegarde, cible_irremplacable_refusee_sans_question) {
 }
 
 } // namespace
+} // namespace test_sauvegarde
 } // namespace kelvarin

@@ -13,6 +13,7 @@
 #include <utility>
 
 namespace kelvarin {
+namespace test_suppression {
 namespace {
 
 using test::entete;
@@ -300,4 +301,5 @@ TEST(commande_suppression, questions_curseur_et_annulations) {
 }
 
 } // namespace
+} // namespace test_suppression
 } // namespace kelvarin

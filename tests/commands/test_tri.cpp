@@ -10,6 +10,7 @@
 #include <random>
 
 namespace kelvarin {
+namespace test_tri {
 namespace {
 
 using test::aout_2023;
@@ -252,4 +253,5 @@ TEST(trie_base, entrees_sans_bloc_signalees_apres_le_tri) {
 }
 
 } // namespace
+} // namespace test_tri
 } // namespace kelvarin

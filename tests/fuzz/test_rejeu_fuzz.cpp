@@ -13,6 +13,7 @@
 #include <string>
 
 namespace kelvarin {
+namespace test_rejeu_fuzz {
 namespace {
 
 using propriete = std::function<fuzz::constat(std::string_view)>;
@@ -54,4 +55,5 @@ TEST(rejeu_fuzz, entrees_qui_ont_echoue_une_fois) {
 }
 
 } // namespace
+} // namespace test_rejeu_fuzz
 } // namespace kelvarin

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace kelvarin {
+namespace test_composition {
 namespace {
 
 using compo = array_composeurs_atomiques;
@@ -57,4 +58,5 @@ TEST(ordonne_composition, charge_d_abord_puis_numeros_croissants_arrondis) {
 }
 
 } // namespace
+} // namespace test_composition
 } // namespace kelvarin

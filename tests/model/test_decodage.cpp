@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 namespace kelvarin {
+namespace test_decodage {
 namespace {
 
 using namespace std::string_literals;
@@ -201,4 +202,5 @@ TEST(lit_fichier, refuse_d_emblee_ce_qui_n_est_pas_une_base) {
 }
 
 } // namespace
+} // namespace test_decodage
 } // namespace kelvarin

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace kelvarin {
+namespace test_ecriture_base {
 namespace {
 
 using test::aout_2023;
@@ -175,4 +176,5 @@ TEST(ecrit_lignes, dossier_absent_echoue_avec_une_raison) {
 }
 
 } // namespace
+} // namespace test_ecriture_base
 } // namespace kelvarin

@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 namespace kelvarin {
+namespace test_ecriture_fichier {
 namespace {
 
 namespace fs = std::filesystem;
@@ -337,4 +338,5 @@ TEST(ecrit_fichier, nouveau_fichier_suit_le_umask) {
 }
 
 } // namespace
+} // namespace test_ecriture_fichier
 } // namespace kelvarin

@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace kelvarin {
+namespace test_edition {
 namespace {
 
 using test::lignes;
@@ -460,9 +461,11 @@ TEST(journal_edition, defaire_puis_refaire) {
 }
 
 } // namespace
+} // namespace test_edition
 } // namespace kelvarin
 
 namespace kelvarin {
+namespace test_edition {
 namespace {
 
 // An identifier held by two tables is listed twice; deleting both species removes both
@@ -484,4 +487,5 @@ TEST(supprime_especes_document, homonymes_de_deux_tables) {
 }
 
 } // namespace
+} // namespace test_edition
 } // namespace kelvarin

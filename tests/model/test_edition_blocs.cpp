@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace kelvarin {
+namespace test_edition_blocs {
 namespace {
 
 using test::base_comparee;
@@ -97,4 +98,5 @@ TEST(remplace_bloc, especes_formees_derivees_a_nouveau) {
 }
 
 } // namespace
+} // namespace test_edition_blocs
 } // namespace kelvarin

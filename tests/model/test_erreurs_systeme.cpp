@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 namespace kelvarin {
+namespace test_erreurs_systeme {
 namespace {
 
 TEST(raison_systeme, erreurs_courantes_en_francais) {
@@ -62,4 +63,5 @@ TEST(lit_fichier, dit_pourquoi_un_fichier_ne_se_lit_pas) {
 }
 
 } // namespace
+} // namespace test_erreurs_systeme
 } // namespace kelvarin

@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace kelvarin {
+namespace test_generateur {
 namespace {
 
 template <typename Table> bool tous_calcules(const Table& table) {
@@ -96,4 +97,5 @@ TEST(genere_base, chaine_de_references_vers_l_arriere_calculee) {
 }
 
 } // namespace
+} // namespace test_generateur
 } // namespace kelvarin

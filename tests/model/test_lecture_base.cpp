@@ -19,6 +19,7 @@
 #include <random>
 
 namespace kelvarin {
+namespace test_lecture_base {
 namespace {
 
 using test::document_depuis;
@@ -717,4 +718,5 @@ TEST(lit_blocs, a_deux_fils_comme_seul) {
 }
 
 } // namespace
+} // namespace test_lecture_base
 } // namespace kelvarin

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace kelvarin {
+namespace test_modif_1 {
 namespace {
 
 using test::document_depuis;
@@ -100,4 +101,5 @@ TEST(liste_identifiants, base_aqueux_mineral_organique_sans_gaz) {
 }
 
 } // namespace
+} // namespace test_modif_1
 } // namespace kelvarin

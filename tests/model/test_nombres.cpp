@@ -15,6 +15,7 @@
 #include <random>
 
 namespace kelvarin {
+namespace test_nombres {
 namespace {
 
 TEST(decimal, ecrit_quinze_chiffres_sans_zeros_inutiles) {
@@ -218,4 +219,5 @@ TEST(conversions, ignorent_la_locale_francaise) {
 }
 
 } // namespace
+} // namespace test_nombres
 } // namespace kelvarin

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
-namespace fs = std::filesystem;
-using namespace kelvarin;
-
+namespace kelvarin::test_repertoire_donnees {
 namespace {
+
+namespace fs = std::filesystem;
 
 struct dossier_temporaire {
     fs::path chemin = fs::temp_directory_path() /
@@ -25,8 +25,6 @@ struct dossier_temporaire {
         std::ofstream(chemin / relatif) << "1\nH\nHydrogène\n";
     }
 };
-
-} // namespace
 
 TEST(repertoire_donnees, arbre_de_construction_garde_ses_fichiers_a_cote_du_programme) {
     dossier_temporaire d;
@@ -46,3 +44,6 @@ TEST(repertoire_donnees, sans_fichier_des_atomes_le_message_nomme_le_dossier_du_
     dossier_temporaire d;
     EXPECT_EQ(repertoire_donnees(d.chemin / "bin"), (d.chemin / "bin").string() + "/");
 }
+
+} // namespace
+} // namespace kelvarin::test_repertoire_donnees

@@ -1,6 +1,7 @@
 // The user guide: F1 in the main window opens it in a window of the program, its pictures load
 // from the resources and its links move inside it.
 
+#include "suites.hpp"
 #include "utilisateur_simule.hpp"
 
 #include "ui/aide.hpp"
@@ -16,7 +17,7 @@
 #include <QTextFragment>
 #include <QtTest>
 
-using namespace kelvarin;
+namespace kelvarin::test_aide {
 
 namespace {
 
@@ -99,5 +100,8 @@ class TestAide : public QObject {
     }
 };
 
-QTEST_MAIN(TestAide)
+KELVARIN_SUITE_QT(TestAide)
+
+} // namespace kelvarin::test_aide
+
 #include "test_aide.moc"

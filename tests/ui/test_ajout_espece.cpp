@@ -1,6 +1,7 @@
 // "Ajouter une espèce" from the main window, every dialog answered as a user would.
 
 #include "model/coherence.hpp"
+#include "suites.hpp"
 #include "ui/fenetre_principale.hpp"
 #include "utilisateur_simule.hpp"
 
@@ -12,7 +13,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-using namespace kelvarin;
+namespace kelvarin::test_ajout_espece {
 
 namespace {
 
@@ -133,5 +134,8 @@ class test_ajout_espece : public QObject {
     }
 };
 
-QTEST_MAIN(test_ajout_espece)
+KELVARIN_SUITE_QT(test_ajout_espece)
+
+} // namespace kelvarin::test_ajout_espece
+
 #include "test_ajout_espece.moc"

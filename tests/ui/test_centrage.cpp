@@ -1,3 +1,4 @@
+#include "suites.hpp"
 #include "ui/centrage.hpp"
 #include "ui/choix_element.hpp"
 #include "ui/liste_suppression.hpp"
@@ -10,7 +11,7 @@
 
 #include <memory>
 
-using namespace kelvarin;
+namespace kelvarin::test_centrage {
 
 class test_centrage : public QObject {
     Q_OBJECT
@@ -75,5 +76,8 @@ class test_centrage : public QObject {
     }
 };
 
-QTEST_MAIN(test_centrage)
+KELVARIN_SUITE_QT(test_centrage)
+
+} // namespace kelvarin::test_centrage
+
 #include "test_centrage.moc"

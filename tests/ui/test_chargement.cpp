@@ -1,6 +1,7 @@
 // The busy cursor and the "Chargement de …" window around the start-up load: shown while a
 // base loads, gone before any message, dialog or the main window.
 #include "commun/fixtures.hpp"
+#include "suites.hpp"
 #include "ui/chargement.hpp"
 
 #include <QLabel>
@@ -8,7 +9,7 @@
 
 #include <deque>
 
-using namespace kelvarin;
+namespace kelvarin::test_chargement {
 
 namespace {
 
@@ -99,5 +100,8 @@ class test_chargement : public QObject {
     }
 };
 
-QTEST_MAIN(test_chargement)
+KELVARIN_SUITE_QT(test_chargement)
+
+} // namespace kelvarin::test_chargement
+
 #include "test_chargement.moc"

@@ -1,3 +1,4 @@
+#include "suites.hpp"
 #include "ui/choix_element.hpp"
 #include "ui/fenetre_principale.hpp"
 #include "ui/liste_suppression.hpp"
@@ -10,8 +11,9 @@
 #include <QTableView>
 #include <QtTest>
 
-using namespace kelvarin;
+namespace kelvarin::test_choix_element {
 using test::clique;
+using test::ferme_avec;
 
 namespace {
 
@@ -29,10 +31,6 @@ std::function<void(QWidget&)> cherche_et_prend(QString texte, int ligne) {
         QTest::mouseClick(grille->viewport(), Qt::LeftButton, {},
                           grille->visualRect(grille->model()->index(ligne, 0)).center());
     };
-}
-
-std::function<void(QWidget&)> ferme_avec(const char* bouton) {
-    return [bouton](QWidget& fenetre) { clique(fenetre, bouton); };
 }
 
 } // namespace
@@ -286,5 +284,8 @@ class test_choix_element : public QObject {
     }
 };
 
-QTEST_MAIN(test_choix_element)
+KELVARIN_SUITE_QT(test_choix_element)
+
+} // namespace kelvarin::test_choix_element
+
 #include "test_choix_element.moc"

@@ -1,3 +1,4 @@
+#include "suites.hpp"
 #include "utilisateur_simule.hpp"
 
 #include "commands/import_especes.hpp"
@@ -18,10 +19,8 @@
 #include <QTableWidget>
 #include <QtTest>
 
-using namespace kelvarin;
+namespace kelvarin::test_comparaison {
 using test::clique;
-
-namespace {
 
 // This base lacks Trona(s); the other one has another log K for HCO3[-].
 struct deux_bases {
@@ -53,8 +52,6 @@ int rang_detail(QTableWidget& detail, champ_espece champ) {
         if (detail.item(r, 0)->text() == libelle(champ)) return r;
     return -1;
 }
-
-} // namespace
 
 class test_comparaison : public QObject {
     Q_OBJECT
@@ -169,5 +166,8 @@ class test_comparaison : public QObject {
     }
 };
 
-QTEST_MAIN(test_comparaison)
+KELVARIN_SUITE_QT(test_comparaison)
+
+} // namespace kelvarin::test_comparaison
+
 #include "test_comparaison.moc"

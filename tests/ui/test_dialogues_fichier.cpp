@@ -1,7 +1,8 @@
 // The file dialogs and the standard boxes as the user meets them: French captions and buttons,
 // and a base saved without suffix that the open dialog still lists.
-#include "commun/fixtures.hpp"
 #include "commands/sauvegarde.hpp"
+#include "commun/fixtures.hpp"
+#include "suites.hpp"
 #include "ui/boites.hpp"
 #include "ui/dialogues_fichier.hpp"
 #include "ui/interlocuteur_qt.hpp"
@@ -17,7 +18,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using namespace kelvarin;
+namespace kelvarin::test_dialogues_fichier {
 
 namespace {
 
@@ -209,5 +210,8 @@ class test_dialogues_fichier : public QObject {
     }
 };
 
-QTEST_MAIN(test_dialogues_fichier)
+KELVARIN_SUITE_QT(test_dialogues_fichier)
+
+} // namespace kelvarin::test_dialogues_fichier
+
 #include "test_dialogues_fichier.moc"

@@ -1,3 +1,4 @@
+#include "suites.hpp"
 #include "utilisateur_simule.hpp"
 
 #include "commun/fixtures.hpp"
@@ -19,7 +20,7 @@
 #include <QUndoStack>
 #include <QtTest>
 
-using namespace kelvarin;
+namespace kelvarin::test_fenetre_principale {
 
 class TestFenetrePrincipale : public QObject {
     Q_OBJECT
@@ -365,5 +366,8 @@ class TestFenetrePrincipale : public QObject {
     }
 };
 
-QTEST_MAIN(TestFenetrePrincipale)
+KELVARIN_SUITE_QT(TestFenetrePrincipale)
+
+} // namespace kelvarin::test_fenetre_principale
+
 #include "test_fenetre_principale.moc"

@@ -2,6 +2,7 @@
 #include "commands/recherche_identifiant.hpp"
 #include "commun/fixtures.hpp"
 #include "model/lecture_base.hpp"
+#include "suites.hpp"
 #include "ui/recherche_formule.hpp"
 #include "ui/recherche_identifiant.hpp"
 #include "utilisateur_simule.hpp"
@@ -15,7 +16,7 @@
 
 #include <memory>
 
-using namespace kelvarin;
+namespace kelvarin::test_grilles_resultats {
 
 namespace {
 
@@ -174,5 +175,8 @@ class test_grilles_resultats : public QObject {
     }
 };
 
-QTEST_MAIN(test_grilles_resultats)
+KELVARIN_SUITE_QT(test_grilles_resultats)
+
+} // namespace kelvarin::test_grilles_resultats
+
 #include "test_grilles_resultats.moc"

@@ -1,5 +1,6 @@
 #include "commands/liste_reactions.hpp"
 #include "model/coherence.hpp"
+#include "suites.hpp"
 #include "ui/fenetre_principale.hpp"
 #include "ui/interlocuteur_qt.hpp"
 #include "ui/liste_reactions.hpp"
@@ -16,7 +17,7 @@
 #include <QTableView>
 #include <QtTest>
 
-using namespace kelvarin;
+namespace kelvarin::test_liste_reactions {
 using test::clique;
 
 namespace {
@@ -329,5 +330,8 @@ class test_liste_reactions : public QObject {
     }
 };
 
-QTEST_MAIN(test_liste_reactions)
+KELVARIN_SUITE_QT(test_liste_reactions)
+
+} // namespace kelvarin::test_liste_reactions
+
 #include "test_liste_reactions.moc"

@@ -1,3 +1,4 @@
+#include "suites.hpp"
 #include "utilisateur_simule.hpp"
 
 #include "commands/modification.hpp"
@@ -16,8 +17,9 @@
 #include <QTableView>
 #include <QtTest>
 
-using namespace kelvarin;
+namespace kelvarin::test_modif_element {
 using test::clique;
+using test::ferme_avec;
 
 namespace {
 
@@ -43,10 +45,6 @@ void selectionne(QWidget& f, const char* liste, const QString& entree) {
 void clique_reaction(QWidget& f) {
     auto* champ = f.findChild<QLineEdit*>("Edit_reactionformation");
     QTest::mouseClick(champ, Qt::LeftButton);
-}
-
-std::function<void(QWidget&)> ferme_avec(const char* bouton) {
-    return [bouton](QWidget& fenetre) { clique(fenetre, bouton); };
 }
 
 QStringList boites(const test::utilisateur_simule& u) {
@@ -505,5 +503,8 @@ class test_modif_element : public QObject {
     }
 };
 
-QTEST_MAIN(test_modif_element)
+KELVARIN_SUITE_QT(test_modif_element)
+
+} // namespace kelvarin::test_modif_element
+
 #include "test_modif_element.moc"

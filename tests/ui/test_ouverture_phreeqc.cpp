@@ -1,6 +1,7 @@
 // "Ouvrir une base PHREEQC…" and a .dat as the other base of the comparison: the report shown,
 // the converted base opened as one never saved, the question about the current base's changes.
 
+#include "suites.hpp"
 #include "utilisateur_simule.hpp"
 
 #include "commun/fixtures.hpp"
@@ -15,7 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using namespace kelvarin;
+namespace kelvarin::test_ouverture_phreeqc {
 
 namespace {
 
@@ -41,12 +42,6 @@ EXCHANGE_SPECIES
 X- = X-
 )";
 
-document demo() {
-    document doc;
-    charge_document(doc, test::chemin_donnees("atomes.ato"), test::chemin_donnees("base.equ"));
-    return doc;
-}
-
 QString ecrit_dat(const QTemporaryDir& dossier, const QString& nom) {
     const QString chemin = dossier.filePath(nom);
     QFile f(chemin);
@@ -62,7 +57,7 @@ class test_ouverture_phreeqc : public QObject {
 
   private slots:
     void l_article_du_menu() {
-        ui::TForm1 fenetre(demo());
+        ui::TForm1 fenetre(test::document_demo());
         auto* article = fenetre.findChild<QAction*>(QStringLiteral("MenuItemPhreeqc"));
         QVERIFY(article);
         QCOMPARE(article->text(), QStringLiteral("Ouvrir une base PHREEQC…"));
@@ -88,7 +83,7 @@ class test_ouverture_phreeqc : public QObject {
     void ouvre_la_base_convertie_jamais_enregistree() {
         QTemporaryDir dossier;
         const QString dat = ecrit_dat(dossier, QStringLiteral("essai.dat"));
-        ui::TForm1 fenetre(demo());
+        ui::TForm1 fenetre(test::document_demo());
         fenetre.show();
         test::utilisateur_simule utilisateur;
         fenetre.ouvre_phreeqc(dat.toStdString());
@@ -119,7 +114,7 @@ class test_ouverture_phreeqc : public QObject {
     void les_modifications_en_cours_sont_demandees_d_abord() {
         QTemporaryDir dossier;
         const QString dat = ecrit_dat(dossier, QStringLiteral("essai.dat"));
-        ui::TForm1 fenetre(demo());
+        ui::TForm1 fenetre(test::document_demo());
         fenetre.show();
         QCOMPARE(supprime_especes_document(fenetre.doc(), {"CO2(g)"}), 1u);
         test::utilisateur_simule utilisateur;
@@ -134,7 +129,7 @@ class test_ouverture_phreeqc : public QObject {
     }
 
     void un_fichier_illisible_laisse_la_base() {
-        ui::TForm1 fenetre(demo());
+        ui::TForm1 fenetre(test::document_demo());
         fenetre.show();
         test::utilisateur_simule utilisateur;
         fenetre.ouvre_phreeqc("/nulle/part/absent.dat");
@@ -147,7 +142,7 @@ class test_ouverture_phreeqc : public QObject {
     void la_comparaison_accepte_un_dat() {
         QTemporaryDir dossier;
         const QString dat = ecrit_dat(dossier, QStringLiteral("autre.dat"));
-        ui::TForm1 fenetre(demo());
+        ui::TForm1 fenetre(test::document_demo());
         fenetre.show();
         test::utilisateur_simule utilisateur;
         QString titre;
@@ -163,5 +158,8 @@ class test_ouverture_phreeqc : public QObject {
     }
 };
 
-QTEST_MAIN(test_ouverture_phreeqc)
+KELVARIN_SUITE_QT(test_ouverture_phreeqc)
+
+} // namespace kelvarin::test_ouverture_phreeqc
+
 #include "test_ouverture_phreeqc.moc"

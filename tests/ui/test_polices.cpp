@@ -1,4 +1,5 @@
 #include "commun/fixtures.hpp"
+#include "suites.hpp"
 #include "ui/fenetre_principale.hpp"
 #include "ui/polices.hpp"
 
@@ -11,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using namespace kelvarin;
+namespace kelvarin::test_polices {
 using ui::table_polices;
 
 namespace {
@@ -53,12 +54,6 @@ void donne_police(QWidget* w, int pixels, bool grasse) {
     if (pixels > 0) f.setPixelSize(pixels);
     f.setBold(grasse);
     w->setFont(f);
-}
-
-document demo() {
-    document doc;
-    charge_document(doc, test::chemin_donnees("atomes.ato"), test::chemin_donnees("base.equ"));
-    return doc;
 }
 
 } // namespace
@@ -223,7 +218,7 @@ class TestPolices : public QObject {
     }
 
     void fenetre_principale_normalisee() {
-        ui::TForm1 fenetre(demo());
+        ui::TForm1 fenetre(test::document_demo());
         QPushButton surface;
         const QFont police = QApplication::font(&surface);
         const ui::hauteurs_polices attendues =
@@ -289,7 +284,7 @@ class TestPolices : public QObject {
                                  ui::mesure_largeurs(police, surface, true))
                 .hauteur_defaut_normale;
         auto hauteur_au_demarrage = [] {
-            ui::TForm1 fenetre(demo());
+            ui::TForm1 fenetre(test::document_demo());
             fenetre.show();
             return fenetre.font().pixelSize();
         };
@@ -330,5 +325,8 @@ class TestPolices : public QObject {
     }
 };
 
-QTEST_MAIN(TestPolices)
+KELVARIN_SUITE_QT(TestPolices)
+
+} // namespace kelvarin::test_polices
+
 #include "test_polices.moc"

@@ -1,3 +1,4 @@
+#include "suites.hpp"
 #include "ui/recherche_formule.hpp"
 #include "utilisateur_simule.hpp"
 
@@ -9,7 +10,7 @@
 #include <QTableView>
 #include <QtTest>
 
-using namespace kelvarin;
+namespace kelvarin::test_recherche_formule {
 using kelvarin::test::boite_vue;
 
 namespace {
@@ -22,7 +23,7 @@ QPoint centre_cellule(const QTableView& grille, int ligne, int colonne) {
     return grille.visualRect(grille.model()->index(ligne, colonne)).center();
 }
 
-const QString titres = "Identifiant|Synonyme|Formule brute|M (g/mol)";
+const QString titres_recherche_formule = "Identifiant|Synonyme|Formule brute|M (g/mol)";
 
 } // namespace
 
@@ -51,7 +52,7 @@ class test_recherche_formule : public QObject {
         QCOMPARE(f.findChild<QRadioButton*>("RadioGroup1_2")->text(),
                  QString("Mêmes atomes, en nombre supérieurs ou égaux"));
         const auto* grille = f.findChild<QTableView*>("sgreactifs");
-        QCOMPARE(test::textes_grille(*grille), QStringList({titres, "|||"}));
+        QCOMPARE(test::textes_grille(*grille), QStringList({titres_recherche_formule, "|||"}));
         QVERIFY(f.identifiant_choisi().isEmpty());
         QCOMPARE(f.findChild<QPushButton*>("BitBtn2")->text(), QString("&Fermer"));
     }
@@ -133,29 +134,37 @@ class test_recherche_formule : public QObject {
             QStringList grille_attendue;
             const char* message; // nullptr: no message box
         } cas[] = {
-            {"", 0, {titres, "|||"}, nullptr},
+            {"", 0, {titres_recherche_formule, "|||"}, nullptr},
             {"Cu(NH3)4",
              0,
-             {titres, "|||"},
+             {titres_recherche_formule, "|||"},
              "La syntaxe de votre formule brute n'est pas correcte."},
             {"HCO3[-]",
              0,
-             {titres, "HCO3[-]|Hydrogénocarbonate|HCO3[-]|61.017", "Acetate[-]|éthanoïque||61.017"},
+             {titres_recherche_formule, "HCO3[-]|Hydrogénocarbonate|HCO3[-]|61.017",
+              "Acetate[-]|éthanoïque||61.017"},
              nullptr},
             // A rejected formula leaves the rows; a search that finds nothing removes them.
             {"AGSO4",
              0,
-             {titres, "HCO3[-]|Hydrogénocarbonate|HCO3[-]|61.017", "Acetate[-]|éthanoïque||61.017"},
+             {titres_recherche_formule, "HCO3[-]|Hydrogénocarbonate|HCO3[-]|61.017",
+              "Acetate[-]|éthanoïque||61.017"},
              "La syntaxe de votre formule brute n'est pas correcte."},
             {"CaCO3",
              0,
-             {titres},
+             {titres_recherche_formule},
              "Aucune espéce ayant cette formule n'a été trouvée dans la base."},
-            {"CO3[2-]", 0, {titres, "CO3[2-]|Carbonate||60.009"}, nullptr},
+            {"CO3[2-]", 0, {titres_recherche_formule, "CO3[2-]|Carbonate||60.009"}, nullptr},
             // Made of C and O only: the gas CO2(g) would match but gases are never listed.
-            {"CO", 3, {titres, "CO3[2-]|Carbonate||60.009"}, nullptr},
-            {"Na2CO3", 1, {titres, "Natron||Na2CO3|105.989", "NaCO3[-]||NaCO3[-]|82.999"}, nullptr},
-            {"", 0, {titres, "Natron||Na2CO3|105.989", "NaCO3[-]||NaCO3[-]|82.999"}, nullptr},
+            {"CO", 3, {titres_recherche_formule, "CO3[2-]|Carbonate||60.009"}, nullptr},
+            {"Na2CO3",
+             1,
+             {titres_recherche_formule, "Natron||Na2CO3|105.989", "NaCO3[-]||NaCO3[-]|82.999"},
+             nullptr},
+            {"",
+             0,
+             {titres_recherche_formule, "Natron||Na2CO3|105.989", "NaCO3[-]||NaCO3[-]|82.999"},
+             nullptr},
         };
         for (const auto& c : cas) {
             utilisateur.boites.clear();
@@ -207,5 +216,8 @@ class test_recherche_formule : public QObject {
     }
 };
 
-QTEST_MAIN(test_recherche_formule)
+KELVARIN_SUITE_QT(test_recherche_formule)
+
+} // namespace kelvarin::test_recherche_formule
+
 #include "test_recherche_formule.moc"

@@ -1,3 +1,4 @@
+#include "suites.hpp"
 #include "ui/recherche_identifiant.hpp"
 #include "utilisateur_simule.hpp"
 
@@ -7,11 +8,11 @@
 #include <QTableView>
 #include <QtTest>
 
-using namespace kelvarin;
+namespace kelvarin::test_recherche_identifiant {
 
 namespace {
 
-const QString titres = "Identifiant|Synonyme|M (g/mol)";
+const QString titres_recherche_identifiant = "Identifiant|Synonyme|M (g/mol)";
 
 } // namespace
 
@@ -32,30 +33,32 @@ class test_recherche_identifiant : public QObject {
         QCOMPARE(f.findChild<QLabel*>("Label3")->text(),
                  QString("Puis cliquez sur l'espéce choisie, ou fermez..."));
         QCOMPARE(test::textes_grille(*f.findChild<QTableView*>("sgreactifs")),
-                 QStringList({titres, "||"}));
+                 QStringList({titres_recherche_identifiant, "||"}));
     }
 
     void chercher_data() {
         QTest::addColumn<QString>("fragment");
         QTest::addColumn<QStringList>("grille");
         QTest::newRow("ACIDE, le gaz jamais")
-            << "ACIDE" << QStringList{titres, "Acide_glutarique|Acide pentanedioïque|122.034"};
+            << "ACIDE"
+            << QStringList{titres_recherche_identifiant,
+                           "Acide_glutarique|Acide pentanedioïque|122.034"};
         QTest::newRow("accent exact")
-            << "éthanoïque" << QStringList{titres, "Acetate[-]|éthanoïque|61.017"};
+            << "éthanoïque"
+            << QStringList{titres_recherche_identifiant, "Acetate[-]|éthanoïque|61.017"};
         // Lower-case fragment against upper-case identifiers.
         QTest::newRow("ordre des tables")
             << "CO3"
-            << QStringList{titres, "CO3[2-]|Carbonate|60.009", "HCO3[-]|Hydrogénocarbonate|61.017",
-                           "NaCO3[-]||82.999"};
+            << QStringList{titres_recherche_identifiant, "CO3[2-]|Carbonate|60.009",
+                           "HCO3[-]|Hydrogénocarbonate|61.017", "NaCO3[-]||82.999"};
         // Base, then solid, then aqueous; synonyms count as much as identifiers.
         QTest::newRow("ordre base, minéral, aqueux")
-            << "na"
-            << QStringList{titres,
-                           "CO3[2-]|Carbonate|60.009",
-                           "Na[+]||22.99",
-                           "Natron||105.989",
-                           "HCO3[-]|Hydrogénocarbonate|61.017",
-                           "NaCO3[-]||82.999"};
+            << "na" << QStringList{titres_recherche_identifiant,
+                                   "CO3[2-]|Carbonate|60.009",
+                                   "Na[+]||22.99",
+                                   "Natron||105.989",
+                                   "HCO3[-]|Hydrogénocarbonate|61.017",
+                                   "NaCO3[-]||82.999"};
     }
 
     void chercher() {
@@ -125,5 +128,8 @@ class test_recherche_identifiant : public QObject {
     }
 };
 
-QTEST_MAIN(test_recherche_identifiant)
+KELVARIN_SUITE_QT(test_recherche_identifiant)
+
+} // namespace kelvarin::test_recherche_identifiant
+
 #include "test_recherche_identifiant.moc"

@@ -1,3 +1,4 @@
+#include "suites.hpp"
 #include "ui/saisie.hpp"
 #include "utilisateur_simule.hpp"
 
@@ -7,9 +8,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-using namespace kelvarin;
-
-namespace {
+namespace kelvarin::test_saisie {
 
 // How the user leaves the dialog.
 enum class sortie { ok, annuler, echap, fermer };
@@ -34,9 +33,11 @@ void quitte(QWidget& f, sortie s) {
 const std::vector<std::string> natures = {"Non solide, non organique", "Non solide, organique",
                                           "Solide"};
 
-} // namespace
+} // namespace kelvarin::test_saisie
 
-Q_DECLARE_METATYPE(sortie)
+Q_DECLARE_METATYPE(kelvarin::test_saisie::sortie)
+
+namespace kelvarin::test_saisie {
 
 class test_saisie : public QObject {
     Q_OBJECT
@@ -178,5 +179,8 @@ class test_saisie : public QObject {
     }
 };
 
-QTEST_MAIN(test_saisie)
+KELVARIN_SUITE_QT(test_saisie)
+
+} // namespace kelvarin::test_saisie
+
 #include "test_saisie.moc"

@@ -1,9 +1,12 @@
 // The real `kelvarin` started where no window can open: it must say so in French, point to
 // kelvarin-cli and end with an error code, not abort with a core dump.
+#include "suites.hpp"
 #include "ui/session_graphique.hpp"
 
 #include <QProcess>
 #include <QtTest>
+
+namespace kelvarin::test_sans_affichage {
 
 class test_sans_affichage : public QObject {
     Q_OBJECT
@@ -90,5 +93,8 @@ class test_sans_affichage : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(test_sans_affichage)
+KELVARIN_SUITE_QT_SANS_FENETRES(test_sans_affichage)
+
+} // namespace kelvarin::test_sans_affichage
+
 #include "test_sans_affichage.moc"

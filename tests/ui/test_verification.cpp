@@ -1,3 +1,4 @@
+#include "suites.hpp"
 #include "utilisateur_simule.hpp"
 
 #include "check/verification.hpp"
@@ -15,7 +16,7 @@
 #include <QTableView>
 #include <QtTest>
 
-using namespace kelvarin;
+namespace kelvarin::test_verification {
 
 namespace {
 
@@ -56,7 +57,7 @@ class test_verification : public QObject {
                          "différente 1, Log K à 25 °C absent 1, Conductivité nulle 1, Diamètre "
                          "nul 1."));
         QCOMPARE(f.findChild<QLabel*>("Label_affiches")->text(), QString("5 / 5 affichés"));
-        QCOMPARE(ui::texte_comptes({}), QString("Aucun problème trouvé."));
+        QCOMPARE(ui::texte_comptes(std::vector<constat>{}), QString("Aucun problème trouvé."));
         QCOMPARE(ui::texte_comptes({constats_exemple()[3]}),
                  QString("0 erreur, 1 avertissement : Diamètre nul 1."));
     }
@@ -178,5 +179,8 @@ class test_verification : public QObject {
     }
 };
 
-QTEST_MAIN(test_verification)
+KELVARIN_SUITE_QT(test_verification)
+
+} // namespace kelvarin::test_verification
+
 #include "test_verification.moc"

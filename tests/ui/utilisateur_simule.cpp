@@ -266,4 +266,10 @@ document document_ui() {
     return doc;
 }
 
+document document_demo() {
+    document doc;
+    charge_document(doc, chemin_donnees("atomes.ato"), chemin_donnees("base.equ"));
+    return doc;
+}
+
 } // namespace kelvarin::test

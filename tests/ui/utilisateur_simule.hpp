@@ -118,6 +118,11 @@ inline void clique(QWidget& fenetre, const char* nom) {
     if (b) b->click();
 }
 
+/// A step that closes a modal window with its button named `bouton`.
+inline std::function<void(QWidget&)> ferme_avec(const char* bouton) {
+    return [bouton](QWidget& fenetre) { clique(fenetre, bouton); };
+}
+
 /// Each row of a grid as its cells joined with "|", row 0 (the titles) first.
 QStringList textes_grille(const QTableView& grille);
 
@@ -131,5 +136,8 @@ QStringList textes_liste(const QListWidget& liste);
 /// NaCO3[-]; the solid Natron; the organic Acide_glutarique (synonym "Acide pentanedioïque")
 /// and Acetate[-] (synonym "éthanoïque"); the gas CO2(g). Empty when the load fails.
 document document_ui();
+
+/// The demo base shipped with the program, loaded as the window would.
+document document_demo();
 
 } // namespace kelvarin::test
