@@ -9,6 +9,7 @@
 #include "model/texte.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -102,7 +103,7 @@ std::string raison_pseudo_element(std::string_view nom) {
 
 using atomes_t = std::vector<std::pair<std::string, reel>>; // name, count, first-seen order
 
-void ajoute_atomes(atomes_t& a, const std::string& nom, reel n) {
+void ajoute_atomes(atomes_t& a, std::string_view nom, reel n) {
     for (auto& [x, m] : a)
         if (x == nom) {
             m += n;
@@ -130,6 +131,7 @@ std::optional<reel> lit_nombre(std::string_view s, std::size_t& i) {
 // "ca", "Ca(OH", "Ca)" are not.
 bool lit_partie(std::string_view s, std::size_t& i, atomes_t& a, reel facteur) {
     while (i < s.size() && s[i] != ')' && s[i] != ':') {
+        std::string_view nom; // one name, or a group in parentheses read into `interieur`
         atomes_t interieur;
         if (s[i] == '(') {
             ++i;
@@ -139,26 +141,28 @@ bool lit_partie(std::string_view s, std::size_t& i, atomes_t& a, reel facteur) {
         } else if (s[i] == '[') { // an isotope, "[13C]", is a name of its own
             const std::size_t fin = s.find(']', i);
             if (fin == std::string_view::npos) return false;
-            interieur.emplace_back(std::string(s.substr(i, fin + 1 - i)), 1);
+            nom = s.substr(i, fin + 1 - i);
             i = fin + 1;
         } else if (majuscule_ascii(s[i])) {
             std::size_t j = i + 1;
             while (j < s.size() && (minuscule_ascii_lettre(s[j]) || s[j] == '_'))
                 ++j;
-            interieur.emplace_back(std::string(s.substr(i, j - i)), 1);
+            nom = s.substr(i, j - i);
             i = j;
         } else {
             return false;
         }
         const reel n = lit_nombre(s, i).value_or(1);
-        for (const auto& [nom, m] : interieur)
-            ajoute_atomes(a, nom, m * n * facteur);
+        if (!nom.empty()) ajoute_atomes(a, nom, n * facteur);
+        for (const auto& [x, m] : interieur)
+            ajoute_atomes(a, x, m * n * facteur);
     }
     return true;
 }
 
 std::optional<atomes_t> lit_corps(std::string_view s) {
     atomes_t a;
+    a.reserve(8);
     std::size_t i = 0;
     if (!lit_partie(s, i, a, 1)) return std::nullopt;
     while (i < s.size() && s[i] == ':') {
@@ -174,7 +178,16 @@ std::optional<atomes_t> lit_corps(std::string_view s) {
 struct nom_espece {
     std::string corps;
     int charge = 0;
-    std::string cle() const { return corps + "|" + std::to_string(charge); }
+    std::string cle() const {
+        char signe[16];
+        const auto fin = std::to_chars(signe, signe + sizeof signe, charge).ptr;
+        std::string k;
+        k.reserve(corps.size() + 1 + static_cast<std::size_t>(fin - signe));
+        k += corps;
+        k += '|';
+        k.append(signe, fin);
+        return k;
+    }
 };
 
 // "Ca+2", "Ca++", "HCO3-", "CO3-2", "H2O", "e-"; nullopt for a charge that is not a whole
@@ -216,25 +229,44 @@ struct ligne_dat {
 };
 
 std::string_view sans_blancs(std::string_view s) {
-    const auto debut = s.find_first_not_of(" \t\r\f\v");
-    if (debut == std::string_view::npos) return {};
-    const auto fin = s.find_last_not_of(" \t\r\f\v");
-    return s.substr(debut, fin + 1 - debut);
+    const auto blanc = [](char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+    };
+    while (!s.empty() && blanc(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && blanc(s.back()))
+        s.remove_suffix(1);
+    return s;
 }
 
 // The words of `s` into `m` (emptied first), separated by blanks or commas.
+bool separe_les_mots(char c) {
+    return c == ' ' || c == '\t' || c == ',';
+}
+
 void mots(std::string_view s, std::vector<std::string_view>& m) {
     m.clear();
     std::size_t i = 0;
     while (i < s.size()) {
-        while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == ','))
+        while (i < s.size() && separe_les_mots(s[i]))
             ++i;
         std::size_t j = i;
-        while (j < s.size() && s[j] != ' ' && s[j] != '\t' && s[j] != ',')
+        while (j < s.size() && !separe_les_mots(s[j]))
             ++j;
         if (j > i) m.push_back(s.substr(i, j - i));
         i = j;
     }
+}
+
+// The first of the words of `s`; "" when it has none.
+std::string_view premier_mot(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && separe_les_mots(s[i]))
+        ++i;
+    std::size_t j = i;
+    while (j < s.size() && !separe_les_mots(s[j]))
+        ++j;
+    return s.substr(i, j - i);
 }
 
 std::vector<ligne_dat> lignes_logiques(std::string_view texte, std::deque<std::string>& jointes) {
@@ -333,39 +365,71 @@ constexpr std::string_view mots_cles[] = {"SOLUTION_MASTER_SPECIES",
                                           "LOGK",
                                           "PHASES_DATA"};
 
-std::optional<std::string> mot_cle(std::string_view premier) {
+// The keyword that `premier` names, in capitals as the table writes it; nullopt for none.
+std::optional<std::string_view> mot_cle(std::string_view premier) {
     // Most lines start with an option, a number or a formula: only letters and "_" make a
     // keyword.
     if (premier.size() < 3 || !std::all_of(premier.begin(), premier.end(), [](char c) {
             return majuscule_ascii(c) || minuscule_ascii_lettre(c) || c == '_';
         }))
         return std::nullopt;
-    std::string m;
-    for (char c : premier)
-        m += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
     for (std::string_view suffixe : {"_MODIFY", "_RAW"})
-        if (m.size() > suffixe.size() && m.ends_with(suffixe))
-            m = m.substr(0, m.size() - suffixe.size());
+        if (premier.size() > suffixe.size() &&
+            egaux_ascii_sans_casse(premier.substr(premier.size() - suffixe.size()), suffixe))
+            premier.remove_suffix(suffixe.size());
     for (std::string_view k : mots_cles)
-        if (m == k) return m;
+        if (egaux_ascii_sans_casse(premier, k)) return k;
     return std::nullopt;
 }
 
-// The option a line starts with, lower-cased and without its dash ("log_k" for "-log_K",
-// "logk" or "log_k"); "" when the line is not an option.
-std::string option_de(std::string_view premier) {
+// The options of an entry that the conversion reads; every other option is `autre`.
+enum class option { aucune, autre, log_k, delta_h, analytique, gamma, dw, no_check, add_logk };
+
+struct nom_d_option {
+    std::string_view nom;
+    option code;
+    bool sans_tiret; ///< also read without its dash, as older databases write it
+};
+
+// With a dash, any name not here is an option left alone (`autre`).
+constexpr nom_d_option noms_d_options[] = {
+    {"log_k", option::log_k, true},
+    {"logk", option::log_k, true},
+    {"delta_h", option::delta_h, true},
+    {"deltah", option::delta_h, true},
+    {"analytic", option::analytique, true},
+    {"analytical_expression", option::analytique, true},
+    {"a_e", option::analytique, true},
+    {"ae", option::analytique, true},
+    {"analytical", option::analytique, false},
+    {"gamma", option::gamma, true},
+    {"llnl_gamma", option::gamma, true},
+    {"dw", option::dw, true},
+    {"no_check", option::no_check, true},
+    {"add_logk", option::add_logk, true},
+    {"add_log_k", option::add_logk, true},
+    {"mass_balance", option::autre, true},
+    {"mb", option::autre, true},
+    {"vm", option::autre, true},
+    {"t_c", option::autre, true},
+    {"p_c", option::autre, true},
+    {"omega", option::autre, true},
+    {"check", option::autre, true},
+    {"viscosity", option::autre, true},
+};
+
+// The option a line starts with, whatever its case and with or without its dash ("-log_K",
+// "logk" or "log_k"); `aucune` when the line is not an option.
+option option_de(std::string_view premier) {
     if (premier.empty() ||
         !(premier[0] == '-' || minuscule_ascii_lettre(premier[0]) || majuscule_ascii(premier[0])))
-        return "";
-    const std::string m = minuscules_ascii(premier);
-    if (m.size() >= 2 && m[0] == '-' && (minuscule_ascii_lettre(m[1]) || m[1] == '_')) return m.substr(1);
-    static const std::set<std::string> nues = {
-        "log_k",        "logk",  "delta_h",  "deltah",     "analytic", "analytical_expression",
-        "a_e",          "ae",    "gamma",    "llnl_gamma", "dw",       "no_check",
-        "mass_balance", "mb",    "add_logk", "add_log_k",  "vm",       "t_c",
-        "p_c",          "omega", "check",    "viscosity"};
-    if (nues.contains(m)) return m;
-    return "";
+        return option::aucune;
+    const bool tiret = premier.size() >= 2 && premier[0] == '-' &&
+                       (minuscule_ascii_lettre(minuscule_ascii(premier[1])) || premier[1] == '_');
+    const std::string_view nom = tiret ? premier.substr(1) : premier;
+    for (const nom_d_option& o : noms_d_options)
+        if ((tiret || o.sans_tiret) && egaux_ascii_sans_casse(nom, o.nom)) return o.code;
+    return tiret ? option::autre : option::aucune;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -380,15 +444,16 @@ struct reaction {
     std::vector<terme> gauche, droite;
 };
 
-std::optional<reaction> lit_reaction(std::string_view texte) {
+// `lus` holds the words of one side at a time: its storage serves every reaction.
+std::optional<reaction> lit_reaction(std::string_view texte, std::vector<std::string_view>& lus) {
     const auto egal = texte.find('=');
     if (egal == std::string_view::npos) return std::nullopt;
     reaction r;
-    auto cote = [](std::string_view s, std::vector<terme>& termes) {
+    auto cote = [&lus](std::string_view s, std::vector<terme>& termes) {
         reel coefficient = 1;
         bool en_attente = false;
-        std::vector<std::string_view> lus;
         mots(s, lus);
+        termes.reserve(lus.size());
         for (std::string_view m : lus) {
             if (m == "+") continue;
             std::size_t i = 0;
@@ -403,9 +468,9 @@ std::optional<reaction> lit_reaction(std::string_view texte) {
                     coefficient = *n;
                     m = m.substr(i);
                 }
-            const auto e = lit_nom_espece(m);
+            auto e = lit_nom_espece(m);
             if (!e) return false;
-            termes.push_back({coefficient, *e});
+            termes.push_back({coefficient, std::move(*e)});
             coefficient = 1;
             en_attente = false;
         }
@@ -426,7 +491,7 @@ struct donnees_thermo {
 struct entree {
     std::size_t ligne = 0;
     std::string nom; // phase or expression name; the reaction text for a species
-    std::string texte_reaction;
+    std::string_view texte_reaction; // into the .dat, or into `dat_lu::jointes`
     std::optional<reaction> rx;
     donnees_thermo thermo;
     std::optional<reel> gamma_a, dw;
@@ -436,44 +501,58 @@ struct entree {
 };
 
 // Reads one option line into `e`; unknown options (-Vm, -viscosity...) leave it alone.
-void applique_option(entree& e, const std::string& option, const std::vector<std::string_view>& m) {
+void applique_option(entree& e, option o, const std::vector<std::string_view>& m) {
     auto nombre = [&](std::size_t k) -> std::optional<reel> {
         return k < m.size() ? lit_reel(m[k]) : std::nullopt;
     };
-    if (option == "log_k" || option == "logk") {
+    auto commence_par = [](std::string_view mot, std::string_view debut) {
+        return mot.size() >= debut.size() && egaux_ascii_sans_casse(mot.substr(0, debut.size()), debut);
+    };
+    switch (o) {
+    case option::log_k:
         e.thermo.log_k = nombre(1);
-    } else if (option == "delta_h" || option == "deltah") {
+        break;
+    case option::delta_h:
         if (const auto h = nombre(1)) {
             reel facteur = 1; // kJ/mol unless told otherwise
             if (m.size() > 2) {
-                const std::string u = minuscules_ascii(m[2]);
-                if (u.starts_with("kcal"))
+                const std::string_view u = m[2];
+                if (commence_par(u, "kcal"))
                     facteur = 4.184L;
-                else if (u.starts_with("cal"))
+                else if (commence_par(u, "cal"))
                     facteur = 0.004184L;
-                else if (u.starts_with("kj"))
+                else if (commence_par(u, "kj"))
                     facteur = 1;
-                else if (u.starts_with("j"))
+                else if (commence_par(u, "j"))
                     facteur = 0.001L;
             }
             e.thermo.enthalpie = *h * facteur;
         }
-    } else if (option == "analytic" || option == "analytical_expression" || option == "a_e" ||
-               option == "ae" || option == "analytical") {
+        break;
+    case option::analytique:
         e.thermo.analytique.clear();
+        e.thermo.analytique.reserve(m.size());
         for (std::size_t k = 1; k < m.size(); ++k)
             if (const auto x = lit_reel(m[k]))
                 e.thermo.analytique.push_back(*x);
             else
                 break;
-    } else if (option == "gamma" || option == "llnl_gamma") {
+        break;
+    case option::gamma:
         e.gamma_a = nombre(1);
-    } else if (option == "dw") {
+        break;
+    case option::dw:
         e.dw = nombre(1);
-    } else if (option == "no_check") {
+        break;
+    case option::no_check:
         e.no_check = true;
-    } else if (option == "add_logk" || option == "add_log_k") {
+        break;
+    case option::add_logk:
         if (m.size() > 1) e.thermo.ajouts.emplace_back(std::string(m[1]), nombre(2).value_or(1));
+        break;
+    case option::aucune:
+    case option::autre:
+        break;
     }
 }
 
@@ -485,6 +564,7 @@ struct dat_lu {
     std::vector<maitre> maitres;
     std::vector<entree> especes, phases, expressions;
     std::vector<bloc_phreeqc_ignore> blocs_ignores;
+    std::deque<std::string> jointes; // the continued lines, joined; a deque keeps them in place
 };
 
 dat_lu lit_dat(std::string_view texte) {
@@ -492,18 +572,20 @@ dat_lu lit_dat(std::string_view texte) {
     if (texte.starts_with("\xEF\xBB\xBF")) texte.remove_prefix(3); // a byte-order mark
     enum class bloc { aucun, maitres, especes, phases, expressions, ignore } courant = bloc::aucun;
     entree* e = nullptr;
-    std::deque<std::string> jointes;
     std::vector<std::string_view> m;
-    for (const ligne_dat& l : lignes_logiques(texte, jointes)) {
-        mots(l.texte, m);
-        if (m.empty()) continue;
+    for (const ligne_dat& l : lignes_logiques(texte, d.jointes)) {
+        // Most lines are read from their first word; the others are split when needed.
+        const std::string_view premier = premier_mot(l.texte);
+        if (premier.empty()) continue;
         // "logk" is an option of an entry as well as the old name of NAMED_EXPRESSIONS: inside
         // the blocks that have entries, a word in lower case is taken for the option.
         const bool option_possible =
             courant == bloc::especes || courant == bloc::phases || courant == bloc::expressions;
-        const bool en_minuscules = std::any_of(m[0].begin(), m[0].end(), minuscule_ascii_lettre);
-        if (const auto k = mot_cle(m[0]);
-            k && !(option_possible && en_minuscules && !option_de(m[0]).empty())) {
+        const bool en_minuscules =
+            std::any_of(premier.begin(), premier.end(), minuscule_ascii_lettre);
+        const option o = option_de(premier);
+        if (const auto k = mot_cle(premier);
+            k && !(option_possible && en_minuscules && o != option::aucune)) {
             e = nullptr;
             if (*k == "SOLUTION_MASTER_SPECIES")
                 courant = bloc::maitres;
@@ -515,47 +597,53 @@ dat_lu lit_dat(std::string_view texte) {
                 courant = bloc::expressions;
             else {
                 courant = bloc::ignore;
-                if (*k != "END") d.blocs_ignores.push_back({l.numero, *k});
+                if (*k != "END") d.blocs_ignores.push_back({l.numero, std::string(*k)});
             }
             continue;
         }
-        const std::string option = option_de(m[0]);
         switch (courant) {
         case bloc::aucun:
         case bloc::ignore:
             break;
         case bloc::maitres:
+            mots(l.texte, m);
             if (m.size() >= 2)
                 d.maitres.push_back({l.numero, std::string(m[0]), std::string(m[1])});
             break;
         case bloc::especes:
-            if (!option.empty()) {
-                if (e) applique_option(*e, option, m);
+            if (o != option::aucune) {
+                if (e && o != option::autre) {
+                    mots(l.texte, m);
+                    applique_option(*e, o, m);
+                }
             } else if (l.texte.find('=') != std::string::npos) {
                 d.especes.emplace_back();
                 e = &d.especes.back();
                 e->ligne = l.numero;
-                e->texte_reaction = std::string(l.texte);
-                e->rx = lit_reaction(l.texte);
+                e->texte_reaction = l.texte;
+                e->rx = lit_reaction(l.texte, m);
                 e->mal_lue = !e->rx;
             }
             break;
         case bloc::phases:
         case bloc::expressions: {
             auto& liste = courant == bloc::phases ? d.phases : d.expressions;
-            if (!option.empty()) {
-                if (e) applique_option(*e, option, m);
+            if (o != option::aucune) {
+                if (e && o != option::autre) {
+                    mots(l.texte, m);
+                    applique_option(*e, o, m);
+                }
             } else if (l.texte.find('=') != std::string::npos) {
                 if (e && !e->rx && courant == bloc::phases) {
-                    e->texte_reaction = std::string(l.texte);
-                    e->rx = lit_reaction(l.texte);
+                    e->texte_reaction = l.texte;
+                    e->rx = lit_reaction(l.texte, m);
                     e->mal_lue = !e->rx;
                 }
             } else {
                 liste.emplace_back();
                 e = &liste.back();
                 e->ligne = l.numero;
-                e->nom = std::string(m[0]);
+                e->nom = std::string(premier);
             }
             break;
         }
@@ -594,6 +682,9 @@ struct espece_convertie {
     bool organique_par_groupe = false;
     // Formation: terms (coefficient, key) with the electron already replaced.
     std::vector<std::pair<reel, std::string>> termes;
+    // Where each term's species is in the list, `absente` when the base does not hold it: the
+    // keys looked up once, when every species is known.
+    std::vector<std::size_t> sources;
     reel log_k = 0;
     std::optional<reel> enthalpie;
     std::optional<reel> gamma_a, dw;
@@ -604,6 +695,7 @@ class convertisseur {
   public:
     convertisseur(const document& atomes, rapport_phreeqc& r) : atomes_(atomes), r_(r) {
         for (const atome& a : atomes.table_periodique) {
+            if (!a.symbole.empty()) symboles_.insert(a.symbole);
             const auto tiret = a.libelle.rfind(" - ");
             if (!a.symbole.empty() && tiret != std::string::npos)
                 if (const auto m = lit_reel(a.libelle.substr(tiret + 3))) masses_[a.symbole] = *m;
@@ -628,6 +720,7 @@ class convertisseur {
         especes_de_base(d);
         especes_en_solution(d);
         phases(d);
+        trouve_sources();
         ignore_les_dependantes();
         nomme();
         classe();
@@ -655,8 +748,9 @@ class convertisseur {
         const auto lus = lit_corps(corps);
         if (!lus) return "la formule « " + corps + " » ne se lit pas";
         atomes_t a;
+        a.reserve(lus->size());
         for (const auto& [nom, n] : *lus) {
-            if (atomes_.cherche_atome(nom) > 0) {
+            if (symboles_.contains(nom)) {
                 ajoute_atomes(a, nom, n);
                 continue;
             }
@@ -775,6 +869,7 @@ class convertisseur {
         if (c <= 0) return "le coefficient de l'espèce définie n'est pas positif";
         // Balance of the reaction as written: elements and charge.
         atomes_t bilan{{"(charge)", 0}};
+        bilan.reserve(8);
         bool electron = false;
         auto compte = [&](const terme& t, reel signe) -> std::optional<std::string> {
             bilan[0].second += signe * t.coefficient * t.espece.charge;
@@ -797,6 +892,7 @@ class convertisseur {
         // Terms: the other species of the species' side count negatively, those of the other
         // side positively, all divided by the species' coefficient.
         atomes_t termes; // key, coefficient, in the order met
+        termes.reserve(8);
         auto ajoute = [&](const std::string& cle, reel x) { ajoute_atomes(termes, cle, x); };
         reel log_k_total = (phase ? -log_k : log_k) / c;
         std::optional<reel> h_total;
@@ -856,7 +952,7 @@ class convertisseur {
                 decimal(log_k_o2_defaut) + " a été pris pour remplacer l'électron.");
         for (const entree& e : d.especes) {
             if (e.mal_lue) {
-                ignore(e.ligne, e.texte_reaction, "la réaction ne se lit pas");
+                ignore(e.ligne, std::string(e.texte_reaction), "la réaction ne se lit pas");
                 continue;
             }
             const reaction& rx = *e.rx;
@@ -870,14 +966,14 @@ class convertisseur {
                     if (e.gamma_a) b.gamma_a = e.gamma_a;
                     if (e.dw) b.dw = e.dw;
                 } else if (cle != "O2|0") {
-                    ignore(e.ligne, e.texte_reaction,
+                    ignore(e.ligne, std::string(e.texte_reaction),
                            "elle définit à nouveau l'espèce de base « " + b.nom_dat + " »");
                 }
                 continue;
             }
             if (identite(rx)) {
                 if (!exclues_.contains(cle))
-                    ignore(e.ligne, e.texte_reaction,
+                    ignore(e.ligne, std::string(e.texte_reaction),
                            "réaction identité d'une espèce qui n'est l'espèce principale d'aucun "
                            "élément");
                 continue;
@@ -911,14 +1007,13 @@ class convertisseur {
         no_check_ = e.no_check;
         std::optional<std::string> raison = thermo(e, log_k, h);
         if (!raison) raison = formation(s, rx, phase, log_k, h);
-        const std::string cle_ignoree = phase ? "phase|" + s.nom_dat : s.nom.cle();
+        std::string cle = phase ? "phase|" + s.nom_dat : s.nom.cle();
         if (raison) {
             ignore(e.ligne, s.nom_dat, *raison);
-            if (!index_.contains(cle_ignoree)) exclues_.emplace(cle_ignoree, s.nom_dat);
+            if (!index_.contains(cle)) exclues_.emplace(std::move(cle), s.nom_dat);
             return false;
         }
-        const std::string cle = phase ? "phase|" + s.nom_dat : s.nom.cle();
-        if (!index_.contains(cle)) index_[cle] = especes_.size();
+        index_.try_emplace(std::move(cle), especes_.size());
         especes_.push_back(std::move(s));
         return true;
     }
@@ -940,6 +1035,19 @@ class convertisseur {
         }
     }
 
+    static constexpr std::size_t absente = static_cast<std::size_t>(-1);
+
+    void trouve_sources() {
+        for (espece_convertie& s : especes_) {
+            s.sources.clear();
+            s.sources.reserve(s.termes.size());
+            for (const auto& terme : s.termes) {
+                const auto it = index_.find(terme.second);
+                s.sources.push_back(it == index_.end() ? absente : it->second);
+            }
+        }
+    }
+
     // A species formed from a species that was left out, or from one that the base does not
     // hold, is left out too, until nothing changes.
     void ignore_les_dependantes() {
@@ -948,10 +1056,11 @@ class convertisseur {
             change = false;
             for (espece_convertie& s : especes_) {
                 if (s.ignoree || s.table == table_de_base) continue;
-                for (const auto& [c, cle] : s.termes) {
-                    const auto it = index_.find(cle);
+                for (std::size_t k = 0; k < s.termes.size(); ++k) {
+                    const std::string& cle = s.termes[k].second;
+                    const std::size_t source = s.sources[k];
                     std::string raison;
-                    if (it == index_.end()) {
+                    if (source == absente) {
                         const auto ex = exclues_.find(cle);
                         const std::string nom = cle.substr(0, cle.find('|'));
                         raison = ex != exclues_.end()
@@ -959,8 +1068,8 @@ class convertisseur {
                                      : "sa réaction nomme « " + nom +
                                            " », qu'aucune espèce "
                                            "de la base ne définit";
-                    } else if (especes_[it->second].ignoree) {
-                        raison = "formée de « " + especes_[it->second].nom_dat +
+                    } else if (especes_[source].ignoree) {
+                        raison = "formée de « " + especes_[source].nom_dat +
                                  " », qui n'est pas convertie";
                     } else {
                         continue;
@@ -1030,8 +1139,8 @@ class convertisseur {
             change = false;
             for (espece_convertie& s : especes_) {
                 if (s.ignoree || s.table != table_aqueuse) continue;
-                for (const auto& [k, cle] : s.termes)
-                    if (especes_[index_.at(cle)].table == table_organique) {
+                for (const std::size_t source : s.sources)
+                    if (especes_[source].table == table_organique) {
                         s.table = table_organique;
                         change = true;
                         break;
@@ -1107,13 +1216,7 @@ class convertisseur {
     std::string ecrit(std::string_view date) {
         std::string l;
         l.reserve(especes_.size() * 320);
-        auto ajoute = [&l](const std::vector<std::string>& bloc) {
-            for (const std::string& ligne : bloc) {
-                l += ligne;
-                l += '\n';
-            }
-        };
-        ajoute(lignes_entete_base(1, date));
+        ecrit_entete_base(l, 1, date);
         // Nernst-Einstein: λ = z²F²D/(RT) in S·m²/mol, written in 0.1 mS·m²/mol.
         auto conductivite = [](const espece_convertie& s) -> std::string {
             if (!s.dw || *s.dw <= 0 || s.nom.charge == 0) return "0";
@@ -1125,55 +1228,62 @@ class convertisseur {
             if (!s.gamma_a || *s.gamma_a <= 0 || s.nom.charge == 0) return "";
             return decimal(*s.gamma_a);
         };
+        // One block record for all species: its strings and its vector of terms keep their
+        // storage from one species to the next.
+        nouvelle_espece_de_base de_base;
         for (const espece_convertie& s : especes_) {
             if (s.ignoree || s.table != table_de_base) continue;
-            nouvelle_espece_de_base b;
+            nouvelle_espece_de_base& b = de_base;
             b.identifiant = s.identifiant;
             b.mot_sous_type = sous_type(s);
             b.charge = s.nom.charge;
             b.conductivite = conductivite(s);
             b.rayon = rayon(s);
-            for (const auto& [x, n] : s.atomes)
-                b.atomes.emplace_back(decimal(n), x);
+            b.atomes.resize(s.atomes.size());
+            for (std::size_t k = 0; k < s.atomes.size(); ++k) {
+                b.atomes[k].first = decimal(s.atomes[k].second);
+                b.atomes[k].second = s.atomes[k].first;
+            }
             b.masse_molaire = decimal(masse(s.atomes));
             b.representant = representants_.at(s.nom.cle());
-            ajoute(lignes_bloc_de_base(b));
+            ecrit_bloc_de_base(l, b);
             ++r_.base;
         }
+        nouveau_bloc b;
+        std::vector<std::pair<std::string, std::string>>& termes = b.termes;
         for (entier table : {table_aqueuse, table_minerale, table_organique, table_gazeuse})
             for (const espece_convertie& s : especes_) {
                 if (s.ignoree || s.table != table) continue;
-                std::vector<std::pair<std::string, std::string>> termes;
-                for (const auto& [c, cle] : s.termes)
-                    termes.emplace_back(decimal(c), especes_[index_.at(cle)].identifiant);
-                const std::string log_k = decimal(s.log_k);
+                termes.resize(s.termes.size());
+                for (std::size_t k = 0; k < s.termes.size(); ++k) {
+                    termes[k].first = decimal(s.termes[k].first);
+                    termes[k].second = especes_[s.sources[k]].identifiant;
+                }
+                b.log_k = decimal(s.log_k);
+                b.formule = texte_formule(s);
                 if (table == table_gazeuse) {
-                    ajoute(lignes_bloc_gazeux(s.identifiant, texte_formule(s), termes, log_k));
+                    ecrit_bloc_gazeux(l, s.identifiant, b.formule, termes, b.log_k);
                 } else {
-                    nouveau_bloc b;
                     b.table = s.table;
                     b.identifiant = s.identifiant;
-                    b.formule = texte_formule(s);
-                    if (s.table == table_aqueuse) b.mot_sous_type = sous_type(s);
-                    if (s.table == table_organique) b.mot_genre = genre(s);
+                    b.mot_sous_type = s.table == table_aqueuse ? sous_type(s) : std::string();
+                    b.mot_genre = s.table == table_organique ? genre(s) : std::string();
+                    b.charge = 0;
+                    b.conductivite.clear();
+                    b.rayon.clear();
                     if (s.table != table_minerale) {
                         b.charge = s.nom.charge;
                         b.conductivite = conductivite(s);
                         b.rayon = rayon(s);
                     }
-                    b.termes = std::move(termes);
-                    b.log_k = log_k;
-                    std::vector<std::string> bloc = lignes_nouveau_bloc(b);
-                    if (s.enthalpie) ajoute_enthalpie(bloc, decimal(*s.enthalpie));
-                    ajoute(bloc);
+                    ecrit_nouveau_bloc(l, b, s.enthalpie ? decimal(*s.enthalpie) : std::string());
                 }
                 ++(table == table_aqueuse     ? r_.aqueux
                    : table == table_minerale  ? r_.mineraux
                    : table == table_organique ? r_.organiques
                                               : r_.gazeux);
             }
-        l += ligne_fin_base();
-        l += '\n';
+        ecrit_fin_base(l);
         if (depuis_analytique_)
             r_.notes.push_back(std::to_string(depuis_analytique_) +
                                " log K pris de l'expression analytique à 298,15 K (pas de "
@@ -1193,6 +1303,7 @@ class convertisseur {
     const document& atomes_;
     rapport_phreeqc& r_;
     std::unordered_map<std::string, reel> masses_;
+    std::unordered_set<std::string> symboles_; // of the atoms file, looked up for each element
     std::vector<espece_convertie> especes_;
     std::unordered_map<std::string, std::size_t> index_;   // key -> especes_
     std::unordered_map<std::string, std::string> exclues_; // key -> .dat name, left out
