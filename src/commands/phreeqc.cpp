@@ -292,6 +292,10 @@ std::vector<ligne_dat> lignes_logiques(std::string_view texte, std::deque<std::s
         if (!en_cours.empty()) {
             jointes.push_back(en_cours + std::string(l));
             reste = jointes.back();
+        } else if (reste.find(';') == std::string_view::npos) { // nearly every line
+            if (!reste.empty()) sortie.push_back({numero_en_cours, reste});
+            if (fin == texte.size()) break;
+            continue;
         }
         while (true) {
             const auto pv = reste.find(';');
@@ -562,7 +566,8 @@ struct dat_lu {
         std::string element, espece;
     };
     std::vector<maitre> maitres;
-    std::vector<entree> especes, phases, expressions;
+    // Deques: an entry stays where it is while the next ones are read, and is never moved.
+    std::deque<entree> especes, phases, expressions;
     std::vector<bloc_phreeqc_ignore> blocs_ignores;
     std::deque<std::string> jointes; // the continued lines, joined; a deque keeps them in place
 };
@@ -584,8 +589,9 @@ dat_lu lit_dat(std::string_view texte) {
         const bool en_minuscules =
             std::any_of(premier.begin(), premier.end(), minuscule_ascii_lettre);
         const option o = option_de(premier);
-        if (const auto k = mot_cle(premier);
-            k && !(option_possible && en_minuscules && o != option::aucune)) {
+        if (const auto k = option_possible && en_minuscules && o != option::aucune
+                               ? std::nullopt
+                               : mot_cle(premier)) {
             e = nullptr;
             if (*k == "SOLUTION_MASTER_SPECIES")
                 courant = bloc::maitres;
@@ -677,7 +683,8 @@ struct espece_convertie {
     entier table = table_aucune;
     nom_espece nom;
     std::string identifiant;
-    atomes_t atomes;          // real atoms, charge apart
+    // Real atoms, charge apart: an entry of the converter's formula cache, or of its base atoms.
+    const atomes_t* atomes = nullptr;
     std::string genre_ligand; // family brought by an organic group; "" for none
     bool organique_par_groupe = false;
     // Formation: terms (coefficient, key) with the electron already replaced.
@@ -784,7 +791,7 @@ class convertisseur {
         s.nom_dat = nom_dat;
         s.table = table_de_base;
         s.nom = n;
-        s.atomes = std::move(a);
+        s.atomes = &atomes_de_base_.emplace_back(std::move(a));
         representants_[n.cle()] = std::move(representant);
         index_[n.cle()] = especes_.size();
         especes_.push_back(std::move(s));
@@ -919,6 +926,7 @@ class convertisseur {
             place(t, t.coefficient / c);
         for (std::size_t k = 1; k < cote_espece.size(); ++k)
             place(cote_espece[k], -cote_espece[k].coefficient / c);
+        s.termes.reserve(termes.size());
         for (const auto& [cle, x] : termes)
             if (std::fabs(x) > 1e-12L) s.termes.emplace_back(x, cle);
         if (s.termes.empty()) return "la réaction ne forme l'espèce de rien";
@@ -997,7 +1005,7 @@ class convertisseur {
             if (!phase && !index_.contains(s.nom.cle())) exclues_.emplace(s.nom.cle(), s.nom_dat);
             return false;
         }
-        s.atomes = std::get<atomes_t>(a);
+        s.atomes = &std::get<atomes_t>(a);
         if (phase && rx.gauche[0].espece.charge != 0) {
             ignore(e.ligne, s.nom_dat, "la phase porte une charge");
             return false;
@@ -1108,12 +1116,15 @@ class convertisseur {
                 continue;
             }
             std::string id = voulu;
-            for (int k = 2; pris.contains(repli(id)); ++k)
+            std::string replie = repli(id);
+            for (int k = 2; pris.contains(replie); ++k) {
                 id = voulu + "_" + std::to_string(k);
+                replie = repli(id);
+            }
             if (id != voulu)
                 r_.notes.push_back("Ligne " + std::to_string(s.ligne) + " : l'identifiant « " +
                                    voulu + " » était déjà pris, « " + id + " » l'a remplacé.");
-            pris.insert(repli(id));
+            pris.insert(std::move(replie));
             s.identifiant = id;
         }
         // A species left out here takes along those formed from it.
@@ -1127,7 +1138,7 @@ class convertisseur {
         for (espece_convertie& s : especes_) {
             if (s.ignoree || s.table != table_aqueuse) continue;
             reel c = 0, h = 0, o = 0;
-            for (const auto& [x, n] : s.atomes) {
+            for (const auto& [x, n] : *s.atomes) {
                 if (x == "C") c = n;
                 if (x == "H") h = n;
                 if (x == "O") o = n;
@@ -1151,7 +1162,7 @@ class convertisseur {
 
     std::string texte_formule(const espece_convertie& s) const {
         std::string f;
-        for (const auto& [x, n] : s.atomes) {
+        for (const auto& [x, n] : *s.atomes) {
             if (std::fabs(n) < 1e-12L) continue;
             f += x;
             if (n != 1) f += decimal(n);
@@ -1175,10 +1186,10 @@ class convertisseur {
     // for a base species, neutral and holding H), acide; else molecule when neutral, ion.
     std::string sous_type(const espece_convertie& s) const {
         const int z = s.nom.charge;
-        if (s.atomes.size() == 1 && z > 0) return "cation_simple";
-        if (s.atomes.size() == 1 && z < 0) return "anion_simple";
+        if (s.atomes->size() == 1 && z > 0) return "cation_simple";
+        if (s.atomes->size() == 1 && z < 0) return "anion_simple";
         if (s.nom.corps == "H2O") return "molecule";
-        const bool hydrogene = std::any_of(s.atomes.begin(), s.atomes.end(),
+        const bool hydrogene = std::any_of(s.atomes->begin(), s.atomes->end(),
                                            [](const auto& a) { return a.first == "H"; });
         std::size_t autres = 0;
         reel protons = 0;
@@ -1199,7 +1210,7 @@ class convertisseur {
     // O per C at most, acide beyond.
     std::string genre(const espece_convertie& s) const {
         reel c = 0, o = 0, n = 0;
-        for (const auto& [x, k] : s.atomes) {
+        for (const auto& [x, k] : *s.atomes) {
             if (x != "C" && x != "H" && x != "O" && x != "N" && x != "S") return "complexe";
             if (x == "C") c = k;
             if (x == "O") o = k;
@@ -1239,12 +1250,13 @@ class convertisseur {
             b.charge = s.nom.charge;
             b.conductivite = conductivite(s);
             b.rayon = rayon(s);
-            b.atomes.resize(s.atomes.size());
-            for (std::size_t k = 0; k < s.atomes.size(); ++k) {
-                b.atomes[k].first = decimal(s.atomes[k].second);
-                b.atomes[k].second = s.atomes[k].first;
+            const atomes_t& atomes = *s.atomes;
+            b.atomes.resize(atomes.size());
+            for (std::size_t k = 0; k < atomes.size(); ++k) {
+                b.atomes[k].first = decimal(atomes[k].second);
+                b.atomes[k].second = atomes[k].first;
             }
-            b.masse_molaire = decimal(masse(s.atomes));
+            b.masse_molaire = decimal(masse(atomes));
             b.representant = representants_.at(s.nom.cle());
             ecrit_bloc_de_base(l, b);
             ++r_.base;
@@ -1305,6 +1317,7 @@ class convertisseur {
     std::unordered_map<std::string, reel> masses_;
     std::unordered_set<std::string> symboles_; // of the atoms file, looked up for each element
     std::vector<espece_convertie> especes_;
+    std::deque<atomes_t> atomes_de_base_; // of the base species, kept in place
     std::unordered_map<std::string, std::size_t> index_;   // key -> especes_
     std::unordered_map<std::string, std::string> exclues_; // key -> .dat name, left out
     std::unordered_map<std::string, std::string> representants_;
