@@ -22,6 +22,8 @@ namespace kelvarin {
 
 namespace {
 
+using namespace std::string_view_literals;
+
 // ---------------------------------------------------------------------------------------------
 // Pseudo-elements. A PHREEQC database may name a group of atoms as if it were an element. Those
 // that stand for a definite group are written with its atoms (the group as it sits in the
@@ -105,7 +107,7 @@ using atomes_t = std::vector<std::pair<std::string, reel>>; // name, count, firs
 
 void ajoute_atomes(atomes_t& a, std::string_view nom, reel n) {
     for (auto& [x, m] : a)
-        if (x == nom) {
+        if (std::string_view(x) == nom) {
             m += n;
             return;
         }
@@ -834,7 +836,8 @@ class convertisseur {
 
     static bool identite(const reaction& rx) {
         return rx.gauche.size() == 1 && rx.droite.size() == 1 &&
-               rx.gauche[0].espece.cle() == rx.droite[0].espece.cle();
+               rx.gauche[0].espece.corps == rx.droite[0].espece.corps &&
+               rx.gauche[0].espece.charge == rx.droite[0].espece.charge;
     }
 
     // log K and enthalpy of an entry at 25 °C, the named expressions it adds included.
@@ -880,7 +883,7 @@ class convertisseur {
         bool electron = false;
         auto compte = [&](const terme& t, reel signe) -> std::optional<std::string> {
             bilan[0].second += signe * t.coefficient * t.espece.charge;
-            if (t.espece.corps == "e") return std::nullopt;
+            if (t.espece.corps == "e"sv) return std::nullopt;
             const auto& a = atomes_reels(t.espece.corps);
             if (const auto* raison = std::get_if<std::string>(&a)) return *raison;
             for (const auto& [x, n] : std::get<atomes_t>(a))
@@ -905,7 +908,7 @@ class convertisseur {
         std::optional<reel> h_total;
         if (enthalpie) h_total = (phase ? -*enthalpie : *enthalpie) / c;
         auto place = [&](const terme& t, reel x) {
-            if (t.espece.corps == "e") {
+            if (t.espece.corps == "e"sv) {
                 // e- = ½ H2O − H+ − ¼ O2, formed with log K L/4.
                 electron = true;
                 ajoute(nom_espece{"H2O", 0}.cle(), x / 2);
@@ -941,13 +944,14 @@ class convertisseur {
         // First the O2 couple, which every electron needs.
         bool o2_vu = false;
         for (const entree& e : d.especes)
-            if (e.rx && !identite(*e.rx) && e.rx->droite[0].espece.cle() == "O2|0") {
+            if (e.rx && !identite(*e.rx) && e.rx->droite[0].espece.corps == "O2"sv &&
+                e.rx->droite[0].espece.charge == 0) {
                 reel l = 0;
                 std::optional<reel> h;
                 if (thermo(e, l, h)) continue;
                 reel electrons = 0;
                 for (const terme& t : e.rx->droite)
-                    if (t.espece.corps == "e") electrons += t.coefficient;
+                    if (t.espece.corps == "e"sv) electrons += t.coefficient;
                 if (electrons <= 0) continue;
                 log_k_o2_ = l * 4 / electrons;
                 if (h) enthalpie_o2_ = *h * 4 / electrons;
@@ -966,7 +970,7 @@ class convertisseur {
             const reaction& rx = *e.rx;
             const nom_espece& defini = rx.droite[0].espece;
             const std::string cle = defini.cle();
-            if (defini.corps == "e") continue;
+            if (defini.corps == "e"sv) continue;
             if (const auto it = index_.find(cle);
                 it != index_.end() && especes_[it->second].table == table_de_base) {
                 espece_convertie& b = especes_[it->second];
@@ -1139,9 +1143,9 @@ class convertisseur {
             if (s.ignoree || s.table != table_aqueuse) continue;
             reel c = 0, h = 0, o = 0;
             for (const auto& [x, n] : *s.atomes) {
-                if (x == "C") c = n;
-                if (x == "H") h = n;
-                if (x == "O") o = n;
+                if (x == "C"sv) c = n;
+                if (x == "H"sv) h = n;
+                if (x == "O"sv) o = n;
             }
             if (!s.genre_ligand.empty() || (c > 0 && h > 0 && o < 3 * c)) s.table = table_organique;
         }
@@ -1188,13 +1192,13 @@ class convertisseur {
         const int z = s.nom.charge;
         if (s.atomes->size() == 1 && z > 0) return "cation_simple";
         if (s.atomes->size() == 1 && z < 0) return "anion_simple";
-        if (s.nom.corps == "H2O") return "molecule";
+        if (s.nom.corps == "H2O"sv) return "molecule";
         const bool hydrogene = std::any_of(s.atomes->begin(), s.atomes->end(),
-                                           [](const auto& a) { return a.first == "H"; });
+                                           [](const auto& a) { return a.first == "H"sv; });
         std::size_t autres = 0;
         reel protons = 0;
         for (const auto& [c, cle] : s.termes) {
-            if (cle == "H|1")
+            if (cle == "H|1"sv)
                 protons = c;
             else if (cle != "H2O|0" && cle != "O2|0")
                 ++autres;
@@ -1212,9 +1216,9 @@ class convertisseur {
         reel c = 0, o = 0, n = 0;
         for (const auto& [x, k] : *s.atomes) {
             if (x != "C" && x != "H" && x != "O" && x != "N" && x != "S") return "complexe";
-            if (x == "C") c = k;
-            if (x == "O") o = k;
-            if (x == "N") n = k;
+            if (x == "C"sv) c = k;
+            if (x == "O"sv) o = k;
+            if (x == "N"sv) n = k;
         }
         if (!s.genre_ligand.empty()) return s.genre_ligand;
         if (n > 0) return "amid_amin";
