@@ -12,9 +12,8 @@
 #include <charconv>
 #include <cmath>
 #include <deque>
-#include <map>
 #include <optional>
-#include <set>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -446,8 +445,17 @@ struct terme {
     nom_espece espece;
 };
 
+// Both sides in one vector, seen through two spans. A move keeps the vector's storage, so the
+// spans stay right; a copy would not, and is refused.
 struct reaction {
-    std::vector<terme> gauche, droite;
+    std::vector<terme> termes; // the left side's, then the right side's
+    std::span<const terme> gauche, droite;
+
+    reaction() = default;
+    reaction(reaction&&) = default;
+    reaction& operator=(reaction&&) = default;
+    reaction(const reaction&) = delete;
+    reaction& operator=(const reaction&) = delete;
 };
 
 // `lus` holds the words of one side at a time: its storage serves every reaction.
@@ -455,11 +463,12 @@ std::optional<reaction> lit_reaction(std::string_view texte, std::vector<std::st
     const auto egal = texte.find('=');
     if (egal == std::string_view::npos) return std::nullopt;
     reaction r;
+    r.termes.reserve(8);
     auto cote = [&lus](std::string_view s, std::vector<terme>& termes) {
+        const std::size_t debut = termes.size();
         reel coefficient = 1;
         bool en_attente = false;
         mots(s, lus);
-        termes.reserve(lus.size());
         for (std::string_view m : lus) {
             if (m == "+") continue;
             std::size_t i = 0;
@@ -480,10 +489,13 @@ std::optional<reaction> lit_reaction(std::string_view texte, std::vector<std::st
             coefficient = 1;
             en_attente = false;
         }
-        return !termes.empty() && !en_attente;
+        return termes.size() > debut && !en_attente;
     };
-    if (!cote(texte.substr(0, egal), r.gauche) || !cote(texte.substr(egal + 1), r.droite))
-        return std::nullopt;
+    if (!cote(texte.substr(0, egal), r.termes)) return std::nullopt;
+    const std::size_t a_gauche = r.termes.size();
+    if (!cote(texte.substr(egal + 1), r.termes)) return std::nullopt;
+    r.gauche = std::span<const terme>(r.termes.data(), a_gauche);
+    r.droite = std::span<const terme>(r.termes.data() + a_gauche, r.termes.size() - a_gauche);
     return r;
 }
 
@@ -679,6 +691,16 @@ constexpr reel constante_gaz = 8.314462618L; // J/(mol·K)
 // of phreeqc.dat).
 constexpr reel log_k_o2_defaut = -86.08L;
 
+constexpr std::size_t absente = static_cast<std::size_t>(-1);
+
+struct terme_forme {
+    reel coefficient = 0;
+    std::string cle;
+    // Where the term's species is in the converter's list, `absente` when the base does not
+    // hold it: the keys are looked up once, when every species is known.
+    std::size_t source = absente;
+};
+
 struct espece_convertie {
     std::size_t ligne = 0;
     std::string nom_dat; // as the .dat names it, for the report
@@ -689,11 +711,8 @@ struct espece_convertie {
     const atomes_t* atomes = nullptr;
     std::string genre_ligand; // family brought by an organic group; "" for none
     bool organique_par_groupe = false;
-    // Formation: terms (coefficient, key) with the electron already replaced.
-    std::vector<std::pair<reel, std::string>> termes;
-    // Where each term's species is in the list, `absente` when the base does not hold it: the
-    // keys looked up once, when every species is known.
-    std::vector<std::size_t> sources;
+    // Formation: terms with the electron already replaced.
+    std::vector<terme_forme> termes;
     reel log_k = 0;
     std::optional<reel> enthalpie;
     std::optional<reel> gamma_a, dw;
@@ -775,6 +794,7 @@ class convertisseur {
 
     void expressions(const dat_lu& d) {
         especes_.reserve(d.maitres.size() + d.especes.size() + d.phases.size() + 3);
+        index_.reserve(especes_.capacity());
         for (const entree& e : d.expressions) {
             if (e.thermo.log_k)
                 log_k_nommes_[e.nom] = *e.thermo.log_k;
@@ -931,7 +951,7 @@ class convertisseur {
             place(cote_espece[k], -cote_espece[k].coefficient / c);
         s.termes.reserve(termes.size());
         for (const auto& [cle, x] : termes)
-            if (std::fabs(x) > 1e-12L) s.termes.emplace_back(x, cle);
+            if (std::fabs(x) > 1e-12L) s.termes.push_back({x, cle, absente});
         if (s.termes.empty()) return "la réaction ne forme l'espèce de rien";
         s.log_k = log_k_total;
         s.enthalpie = h_total;
@@ -1047,15 +1067,11 @@ class convertisseur {
         }
     }
 
-    static constexpr std::size_t absente = static_cast<std::size_t>(-1);
-
     void trouve_sources() {
         for (espece_convertie& s : especes_) {
-            s.sources.clear();
-            s.sources.reserve(s.termes.size());
-            for (const auto& terme : s.termes) {
-                const auto it = index_.find(terme.second);
-                s.sources.push_back(it == index_.end() ? absente : it->second);
+            for (terme_forme& t : s.termes) {
+                const auto it = index_.find(t.cle);
+                t.source = it == index_.end() ? absente : it->second;
             }
         }
     }
@@ -1068,9 +1084,9 @@ class convertisseur {
             change = false;
             for (espece_convertie& s : especes_) {
                 if (s.ignoree || s.table == table_de_base) continue;
-                for (std::size_t k = 0; k < s.termes.size(); ++k) {
-                    const std::string& cle = s.termes[k].second;
-                    const std::size_t source = s.sources[k];
+                for (const terme_forme& t : s.termes) {
+                    const std::string& cle = t.cle;
+                    const std::size_t source = t.source;
                     std::string raison;
                     if (source == absente) {
                         const auto ex = exclues_.find(cle);
@@ -1154,8 +1170,8 @@ class convertisseur {
             change = false;
             for (espece_convertie& s : especes_) {
                 if (s.ignoree || s.table != table_aqueuse) continue;
-                for (const std::size_t source : s.sources)
-                    if (especes_[source].table == table_organique) {
+                for (const terme_forme& t : s.termes)
+                    if (especes_[t.source].table == table_organique) {
                         s.table = table_organique;
                         change = true;
                         break;
@@ -1197,10 +1213,10 @@ class convertisseur {
                                            [](const auto& a) { return a.first == "H"sv; });
         std::size_t autres = 0;
         reel protons = 0;
-        for (const auto& [c, cle] : s.termes) {
-            if (cle == "H|1"sv)
-                protons = c;
-            else if (cle != "H2O|0" && cle != "O2|0")
+        for (const terme_forme& t : s.termes) {
+            if (t.cle == "H|1"sv)
+                protons = t.coefficient;
+            else if (t.cle != "H2O|0"sv && t.cle != "O2|0"sv)
                 ++autres;
         }
         if (s.table == table_de_base && z == 0 && hydrogene) return "acide";
@@ -1272,8 +1288,8 @@ class convertisseur {
                 if (s.ignoree || s.table != table) continue;
                 termes.resize(s.termes.size());
                 for (std::size_t k = 0; k < s.termes.size(); ++k) {
-                    termes[k].first = decimal(s.termes[k].first);
-                    termes[k].second = especes_[s.sources[k]].identifiant;
+                    termes[k].first = decimal(s.termes[k].coefficient);
+                    termes[k].second = especes_[s.termes[k].source].identifiant;
                 }
                 b.log_k = decimal(s.log_k);
                 b.formule = texte_formule(s);
