@@ -199,9 +199,19 @@ std::optional<nom_espece> lit_nom_espece(std::string_view t) {
     while (fin > 0 && (chiffre_ascii(t[fin - 1]) || t[fin - 1] == '.'))
         --fin;
     if (fin < t.size() && fin > 0 && (t[fin - 1] == '+' || t[fin - 1] == '-')) {
-        const auto n = lit_reel(t.substr(fin));
-        if (!n || *n != std::floor(*n) || *n > 100) return std::nullopt;
         const int signe = t[fin - 1] == '+' ? 1 : -1;
+        const std::string_view chiffres = t.substr(fin);
+        // A charge of a few digits ("2", "03") is read as the whole number it is, without a
+        // real's floor and conversion back, which cost more than the rest of the name.
+        if (chiffres.size() <= 6 && chiffres.find('.') == std::string_view::npos) {
+            int n = 0;
+            for (const char c : chiffres)
+                n = n * 10 + (c - '0');
+            if (n > 100) return std::nullopt;
+            return nom_espece{std::string(t.substr(0, fin - 1)), signe * n};
+        }
+        const auto n = lit_reel(chiffres);
+        if (!n || *n != std::floor(*n) || *n > 100) return std::nullopt;
         return nom_espece{std::string(t.substr(0, fin - 1)), signe * static_cast<int>(*n)};
     }
     fin = t.size();
