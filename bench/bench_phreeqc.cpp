@@ -1,10 +1,12 @@
 // Converting llnl.dat, the largest of the PHREEQC databases at hand, against loading the base it
 // converts to.
 //
-// Target: the conversion (reading the .dat and writing the base's lines) takes at most twice the
-// load of the converted base. The counter "rapport" is the conversion's time over that load,
-// both on the wall clock (the load measured beside it, the best of three): at most 2 meets the
-// target.
+// Target: the conversion (reading the .dat and writing the base's text) takes at most twice the
+// load of the converted base. The conversion does not load its own text: opening a PHREEQC
+// database (`ouvre_base_phreeqc`) does that after it, and that load is what is measured here.
+// The counter "rapport" is the conversion's time over that load, both on the wall clock (the
+// load measured beside it, the best of three): at most 2 meets the target. On a shared machine
+// run it with --benchmark_repetitions=5 and read the median.
 //
 // Run: cmake --build build-bench --target bench_phreeqc, then
 // build-bench/bin/bench_phreeqc --benchmark_counters_tabular=true (a Release build, as

@@ -9,17 +9,19 @@
 #include "model/texte.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <deque>
-#include <map>
 #include <optional>
-#include <set>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 
 namespace kelvarin {
 
 namespace {
+
+using namespace std::string_view_literals;
 
 // ---------------------------------------------------------------------------------------------
 // Pseudo-elements. A PHREEQC database may name a group of atoms as if it were an element. Those
@@ -102,9 +104,9 @@ std::string raison_pseudo_element(std::string_view nom) {
 
 using atomes_t = std::vector<std::pair<std::string, reel>>; // name, count, first-seen order
 
-void ajoute_atomes(atomes_t& a, const std::string& nom, reel n) {
+void ajoute_atomes(atomes_t& a, std::string_view nom, reel n) {
     for (auto& [x, m] : a)
-        if (x == nom) {
+        if (std::string_view(x) == nom) {
             m += n;
             return;
         }
@@ -130,6 +132,7 @@ std::optional<reel> lit_nombre(std::string_view s, std::size_t& i) {
 // "ca", "Ca(OH", "Ca)" are not.
 bool lit_partie(std::string_view s, std::size_t& i, atomes_t& a, reel facteur) {
     while (i < s.size() && s[i] != ')' && s[i] != ':') {
+        std::string_view nom; // one name, or a group in parentheses read into `interieur`
         atomes_t interieur;
         if (s[i] == '(') {
             ++i;
@@ -139,26 +142,28 @@ bool lit_partie(std::string_view s, std::size_t& i, atomes_t& a, reel facteur) {
         } else if (s[i] == '[') { // an isotope, "[13C]", is a name of its own
             const std::size_t fin = s.find(']', i);
             if (fin == std::string_view::npos) return false;
-            interieur.emplace_back(std::string(s.substr(i, fin + 1 - i)), 1);
+            nom = s.substr(i, fin + 1 - i);
             i = fin + 1;
         } else if (majuscule_ascii(s[i])) {
             std::size_t j = i + 1;
             while (j < s.size() && (minuscule_ascii_lettre(s[j]) || s[j] == '_'))
                 ++j;
-            interieur.emplace_back(std::string(s.substr(i, j - i)), 1);
+            nom = s.substr(i, j - i);
             i = j;
         } else {
             return false;
         }
         const reel n = lit_nombre(s, i).value_or(1);
-        for (const auto& [nom, m] : interieur)
-            ajoute_atomes(a, nom, m * n * facteur);
+        if (!nom.empty()) ajoute_atomes(a, nom, n * facteur);
+        for (const auto& [x, m] : interieur)
+            ajoute_atomes(a, x, m * n * facteur);
     }
     return true;
 }
 
 std::optional<atomes_t> lit_corps(std::string_view s) {
     atomes_t a;
+    a.reserve(8);
     std::size_t i = 0;
     if (!lit_partie(s, i, a, 1)) return std::nullopt;
     while (i < s.size() && s[i] == ':') {
@@ -174,7 +179,16 @@ std::optional<atomes_t> lit_corps(std::string_view s) {
 struct nom_espece {
     std::string corps;
     int charge = 0;
-    std::string cle() const { return corps + "|" + std::to_string(charge); }
+    std::string cle() const {
+        char signe[16];
+        const auto fin = std::to_chars(signe, signe + sizeof signe, charge).ptr;
+        std::string k;
+        k.reserve(corps.size() + 1 + static_cast<std::size_t>(fin - signe));
+        k += corps;
+        k += '|';
+        k.append(signe, fin);
+        return k;
+    }
 };
 
 // "Ca+2", "Ca++", "HCO3-", "CO3-2", "H2O", "e-"; nullopt for a charge that is not a whole
@@ -185,9 +199,19 @@ std::optional<nom_espece> lit_nom_espece(std::string_view t) {
     while (fin > 0 && (chiffre_ascii(t[fin - 1]) || t[fin - 1] == '.'))
         --fin;
     if (fin < t.size() && fin > 0 && (t[fin - 1] == '+' || t[fin - 1] == '-')) {
-        const auto n = lit_reel(t.substr(fin));
-        if (!n || *n != std::floor(*n) || *n > 100) return std::nullopt;
         const int signe = t[fin - 1] == '+' ? 1 : -1;
+        const std::string_view chiffres = t.substr(fin);
+        // A charge of a few digits ("2", "03") is read as the whole number it is, without a
+        // real's floor and conversion back, which cost more than the rest of the name.
+        if (chiffres.size() <= 6 && chiffres.find('.') == std::string_view::npos) {
+            int n = 0;
+            for (const char c : chiffres)
+                n = n * 10 + (c - '0');
+            if (n > 100) return std::nullopt;
+            return nom_espece{std::string(t.substr(0, fin - 1)), signe * n};
+        }
+        const auto n = lit_reel(chiffres);
+        if (!n || *n != std::floor(*n) || *n > 100) return std::nullopt;
         return nom_espece{std::string(t.substr(0, fin - 1)), signe * static_cast<int>(*n)};
     }
     fin = t.size();
@@ -216,25 +240,44 @@ struct ligne_dat {
 };
 
 std::string_view sans_blancs(std::string_view s) {
-    const auto debut = s.find_first_not_of(" \t\r\f\v");
-    if (debut == std::string_view::npos) return {};
-    const auto fin = s.find_last_not_of(" \t\r\f\v");
-    return s.substr(debut, fin + 1 - debut);
+    const auto blanc = [](char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+    };
+    while (!s.empty() && blanc(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && blanc(s.back()))
+        s.remove_suffix(1);
+    return s;
 }
 
 // The words of `s` into `m` (emptied first), separated by blanks or commas.
+bool separe_les_mots(char c) {
+    return c == ' ' || c == '\t' || c == ',';
+}
+
 void mots(std::string_view s, std::vector<std::string_view>& m) {
     m.clear();
     std::size_t i = 0;
     while (i < s.size()) {
-        while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == ','))
+        while (i < s.size() && separe_les_mots(s[i]))
             ++i;
         std::size_t j = i;
-        while (j < s.size() && s[j] != ' ' && s[j] != '\t' && s[j] != ',')
+        while (j < s.size() && !separe_les_mots(s[j]))
             ++j;
         if (j > i) m.push_back(s.substr(i, j - i));
         i = j;
     }
+}
+
+// The first of the words of `s`; "" when it has none.
+std::string_view premier_mot(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && separe_les_mots(s[i]))
+        ++i;
+    std::size_t j = i;
+    while (j < s.size() && !separe_les_mots(s[j]))
+        ++j;
+    return s.substr(i, j - i);
 }
 
 std::vector<ligne_dat> lignes_logiques(std::string_view texte, std::deque<std::string>& jointes) {
@@ -260,6 +303,10 @@ std::vector<ligne_dat> lignes_logiques(std::string_view texte, std::deque<std::s
         if (!en_cours.empty()) {
             jointes.push_back(en_cours + std::string(l));
             reste = jointes.back();
+        } else if (reste.find(';') == std::string_view::npos) { // nearly every line
+            if (!reste.empty()) sortie.push_back({numero_en_cours, reste});
+            if (fin == texte.size()) break;
+            continue;
         }
         while (true) {
             const auto pv = reste.find(';');
@@ -333,39 +380,71 @@ constexpr std::string_view mots_cles[] = {"SOLUTION_MASTER_SPECIES",
                                           "LOGK",
                                           "PHASES_DATA"};
 
-std::optional<std::string> mot_cle(std::string_view premier) {
+// The keyword that `premier` names, in capitals as the table writes it; nullopt for none.
+std::optional<std::string_view> mot_cle(std::string_view premier) {
     // Most lines start with an option, a number or a formula: only letters and "_" make a
     // keyword.
     if (premier.size() < 3 || !std::all_of(premier.begin(), premier.end(), [](char c) {
             return majuscule_ascii(c) || minuscule_ascii_lettre(c) || c == '_';
         }))
         return std::nullopt;
-    std::string m;
-    for (char c : premier)
-        m += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
     for (std::string_view suffixe : {"_MODIFY", "_RAW"})
-        if (m.size() > suffixe.size() && m.ends_with(suffixe))
-            m = m.substr(0, m.size() - suffixe.size());
+        if (premier.size() > suffixe.size() &&
+            egaux_ascii_sans_casse(premier.substr(premier.size() - suffixe.size()), suffixe))
+            premier.remove_suffix(suffixe.size());
     for (std::string_view k : mots_cles)
-        if (m == k) return m;
+        if (egaux_ascii_sans_casse(premier, k)) return k;
     return std::nullopt;
 }
 
-// The option a line starts with, lower-cased and without its dash ("log_k" for "-log_K",
-// "logk" or "log_k"); "" when the line is not an option.
-std::string option_de(std::string_view premier) {
+// The options of an entry that the conversion reads; every other option is `autre`.
+enum class option { aucune, autre, log_k, delta_h, analytique, gamma, dw, no_check, add_logk };
+
+struct nom_d_option {
+    std::string_view nom;
+    option code;
+    bool sans_tiret; ///< also read without its dash, as older databases write it
+};
+
+// With a dash, any name not here is an option left alone (`autre`).
+constexpr nom_d_option noms_d_options[] = {
+    {"log_k", option::log_k, true},
+    {"logk", option::log_k, true},
+    {"delta_h", option::delta_h, true},
+    {"deltah", option::delta_h, true},
+    {"analytic", option::analytique, true},
+    {"analytical_expression", option::analytique, true},
+    {"a_e", option::analytique, true},
+    {"ae", option::analytique, true},
+    {"analytical", option::analytique, false},
+    {"gamma", option::gamma, true},
+    {"llnl_gamma", option::gamma, true},
+    {"dw", option::dw, true},
+    {"no_check", option::no_check, true},
+    {"add_logk", option::add_logk, true},
+    {"add_log_k", option::add_logk, true},
+    {"mass_balance", option::autre, true},
+    {"mb", option::autre, true},
+    {"vm", option::autre, true},
+    {"t_c", option::autre, true},
+    {"p_c", option::autre, true},
+    {"omega", option::autre, true},
+    {"check", option::autre, true},
+    {"viscosity", option::autre, true},
+};
+
+// The option a line starts with, whatever its case and with or without its dash ("-log_K",
+// "logk" or "log_k"); `aucune` when the line is not an option.
+option option_de(std::string_view premier) {
     if (premier.empty() ||
         !(premier[0] == '-' || minuscule_ascii_lettre(premier[0]) || majuscule_ascii(premier[0])))
-        return "";
-    const std::string m = minuscules_ascii(premier);
-    if (m.size() >= 2 && m[0] == '-' && (minuscule_ascii_lettre(m[1]) || m[1] == '_')) return m.substr(1);
-    static const std::set<std::string> nues = {
-        "log_k",        "logk",  "delta_h",  "deltah",     "analytic", "analytical_expression",
-        "a_e",          "ae",    "gamma",    "llnl_gamma", "dw",       "no_check",
-        "mass_balance", "mb",    "add_logk", "add_log_k",  "vm",       "t_c",
-        "p_c",          "omega", "check",    "viscosity"};
-    if (nues.contains(m)) return m;
-    return "";
+        return option::aucune;
+    const bool tiret = premier.size() >= 2 && premier[0] == '-' &&
+                       (minuscule_ascii_lettre(minuscule_ascii(premier[1])) || premier[1] == '_');
+    const std::string_view nom = tiret ? premier.substr(1) : premier;
+    for (const nom_d_option& o : noms_d_options)
+        if ((tiret || o.sans_tiret) && egaux_ascii_sans_casse(nom, o.nom)) return o.code;
+    return tiret ? option::autre : option::aucune;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -376,18 +455,29 @@ struct terme {
     nom_espece espece;
 };
 
+// Both sides in one vector, seen through two spans. A move keeps the vector's storage, so the
+// spans stay right; a copy would not, and is refused.
 struct reaction {
-    std::vector<terme> gauche, droite;
+    std::vector<terme> termes; // the left side's, then the right side's
+    std::span<const terme> gauche, droite;
+
+    reaction() = default;
+    reaction(reaction&&) = default;
+    reaction& operator=(reaction&&) = default;
+    reaction(const reaction&) = delete;
+    reaction& operator=(const reaction&) = delete;
 };
 
-std::optional<reaction> lit_reaction(std::string_view texte) {
+// `lus` holds the words of one side at a time: its storage serves every reaction.
+std::optional<reaction> lit_reaction(std::string_view texte, std::vector<std::string_view>& lus) {
     const auto egal = texte.find('=');
     if (egal == std::string_view::npos) return std::nullopt;
     reaction r;
-    auto cote = [](std::string_view s, std::vector<terme>& termes) {
+    r.termes.reserve(8);
+    auto cote = [&lus](std::string_view s, std::vector<terme>& termes) {
+        const std::size_t debut = termes.size();
         reel coefficient = 1;
         bool en_attente = false;
-        std::vector<std::string_view> lus;
         mots(s, lus);
         for (std::string_view m : lus) {
             if (m == "+") continue;
@@ -403,16 +493,19 @@ std::optional<reaction> lit_reaction(std::string_view texte) {
                     coefficient = *n;
                     m = m.substr(i);
                 }
-            const auto e = lit_nom_espece(m);
+            auto e = lit_nom_espece(m);
             if (!e) return false;
-            termes.push_back({coefficient, *e});
+            termes.push_back({coefficient, std::move(*e)});
             coefficient = 1;
             en_attente = false;
         }
-        return !termes.empty() && !en_attente;
+        return termes.size() > debut && !en_attente;
     };
-    if (!cote(texte.substr(0, egal), r.gauche) || !cote(texte.substr(egal + 1), r.droite))
-        return std::nullopt;
+    if (!cote(texte.substr(0, egal), r.termes)) return std::nullopt;
+    const std::size_t a_gauche = r.termes.size();
+    if (!cote(texte.substr(egal + 1), r.termes)) return std::nullopt;
+    r.gauche = std::span<const terme>(r.termes.data(), a_gauche);
+    r.droite = std::span<const terme>(r.termes.data() + a_gauche, r.termes.size() - a_gauche);
     return r;
 }
 
@@ -426,7 +519,7 @@ struct donnees_thermo {
 struct entree {
     std::size_t ligne = 0;
     std::string nom; // phase or expression name; the reaction text for a species
-    std::string texte_reaction;
+    std::string_view texte_reaction; // into the .dat, or into `dat_lu::jointes`
     std::optional<reaction> rx;
     donnees_thermo thermo;
     std::optional<reel> gamma_a, dw;
@@ -436,44 +529,58 @@ struct entree {
 };
 
 // Reads one option line into `e`; unknown options (-Vm, -viscosity...) leave it alone.
-void applique_option(entree& e, const std::string& option, const std::vector<std::string_view>& m) {
+void applique_option(entree& e, option o, const std::vector<std::string_view>& m) {
     auto nombre = [&](std::size_t k) -> std::optional<reel> {
         return k < m.size() ? lit_reel(m[k]) : std::nullopt;
     };
-    if (option == "log_k" || option == "logk") {
+    auto commence_par = [](std::string_view mot, std::string_view debut) {
+        return mot.size() >= debut.size() && egaux_ascii_sans_casse(mot.substr(0, debut.size()), debut);
+    };
+    switch (o) {
+    case option::log_k:
         e.thermo.log_k = nombre(1);
-    } else if (option == "delta_h" || option == "deltah") {
+        break;
+    case option::delta_h:
         if (const auto h = nombre(1)) {
             reel facteur = 1; // kJ/mol unless told otherwise
             if (m.size() > 2) {
-                const std::string u = minuscules_ascii(m[2]);
-                if (u.starts_with("kcal"))
+                const std::string_view u = m[2];
+                if (commence_par(u, "kcal"))
                     facteur = 4.184L;
-                else if (u.starts_with("cal"))
+                else if (commence_par(u, "cal"))
                     facteur = 0.004184L;
-                else if (u.starts_with("kj"))
+                else if (commence_par(u, "kj"))
                     facteur = 1;
-                else if (u.starts_with("j"))
+                else if (commence_par(u, "j"))
                     facteur = 0.001L;
             }
             e.thermo.enthalpie = *h * facteur;
         }
-    } else if (option == "analytic" || option == "analytical_expression" || option == "a_e" ||
-               option == "ae" || option == "analytical") {
+        break;
+    case option::analytique:
         e.thermo.analytique.clear();
+        e.thermo.analytique.reserve(m.size());
         for (std::size_t k = 1; k < m.size(); ++k)
             if (const auto x = lit_reel(m[k]))
                 e.thermo.analytique.push_back(*x);
             else
                 break;
-    } else if (option == "gamma" || option == "llnl_gamma") {
+        break;
+    case option::gamma:
         e.gamma_a = nombre(1);
-    } else if (option == "dw") {
+        break;
+    case option::dw:
         e.dw = nombre(1);
-    } else if (option == "no_check") {
+        break;
+    case option::no_check:
         e.no_check = true;
-    } else if (option == "add_logk" || option == "add_log_k") {
+        break;
+    case option::add_logk:
         if (m.size() > 1) e.thermo.ajouts.emplace_back(std::string(m[1]), nombre(2).value_or(1));
+        break;
+    case option::aucune:
+    case option::autre:
+        break;
     }
 }
 
@@ -483,8 +590,10 @@ struct dat_lu {
         std::string element, espece;
     };
     std::vector<maitre> maitres;
-    std::vector<entree> especes, phases, expressions;
+    // Deques: an entry stays where it is while the next ones are read, and is never moved.
+    std::deque<entree> especes, phases, expressions;
     std::vector<bloc_phreeqc_ignore> blocs_ignores;
+    std::deque<std::string> jointes; // the continued lines, joined; a deque keeps them in place
 };
 
 dat_lu lit_dat(std::string_view texte) {
@@ -492,18 +601,21 @@ dat_lu lit_dat(std::string_view texte) {
     if (texte.starts_with("\xEF\xBB\xBF")) texte.remove_prefix(3); // a byte-order mark
     enum class bloc { aucun, maitres, especes, phases, expressions, ignore } courant = bloc::aucun;
     entree* e = nullptr;
-    std::deque<std::string> jointes;
     std::vector<std::string_view> m;
-    for (const ligne_dat& l : lignes_logiques(texte, jointes)) {
-        mots(l.texte, m);
-        if (m.empty()) continue;
+    for (const ligne_dat& l : lignes_logiques(texte, d.jointes)) {
+        // Most lines are read from their first word; the others are split when needed.
+        const std::string_view premier = premier_mot(l.texte);
+        if (premier.empty()) continue;
         // "logk" is an option of an entry as well as the old name of NAMED_EXPRESSIONS: inside
         // the blocks that have entries, a word in lower case is taken for the option.
         const bool option_possible =
             courant == bloc::especes || courant == bloc::phases || courant == bloc::expressions;
-        const bool en_minuscules = std::any_of(m[0].begin(), m[0].end(), minuscule_ascii_lettre);
-        if (const auto k = mot_cle(m[0]);
-            k && !(option_possible && en_minuscules && !option_de(m[0]).empty())) {
+        const bool en_minuscules =
+            std::any_of(premier.begin(), premier.end(), minuscule_ascii_lettre);
+        const option o = option_de(premier);
+        if (const auto k = option_possible && en_minuscules && o != option::aucune
+                               ? std::nullopt
+                               : mot_cle(premier)) {
             e = nullptr;
             if (*k == "SOLUTION_MASTER_SPECIES")
                 courant = bloc::maitres;
@@ -515,47 +627,53 @@ dat_lu lit_dat(std::string_view texte) {
                 courant = bloc::expressions;
             else {
                 courant = bloc::ignore;
-                if (*k != "END") d.blocs_ignores.push_back({l.numero, *k});
+                if (*k != "END") d.blocs_ignores.push_back({l.numero, std::string(*k)});
             }
             continue;
         }
-        const std::string option = option_de(m[0]);
         switch (courant) {
         case bloc::aucun:
         case bloc::ignore:
             break;
         case bloc::maitres:
+            mots(l.texte, m);
             if (m.size() >= 2)
                 d.maitres.push_back({l.numero, std::string(m[0]), std::string(m[1])});
             break;
         case bloc::especes:
-            if (!option.empty()) {
-                if (e) applique_option(*e, option, m);
+            if (o != option::aucune) {
+                if (e && o != option::autre) {
+                    mots(l.texte, m);
+                    applique_option(*e, o, m);
+                }
             } else if (l.texte.find('=') != std::string::npos) {
                 d.especes.emplace_back();
                 e = &d.especes.back();
                 e->ligne = l.numero;
-                e->texte_reaction = std::string(l.texte);
-                e->rx = lit_reaction(l.texte);
+                e->texte_reaction = l.texte;
+                e->rx = lit_reaction(l.texte, m);
                 e->mal_lue = !e->rx;
             }
             break;
         case bloc::phases:
         case bloc::expressions: {
             auto& liste = courant == bloc::phases ? d.phases : d.expressions;
-            if (!option.empty()) {
-                if (e) applique_option(*e, option, m);
+            if (o != option::aucune) {
+                if (e && o != option::autre) {
+                    mots(l.texte, m);
+                    applique_option(*e, o, m);
+                }
             } else if (l.texte.find('=') != std::string::npos) {
                 if (e && !e->rx && courant == bloc::phases) {
-                    e->texte_reaction = std::string(l.texte);
-                    e->rx = lit_reaction(l.texte);
+                    e->texte_reaction = l.texte;
+                    e->rx = lit_reaction(l.texte, m);
                     e->mal_lue = !e->rx;
                 }
             } else {
                 liste.emplace_back();
                 e = &liste.back();
                 e->ligne = l.numero;
-                e->nom = std::string(m[0]);
+                e->nom = std::string(premier);
             }
             break;
         }
@@ -583,17 +701,28 @@ constexpr reel constante_gaz = 8.314462618L; // J/(mol·K)
 // of phreeqc.dat).
 constexpr reel log_k_o2_defaut = -86.08L;
 
+constexpr std::size_t absente = static_cast<std::size_t>(-1);
+
+struct terme_forme {
+    reel coefficient = 0;
+    std::string cle;
+    // Where the term's species is in the converter's list, `absente` when the base does not
+    // hold it: the keys are looked up once, when every species is known.
+    std::size_t source = absente;
+};
+
 struct espece_convertie {
     std::size_t ligne = 0;
     std::string nom_dat; // as the .dat names it, for the report
     entier table = table_aucune;
     nom_espece nom;
     std::string identifiant;
-    atomes_t atomes;          // real atoms, charge apart
+    // Real atoms, charge apart: an entry of the converter's formula cache, or of its base atoms.
+    const atomes_t* atomes = nullptr;
     std::string genre_ligand; // family brought by an organic group; "" for none
     bool organique_par_groupe = false;
-    // Formation: terms (coefficient, key) with the electron already replaced.
-    std::vector<std::pair<reel, std::string>> termes;
+    // Formation: terms with the electron already replaced.
+    std::vector<terme_forme> termes;
     reel log_k = 0;
     std::optional<reel> enthalpie;
     std::optional<reel> gamma_a, dw;
@@ -604,6 +733,7 @@ class convertisseur {
   public:
     convertisseur(const document& atomes, rapport_phreeqc& r) : atomes_(atomes), r_(r) {
         for (const atome& a : atomes.table_periodique) {
+            if (!a.symbole.empty()) symboles_.insert(a.symbole);
             const auto tiret = a.libelle.rfind(" - ");
             if (!a.symbole.empty() && tiret != std::string::npos)
                 if (const auto m = lit_reel(a.libelle.substr(tiret + 3))) masses_[a.symbole] = *m;
@@ -628,6 +758,7 @@ class convertisseur {
         especes_de_base(d);
         especes_en_solution(d);
         phases(d);
+        trouve_sources();
         ignore_les_dependantes();
         nomme();
         classe();
@@ -655,8 +786,9 @@ class convertisseur {
         const auto lus = lit_corps(corps);
         if (!lus) return "la formule « " + corps + " » ne se lit pas";
         atomes_t a;
+        a.reserve(lus->size());
         for (const auto& [nom, n] : *lus) {
-            if (atomes_.cherche_atome(nom) > 0) {
+            if (symboles_.contains(nom)) {
                 ajoute_atomes(a, nom, n);
                 continue;
             }
@@ -672,6 +804,7 @@ class convertisseur {
 
     void expressions(const dat_lu& d) {
         especes_.reserve(d.maitres.size() + d.especes.size() + d.phases.size() + 3);
+        index_.reserve(especes_.capacity());
         for (const entree& e : d.expressions) {
             if (e.thermo.log_k)
                 log_k_nommes_[e.nom] = *e.thermo.log_k;
@@ -690,7 +823,7 @@ class convertisseur {
         s.nom_dat = nom_dat;
         s.table = table_de_base;
         s.nom = n;
-        s.atomes = std::move(a);
+        s.atomes = &atomes_de_base_.emplace_back(std::move(a));
         representants_[n.cle()] = std::move(representant);
         index_[n.cle()] = especes_.size();
         especes_.push_back(std::move(s));
@@ -733,7 +866,8 @@ class convertisseur {
 
     static bool identite(const reaction& rx) {
         return rx.gauche.size() == 1 && rx.droite.size() == 1 &&
-               rx.gauche[0].espece.cle() == rx.droite[0].espece.cle();
+               rx.gauche[0].espece.corps == rx.droite[0].espece.corps &&
+               rx.gauche[0].espece.charge == rx.droite[0].espece.charge;
     }
 
     // log K and enthalpy of an entry at 25 °C, the named expressions it adds included.
@@ -775,10 +909,11 @@ class convertisseur {
         if (c <= 0) return "le coefficient de l'espèce définie n'est pas positif";
         // Balance of the reaction as written: elements and charge.
         atomes_t bilan{{"(charge)", 0}};
+        bilan.reserve(8);
         bool electron = false;
         auto compte = [&](const terme& t, reel signe) -> std::optional<std::string> {
             bilan[0].second += signe * t.coefficient * t.espece.charge;
-            if (t.espece.corps == "e") return std::nullopt;
+            if (t.espece.corps == "e"sv) return std::nullopt;
             const auto& a = atomes_reels(t.espece.corps);
             if (const auto* raison = std::get_if<std::string>(&a)) return *raison;
             for (const auto& [x, n] : std::get<atomes_t>(a))
@@ -797,12 +932,13 @@ class convertisseur {
         // Terms: the other species of the species' side count negatively, those of the other
         // side positively, all divided by the species' coefficient.
         atomes_t termes; // key, coefficient, in the order met
+        termes.reserve(8);
         auto ajoute = [&](const std::string& cle, reel x) { ajoute_atomes(termes, cle, x); };
         reel log_k_total = (phase ? -log_k : log_k) / c;
         std::optional<reel> h_total;
         if (enthalpie) h_total = (phase ? -*enthalpie : *enthalpie) / c;
         auto place = [&](const terme& t, reel x) {
-            if (t.espece.corps == "e") {
+            if (t.espece.corps == "e"sv) {
                 // e- = ½ H2O − H+ − ¼ O2, formed with log K L/4.
                 electron = true;
                 ajoute(nom_espece{"H2O", 0}.cle(), x / 2);
@@ -823,8 +959,9 @@ class convertisseur {
             place(t, t.coefficient / c);
         for (std::size_t k = 1; k < cote_espece.size(); ++k)
             place(cote_espece[k], -cote_espece[k].coefficient / c);
+        s.termes.reserve(termes.size());
         for (const auto& [cle, x] : termes)
-            if (std::fabs(x) > 1e-12L) s.termes.emplace_back(x, cle);
+            if (std::fabs(x) > 1e-12L) s.termes.push_back({x, cle, absente});
         if (s.termes.empty()) return "la réaction ne forme l'espèce de rien";
         s.log_k = log_k_total;
         s.enthalpie = h_total;
@@ -837,13 +974,14 @@ class convertisseur {
         // First the O2 couple, which every electron needs.
         bool o2_vu = false;
         for (const entree& e : d.especes)
-            if (e.rx && !identite(*e.rx) && e.rx->droite[0].espece.cle() == "O2|0") {
+            if (e.rx && !identite(*e.rx) && e.rx->droite[0].espece.corps == "O2"sv &&
+                e.rx->droite[0].espece.charge == 0) {
                 reel l = 0;
                 std::optional<reel> h;
                 if (thermo(e, l, h)) continue;
                 reel electrons = 0;
                 for (const terme& t : e.rx->droite)
-                    if (t.espece.corps == "e") electrons += t.coefficient;
+                    if (t.espece.corps == "e"sv) electrons += t.coefficient;
                 if (electrons <= 0) continue;
                 log_k_o2_ = l * 4 / electrons;
                 if (h) enthalpie_o2_ = *h * 4 / electrons;
@@ -856,13 +994,13 @@ class convertisseur {
                 decimal(log_k_o2_defaut) + " a été pris pour remplacer l'électron.");
         for (const entree& e : d.especes) {
             if (e.mal_lue) {
-                ignore(e.ligne, e.texte_reaction, "la réaction ne se lit pas");
+                ignore(e.ligne, std::string(e.texte_reaction), "la réaction ne se lit pas");
                 continue;
             }
             const reaction& rx = *e.rx;
             const nom_espece& defini = rx.droite[0].espece;
             const std::string cle = defini.cle();
-            if (defini.corps == "e") continue;
+            if (defini.corps == "e"sv) continue;
             if (const auto it = index_.find(cle);
                 it != index_.end() && especes_[it->second].table == table_de_base) {
                 espece_convertie& b = especes_[it->second];
@@ -870,14 +1008,14 @@ class convertisseur {
                     if (e.gamma_a) b.gamma_a = e.gamma_a;
                     if (e.dw) b.dw = e.dw;
                 } else if (cle != "O2|0") {
-                    ignore(e.ligne, e.texte_reaction,
+                    ignore(e.ligne, std::string(e.texte_reaction),
                            "elle définit à nouveau l'espèce de base « " + b.nom_dat + " »");
                 }
                 continue;
             }
             if (identite(rx)) {
                 if (!exclues_.contains(cle))
-                    ignore(e.ligne, e.texte_reaction,
+                    ignore(e.ligne, std::string(e.texte_reaction),
                            "réaction identité d'une espèce qui n'est l'espèce principale d'aucun "
                            "élément");
                 continue;
@@ -901,7 +1039,7 @@ class convertisseur {
             if (!phase && !index_.contains(s.nom.cle())) exclues_.emplace(s.nom.cle(), s.nom_dat);
             return false;
         }
-        s.atomes = std::get<atomes_t>(a);
+        s.atomes = &std::get<atomes_t>(a);
         if (phase && rx.gauche[0].espece.charge != 0) {
             ignore(e.ligne, s.nom_dat, "la phase porte une charge");
             return false;
@@ -911,14 +1049,13 @@ class convertisseur {
         no_check_ = e.no_check;
         std::optional<std::string> raison = thermo(e, log_k, h);
         if (!raison) raison = formation(s, rx, phase, log_k, h);
-        const std::string cle_ignoree = phase ? "phase|" + s.nom_dat : s.nom.cle();
+        std::string cle = phase ? "phase|" + s.nom_dat : s.nom.cle();
         if (raison) {
             ignore(e.ligne, s.nom_dat, *raison);
-            if (!index_.contains(cle_ignoree)) exclues_.emplace(cle_ignoree, s.nom_dat);
+            if (!index_.contains(cle)) exclues_.emplace(std::move(cle), s.nom_dat);
             return false;
         }
-        const std::string cle = phase ? "phase|" + s.nom_dat : s.nom.cle();
-        if (!index_.contains(cle)) index_[cle] = especes_.size();
+        index_.try_emplace(std::move(cle), especes_.size());
         especes_.push_back(std::move(s));
         return true;
     }
@@ -940,6 +1077,15 @@ class convertisseur {
         }
     }
 
+    void trouve_sources() {
+        for (espece_convertie& s : especes_) {
+            for (terme_forme& t : s.termes) {
+                const auto it = index_.find(t.cle);
+                t.source = it == index_.end() ? absente : it->second;
+            }
+        }
+    }
+
     // A species formed from a species that was left out, or from one that the base does not
     // hold, is left out too, until nothing changes.
     void ignore_les_dependantes() {
@@ -948,10 +1094,11 @@ class convertisseur {
             change = false;
             for (espece_convertie& s : especes_) {
                 if (s.ignoree || s.table == table_de_base) continue;
-                for (const auto& [c, cle] : s.termes) {
-                    const auto it = index_.find(cle);
+                for (const terme_forme& t : s.termes) {
+                    const std::string& cle = t.cle;
+                    const std::size_t source = t.source;
                     std::string raison;
-                    if (it == index_.end()) {
+                    if (source == absente) {
                         const auto ex = exclues_.find(cle);
                         const std::string nom = cle.substr(0, cle.find('|'));
                         raison = ex != exclues_.end()
@@ -959,8 +1106,8 @@ class convertisseur {
                                      : "sa réaction nomme « " + nom +
                                            " », qu'aucune espèce "
                                            "de la base ne définit";
-                    } else if (especes_[it->second].ignoree) {
-                        raison = "formée de « " + especes_[it->second].nom_dat +
+                    } else if (especes_[source].ignoree) {
+                        raison = "formée de « " + especes_[source].nom_dat +
                                  " », qui n'est pas convertie";
                     } else {
                         continue;
@@ -999,12 +1146,15 @@ class convertisseur {
                 continue;
             }
             std::string id = voulu;
-            for (int k = 2; pris.contains(repli(id)); ++k)
+            std::string replie = repli(id);
+            for (int k = 2; pris.contains(replie); ++k) {
                 id = voulu + "_" + std::to_string(k);
+                replie = repli(id);
+            }
             if (id != voulu)
                 r_.notes.push_back("Ligne " + std::to_string(s.ligne) + " : l'identifiant « " +
                                    voulu + " » était déjà pris, « " + id + " » l'a remplacé.");
-            pris.insert(repli(id));
+            pris.insert(std::move(replie));
             s.identifiant = id;
         }
         // A species left out here takes along those formed from it.
@@ -1018,10 +1168,10 @@ class convertisseur {
         for (espece_convertie& s : especes_) {
             if (s.ignoree || s.table != table_aqueuse) continue;
             reel c = 0, h = 0, o = 0;
-            for (const auto& [x, n] : s.atomes) {
-                if (x == "C") c = n;
-                if (x == "H") h = n;
-                if (x == "O") o = n;
+            for (const auto& [x, n] : *s.atomes) {
+                if (x == "C"sv) c = n;
+                if (x == "H"sv) h = n;
+                if (x == "O"sv) o = n;
             }
             if (!s.genre_ligand.empty() || (c > 0 && h > 0 && o < 3 * c)) s.table = table_organique;
         }
@@ -1030,8 +1180,8 @@ class convertisseur {
             change = false;
             for (espece_convertie& s : especes_) {
                 if (s.ignoree || s.table != table_aqueuse) continue;
-                for (const auto& [k, cle] : s.termes)
-                    if (especes_[index_.at(cle)].table == table_organique) {
+                for (const terme_forme& t : s.termes)
+                    if (especes_[t.source].table == table_organique) {
                         s.table = table_organique;
                         change = true;
                         break;
@@ -1042,7 +1192,7 @@ class convertisseur {
 
     std::string texte_formule(const espece_convertie& s) const {
         std::string f;
-        for (const auto& [x, n] : s.atomes) {
+        for (const auto& [x, n] : *s.atomes) {
             if (std::fabs(n) < 1e-12L) continue;
             f += x;
             if (n != 1) f += decimal(n);
@@ -1066,17 +1216,17 @@ class convertisseur {
     // for a base species, neutral and holding H), acide; else molecule when neutral, ion.
     std::string sous_type(const espece_convertie& s) const {
         const int z = s.nom.charge;
-        if (s.atomes.size() == 1 && z > 0) return "cation_simple";
-        if (s.atomes.size() == 1 && z < 0) return "anion_simple";
-        if (s.nom.corps == "H2O") return "molecule";
-        const bool hydrogene = std::any_of(s.atomes.begin(), s.atomes.end(),
-                                           [](const auto& a) { return a.first == "H"; });
+        if (s.atomes->size() == 1 && z > 0) return "cation_simple";
+        if (s.atomes->size() == 1 && z < 0) return "anion_simple";
+        if (s.nom.corps == "H2O"sv) return "molecule";
+        const bool hydrogene = std::any_of(s.atomes->begin(), s.atomes->end(),
+                                           [](const auto& a) { return a.first == "H"sv; });
         std::size_t autres = 0;
         reel protons = 0;
-        for (const auto& [c, cle] : s.termes) {
-            if (cle == "H|1")
-                protons = c;
-            else if (cle != "H2O|0" && cle != "O2|0")
+        for (const terme_forme& t : s.termes) {
+            if (t.cle == "H|1"sv)
+                protons = t.coefficient;
+            else if (t.cle != "H2O|0"sv && t.cle != "O2|0"sv)
                 ++autres;
         }
         if (s.table == table_de_base && z == 0 && hydrogene) return "acide";
@@ -1090,11 +1240,11 @@ class convertisseur {
     // O per C at most, acide beyond.
     std::string genre(const espece_convertie& s) const {
         reel c = 0, o = 0, n = 0;
-        for (const auto& [x, k] : s.atomes) {
+        for (const auto& [x, k] : *s.atomes) {
             if (x != "C" && x != "H" && x != "O" && x != "N" && x != "S") return "complexe";
-            if (x == "C") c = k;
-            if (x == "O") o = k;
-            if (x == "N") n = k;
+            if (x == "C"sv) c = k;
+            if (x == "O"sv) o = k;
+            if (x == "N"sv) n = k;
         }
         if (!s.genre_ligand.empty()) return s.genre_ligand;
         if (n > 0) return "amid_amin";
@@ -1107,13 +1257,7 @@ class convertisseur {
     std::string ecrit(std::string_view date) {
         std::string l;
         l.reserve(especes_.size() * 320);
-        auto ajoute = [&l](const std::vector<std::string>& bloc) {
-            for (const std::string& ligne : bloc) {
-                l += ligne;
-                l += '\n';
-            }
-        };
-        ajoute(lignes_entete_base(1, date));
+        ecrit_entete_base(l, 1, date);
         // Nernst-Einstein: λ = z²F²D/(RT) in S·m²/mol, written in 0.1 mS·m²/mol.
         auto conductivite = [](const espece_convertie& s) -> std::string {
             if (!s.dw || *s.dw <= 0 || s.nom.charge == 0) return "0";
@@ -1125,55 +1269,63 @@ class convertisseur {
             if (!s.gamma_a || *s.gamma_a <= 0 || s.nom.charge == 0) return "";
             return decimal(*s.gamma_a);
         };
+        // One block record for all species: its strings and its vector of terms keep their
+        // storage from one species to the next.
+        nouvelle_espece_de_base de_base;
         for (const espece_convertie& s : especes_) {
             if (s.ignoree || s.table != table_de_base) continue;
-            nouvelle_espece_de_base b;
+            nouvelle_espece_de_base& b = de_base;
             b.identifiant = s.identifiant;
             b.mot_sous_type = sous_type(s);
             b.charge = s.nom.charge;
             b.conductivite = conductivite(s);
             b.rayon = rayon(s);
-            for (const auto& [x, n] : s.atomes)
-                b.atomes.emplace_back(decimal(n), x);
-            b.masse_molaire = decimal(masse(s.atomes));
+            const atomes_t& atomes = *s.atomes;
+            b.atomes.resize(atomes.size());
+            for (std::size_t k = 0; k < atomes.size(); ++k) {
+                b.atomes[k].first = decimal(atomes[k].second);
+                b.atomes[k].second = atomes[k].first;
+            }
+            b.masse_molaire = decimal(masse(atomes));
             b.representant = representants_.at(s.nom.cle());
-            ajoute(lignes_bloc_de_base(b));
+            ecrit_bloc_de_base(l, b);
             ++r_.base;
         }
+        nouveau_bloc b;
+        std::vector<std::pair<std::string, std::string>>& termes = b.termes;
         for (entier table : {table_aqueuse, table_minerale, table_organique, table_gazeuse})
             for (const espece_convertie& s : especes_) {
                 if (s.ignoree || s.table != table) continue;
-                std::vector<std::pair<std::string, std::string>> termes;
-                for (const auto& [c, cle] : s.termes)
-                    termes.emplace_back(decimal(c), especes_[index_.at(cle)].identifiant);
-                const std::string log_k = decimal(s.log_k);
+                termes.resize(s.termes.size());
+                for (std::size_t k = 0; k < s.termes.size(); ++k) {
+                    termes[k].first = decimal(s.termes[k].coefficient);
+                    termes[k].second = especes_[s.termes[k].source].identifiant;
+                }
+                b.log_k = decimal(s.log_k);
+                b.formule = texte_formule(s);
                 if (table == table_gazeuse) {
-                    ajoute(lignes_bloc_gazeux(s.identifiant, texte_formule(s), termes, log_k));
+                    ecrit_bloc_gazeux(l, s.identifiant, b.formule, termes, b.log_k);
                 } else {
-                    nouveau_bloc b;
                     b.table = s.table;
                     b.identifiant = s.identifiant;
-                    b.formule = texte_formule(s);
-                    if (s.table == table_aqueuse) b.mot_sous_type = sous_type(s);
-                    if (s.table == table_organique) b.mot_genre = genre(s);
+                    b.mot_sous_type = s.table == table_aqueuse ? sous_type(s) : std::string();
+                    b.mot_genre = s.table == table_organique ? genre(s) : std::string();
+                    b.charge = 0;
+                    b.conductivite.clear();
+                    b.rayon.clear();
                     if (s.table != table_minerale) {
                         b.charge = s.nom.charge;
                         b.conductivite = conductivite(s);
                         b.rayon = rayon(s);
                     }
-                    b.termes = std::move(termes);
-                    b.log_k = log_k;
-                    std::vector<std::string> bloc = lignes_nouveau_bloc(b);
-                    if (s.enthalpie) ajoute_enthalpie(bloc, decimal(*s.enthalpie));
-                    ajoute(bloc);
+                    ecrit_nouveau_bloc(l, b, s.enthalpie ? decimal(*s.enthalpie) : std::string());
                 }
                 ++(table == table_aqueuse     ? r_.aqueux
                    : table == table_minerale  ? r_.mineraux
                    : table == table_organique ? r_.organiques
                                               : r_.gazeux);
             }
-        l += ligne_fin_base();
-        l += '\n';
+        ecrit_fin_base(l);
         if (depuis_analytique_)
             r_.notes.push_back(std::to_string(depuis_analytique_) +
                                " log K pris de l'expression analytique à 298,15 K (pas de "
@@ -1193,7 +1345,9 @@ class convertisseur {
     const document& atomes_;
     rapport_phreeqc& r_;
     std::unordered_map<std::string, reel> masses_;
+    std::unordered_set<std::string> symboles_; // of the atoms file, looked up for each element
     std::vector<espece_convertie> especes_;
+    std::deque<atomes_t> atomes_de_base_; // of the base species, kept in place
     std::unordered_map<std::string, std::size_t> index_;   // key -> especes_
     std::unordered_map<std::string, std::string> exclues_; // key -> .dat name, left out
     std::unordered_map<std::string, std::string> representants_;

@@ -270,39 +270,7 @@ std::optional<std::string_view> valeur_ecrite(const liste_lignes& lignes, const 
 
 std::vector<std::string> lignes_nouveau_bloc(const nouveau_bloc& b) {
     std::vector<std::string> l;
-    auto groupe = [&l](std::string_view ouvre, std::string_view valeur, std::string_view ferme) {
-        l.emplace_back(ouvre);
-        l.emplace_back(valeur);
-        l.emplace_back(ferme);
-    };
-    l.emplace_back(balises::element);
-    groupe(balises::identifiant, b.identifiant, balises::fin_identifiant);
-    groupe(balises::type, mot_type(b.table), balises::fin_type);
-    if (!b.synonyme.empty()) groupe(balises::synonyme, b.synonyme, balises::fin_synonyme);
-    if (b.table == table_aqueuse && !b.mot_sous_type.empty())
-        groupe(balises::soustype, b.mot_sous_type, balises::fin_soustype);
-    if (b.table == table_organique && !b.mot_genre.empty())
-        groupe(balises::genre, b.mot_genre, balises::fin_genre);
-    if (b.table != table_minerale && b.charge != 0) {
-        groupe(balises::charge, std::to_string(b.charge), balises::fin_charge);
-        groupe(balises::conductivite, b.conductivite, balises::fin_conductivite);
-    }
-    if (!b.formule.empty()) groupe(balises::formule, b.formule, balises::fin_formule);
-    if (b.table != table_minerale && !b.rayon.empty() && b.rayon != "0")
-        groupe(balises::rayon, b.rayon, balises::fin_rayon);
-    l.emplace_back(balises::composition);
-    for (const auto& [coefficient, identifiant] : b.termes) {
-        l.push_back(coefficient);
-        l.push_back(identifiant);
-    }
-    l.emplace_back(balises::fin_composition);
-    l.emplace_back(balises::thermo);
-    l.emplace_back(balises::log_k);
-    l.push_back(b.log_k);
-    l.emplace_back("25");
-    l.emplace_back(balises::fin_log_k);
-    l.emplace_back(balises::fin_thermo);
-    l.emplace_back(balises::fin_element);
+    pose_nouveau_bloc(b, [&l](std::string_view ligne) { l.emplace_back(ligne); });
     return l;
 }
 

@@ -12,6 +12,9 @@
 
 namespace kelvarin {
 
+// Each writer appends its lines to `texte`, each ended by LF: a whole file is built in one
+// string, without a vector of lines per block.
+
 /// The element block of a base species: sub-type, charge, conductivity (charged only), atoms
 /// as count and symbol pairs, molar mass, representative element, diameter (charged, not "0").
 struct nouvelle_espece_de_base {
@@ -21,19 +24,19 @@ struct nouvelle_espece_de_base {
     std::string conductivite, rayon, masse_molaire, representant;
     std::vector<std::pair<std::string, std::string>> atomes; ///< count text, symbol
 };
-std::vector<std::string> lignes_bloc_de_base(const nouvelle_espece_de_base& b);
+void ecrit_bloc_de_base(std::string& texte, const nouvelle_espece_de_base& b);
 
 /// The element block of a gas: identifier, its two-line formula, composition, log K at 25.
-std::vector<std::string>
-lignes_bloc_gazeux(std::string_view identifiant, std::string_view formule,
-                   const std::vector<std::pair<std::string, std::string>>& termes,
-                   std::string_view log_k);
+void ecrit_bloc_gazeux(std::string& texte, std::string_view identifiant, std::string_view formule,
+                       const std::vector<std::pair<std::string, std::string>>& termes,
+                       std::string_view log_k);
 
-/// `bloc` (as `lignes_nouveau_bloc` makes it) with the enthalpy written after its log K.
-void ajoute_enthalpie(std::vector<std::string>& bloc, std::string_view enthalpie);
+/// `bloc` as `lignes_nouveau_bloc` lays it out, with the enthalpy written after its log K
+/// unless `enthalpie` is empty.
+void ecrit_nouveau_bloc(std::string& texte, const nouveau_bloc& bloc, std::string_view enthalpie);
 
 /// The header of a base file up to its "<Base>" line, and its last line.
-std::vector<std::string> lignes_entete_base(entier version, std::string_view date);
-std::string_view ligne_fin_base();
+void ecrit_entete_base(std::string& texte, entier version, std::string_view date);
+void ecrit_fin_base(std::string& texte);
 
 } // namespace kelvarin

@@ -40,6 +40,14 @@ inline std::string minuscules_ascii(std::string_view texte) {
     return resultat;
 }
 
+/// True when `a` and `b` differ at most in the case of ASCII letters: "LOG_K" and "log_k".
+inline bool egaux_ascii_sans_casse(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (minuscule_ascii(a[i]) != minuscule_ascii(b[i])) return false;
+    return true;
+}
+
 /// `texte` between French quotation marks, as messages name a species or a line: "« X »".
 inline std::string guillemets(std::string_view texte) {
     return "« " + std::string(texte) + " »";

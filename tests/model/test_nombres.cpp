@@ -65,6 +65,22 @@ TEST(lit_reel, accepte_le_point_et_refuse_la_virgule) {
         {"nan(1)", std::nullopt},
         {"+-1", std::nullopt},
         {"- 1", std::nullopt},
+        // Exponents as the PHREEQC databases write them ("-1.0034e+1"); past 1e±27 the power of
+        // ten is no longer exact, and the general conversion reads them.
+        {"-2.5E-3", -2.5e-3L},
+        {"7e+27", 7e27L},
+        {"7e28", 7e28L},
+        {"1.5e-30", 1.5e-30L},
+        {"0e9", 0},
+        {"3.e2", 300},
+        {".5e1", 5},
+        {"1e", std::nullopt},
+        {"1e+", std::nullopt},
+        {"1e5x", std::nullopt},
+        {"1e5.5", std::nullopt},
+        {"e5", std::nullopt},
+        {"1e5000", std::nullopt},
+        {"1ee5", std::nullopt},
     };
     for (const auto& c : cas)
         EXPECT_EQ(lit_reel(c.texte), c.attendu) << c.texte;
@@ -86,16 +102,17 @@ TEST(lit_reel, inf_et_nan_sans_zero_final_restent_dans_le_texte) {
         EXPECT_EQ(lit_reel(v), std::nullopt) << v;
 }
 
+std::string generale_15(reel x) {
+    char tampon[64];
+    const auto r = std::to_chars(tampon, tampon + sizeof tampon, x, std::chars_format::general, 15);
+    return std::string(tampon, r.ptr);
+}
+
 // Every finite value `decimal` writes must read back: subnormals were written, then refused.
 // Multiples of 1/16 are written by integer arithmetic: the same digits as the general
 // conversion to 15 significant digits gives, sign, zeros and the largest ones included.
 TEST(decimal, seiziemes_comme_la_conversion_generale) {
-    auto generale = [](reel x) {
-        char tampon[64];
-        const auto r =
-            std::to_chars(tampon, tampon + sizeof tampon, x, std::chars_format::general, 15);
-        return std::string(tampon, r.ptr);
-    };
+    const auto generale = generale_15;
     std::vector<reel> valeurs;
     for (long long n = -400; n <= 400; ++n)
         valeurs.push_back(static_cast<reel>(n) / 16);
@@ -105,6 +122,76 @@ TEST(decimal, seiziemes_comme_la_conversion_generale) {
     for (const reel x : valeurs) {
         if (x == std::trunc(x)) continue;
         EXPECT_EQ(decimal(x), generale(x)) << generale(x);
+    }
+}
+
+// Values are written from their bits (whole numbers, sixteenths) or from one scaling by a power
+// of ten when that decides the 15 digits: the same text as the general conversion, at the
+// switch between fixed and exponent notation, where rounding carries into a new digit, next to
+// a tie, and far from one.
+TEST(decimal, raccourci_identique_a_la_conversion_generale) {
+    const reel cas[] = {
+        0.1L,
+        -0.1L,
+        1.0L / 3,
+        2.0L / 3,
+        1e-4L,
+        9.99999999999999e-5L,
+        9.999999999999995e-5L,
+        9.9999999999999951e-5L,
+        0.00012345678901234567L,
+        1e-5L,
+        1.5e-12L,
+        1e-12L,
+        9.999999999999e-13L,
+        999999999999999.5L,
+        999999999999999.4L,
+        99999999999999.95L,
+        123456789012345.6L,
+        1e15L + 0.5L,
+        1e15L,
+        1.234567890123455L,
+        1.2345678901234549L,
+        1.2345678901234551L,
+        0.30000000000000004L,
+        -3.4567L,
+        -85.9951L,
+        12345.6789e20L,
+        9.99999999999999e39L,
+        1e40L,
+        -1e39L,
+        6.02214076e23L,
+        1.602176634e-19L,
+        // Where the whole-number and sixteenth ways stop: 1e15, 1e11, 2^63, below 1.
+        999999999999999.0L,
+        99999999999.9375L,
+        1e11L + 0.5L,
+        0.0625L,
+        -0.9375L,
+        0.03125L,
+        9223372036854775808.0L,
+        18446744073709551615.0L,
+    };
+    for (const reel x : cas)
+        EXPECT_EQ(decimal(x), generale_15(x)) << generale_15(x);
+    std::mt19937_64 alea(21);
+    for (int essai = 0; essai < 300000; ++essai) {
+        // Any 64-bit significand, a magnitude between 1e-16 and 1e44.
+        const reel significande = static_cast<reel>(alea() | 1) / 18446744073709551616.0L;
+        reel x = std::ldexp(significande, static_cast<int>(alea() % 200) - 53);
+        // Every third value holds 16 digits ending in 5: a tie at 15 digits, up to the scaling.
+        if (essai % 3 == 0) {
+            const auto seize = static_cast<reel>(alea() % 9'000'000'000'000'000ULL +
+                                                 1'000'000'000'000'000ULL);
+            x = (seize - std::fmod(seize, 10) + 5) *
+                std::pow(10.0L, static_cast<int>(alea() % 50) - 30);
+        }
+        if (essai % 5 == 1) // a sixteenth, up to past 1e11
+            x = static_cast<reel>(alea() % 2'000'000'000'000ULL) / 16;
+        if (essai % 7 == 2) // a whole number, up to past 1e15
+            x = static_cast<reel>(alea() % 2'000'000'000'000'000ULL);
+        if (essai % 2) x = -x;
+        ASSERT_EQ(decimal(x), generale_15(x)) << generale_15(x);
     }
 }
 
@@ -159,6 +246,18 @@ TEST(arrondi_15_chiffres, un_tiers_relu_a_quinze_chiffres) {
     EXPECT_EQ(arrondi_15_chiffres(0.1L + 0.2L), arrondi_15_chiffres(0.3L));
 }
 
+// Up to 19 digits, a sign one time in two, a point anywhere or nowhere: "-12.5", ".07", "3".
+std::string decimal_au_hasard(std::mt19937_64& alea) {
+    const int chiffres = 1 + static_cast<int>(alea() % 19);
+    std::string t = alea() % 2 ? "-" : "";
+    const int point = static_cast<int>(alea() % (chiffres + 1));
+    for (int k = 0; k < chiffres; ++k) {
+        if (k == point) t += '.';
+        t += static_cast<char>('0' + alea() % 10);
+    }
+    return t;
+}
+
 reel par_from_chars(const std::string& t) {
     reel v = 0;
     std::from_chars(t.data(), t.data() + t.size(), v);
@@ -169,13 +268,22 @@ reel par_from_chars(const std::string& t) {
 TEST(lit_reel, raccourci_des_decimaux_simples_identique_a_la_conversion_generale) {
     std::mt19937_64 alea(2026);
     for (int essai = 0; essai < 200000; ++essai) {
-        const int chiffres = 1 + static_cast<int>(alea() % 19);
-        std::string t = alea() % 2 ? "-" : "";
-        const int point = static_cast<int>(alea() % (chiffres + 1));
-        for (int k = 0; k < chiffres; ++k) {
-            if (k == point) t += '.';
-            t += static_cast<char>('0' + alea() % 10);
-        }
+        const std::string t = decimal_au_hasard(alea);
+        const auto v = lit_reel(t);
+        ASSERT_TRUE(v) << t;
+        ASSERT_EQ(*v, par_from_chars(t[0] == '.' ? "0" + t : t)) << t;
+    }
+}
+
+// Decimals with an exponent take the same shortcut while the power of ten stays exact.
+TEST(lit_reel, raccourci_avec_exposant_identique_a_la_conversion_generale) {
+    EXPECT_TRUE(std::signbit(lit_reel("-0e3").value()));
+    std::mt19937_64 alea(2027);
+    for (int essai = 0; essai < 200000; ++essai) {
+        std::string t = decimal_au_hasard(alea);
+        t += alea() % 2 ? "e" : "E";
+        const int exposant = static_cast<int>(alea() % 81) - 40;
+        t += (exposant >= 0 && alea() % 2 ? "+" : "") + std::to_string(exposant);
         const auto v = lit_reel(t);
         ASSERT_TRUE(v) << t;
         ASSERT_EQ(*v, par_from_chars(t[0] == '.' ? "0" + t : t)) << t;
