@@ -31,8 +31,8 @@ nlohmann::ordered_json json_champs(const std::vector<champ_compare>& champs) {
     return liste;
 }
 
-void affiche_comparaison(const comparaison_bases& r, bool json) {
-    if (json) {
+void affiche_comparaison(const comparaison_bases& r, bool en_json) {
+    if (en_json) {
         nlohmann::ordered_json tableau = nlohmann::ordered_json::array();
         for (const difference& d : r.differences)
             tableau.push_back({{"etat", cle_etat(d.etat)},
@@ -109,8 +109,8 @@ std::string cles_des_champs() {
     return liste + "bloc";
 }
 
-void affiche_plan(const plan_import& plan, bool json) {
-    if (json) {
+void affiche_plan(const plan_import& plan, bool en_json) {
+    if (en_json) {
         nlohmann::ordered_json especes = nlohmann::ordered_json::array();
         for (const espece_importee& e : plan.especes)
             especes.push_back({{"identifiant", e.identifiant},
