@@ -1,5 +1,7 @@
 #include "outils_cli.hpp"
 
+#include "commun/fixtures.hpp"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -35,7 +37,7 @@ sortie_cli lance_cli(const std::vector<std::string>& arguments,
                    QString::fromStdString(e.substr(egal + 1)));
     }
     processus.setProcessEnvironment(env);
-    processus.start(QStringLiteral(KELVARIN_CLI), args);
+    processus.start(QString::fromStdString(chemin_kelvarin_cli()), args);
     sortie_cli r;
     if (!processus.waitForFinished(60000)) {
         processus.kill();
@@ -69,7 +71,7 @@ sortie_cli lance_cli_octets(const std::vector<std::string>& arguments,
     FILE* erreurs = std::tmpfile();
     sortie_cli r;
     if (!sortie || !erreurs) return r;
-    std::vector<std::string> args = {KELVARIN_CLI};
+    std::vector<std::string> args = {chemin_kelvarin_cli()};
     args.insert(args.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (auto& a : args)

@@ -4,6 +4,8 @@
 
 #include "outils_cli.hpp"
 
+#include "commun/fixtures.hpp"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -58,7 +60,7 @@ TEST(version, les_deux_programmes_donnent_version_et_date_de_construction) {
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     kelvarin.setProcessEnvironment(env);
-    kelvarin.start(QStringLiteral(KELVARIN_BINAIRE), {QStringLiteral("--version")});
+    kelvarin.start(QString::fromStdString(test::chemin_kelvarin()), {QStringLiteral("--version")});
     ASSERT_TRUE(kelvarin.waitForFinished(60000));
     EXPECT_EQ(kelvarin.exitCode(), 0);
     const std::string sortie = kelvarin.readAllStandardOutput().toStdString();

@@ -14,6 +14,18 @@ std::string chemin_donnees_tests(std::string_view nom) {
     return std::string(KELVARIN_TESTS_DATA_DIR) + "/" + std::string(nom);
 }
 
+std::string dossier_donnees_tests() {
+    return KELVARIN_TESTS_DATA_DIR;
+}
+
+std::string chemin_kelvarin() {
+    return KELVARIN_BINAIRE;
+}
+
+std::string chemin_kelvarin_cli() {
+    return KELVARIN_CLI;
+}
+
 std::string chemin_minteq() {
     return chemin_donnees_tests("minteq.equ");
 }

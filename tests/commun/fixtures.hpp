@@ -23,6 +23,11 @@ namespace kelvarin::test {
 std::string chemin_donnees(std::string_view nom);
 /// Path of a file of tests/data/.
 std::string chemin_donnees_tests(std::string_view nom);
+/// The folder tests/data/ itself.
+std::string dossier_donnees_tests();
+/// The programs under test, as built: `kelvarin` and `kelvarin-cli`.
+std::string chemin_kelvarin();
+std::string chemin_kelvarin_cli();
 /// Path of the larger real base used by tests and benchmarks.
 std::string chemin_minteq();
 

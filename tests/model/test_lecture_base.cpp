@@ -581,9 +581,9 @@ TEST(charge_document, fichiers_absents_et_illisibles) {
           "Le fichier « /nonexistent/base.equ » n'existe pas."}},
         // A directory exists but cannot be read as a file; the user is told why.
         {atomes,
-         std::string(KELVARIN_TESTS_DATA_DIR),
+         test::dossier_donnees_tests(),
          resultat_chargement::etat::base_illisible,
-         {"Impossible de charger " + std::string(KELVARIN_TESTS_DATA_DIR), "Hélas...",
+         {"Impossible de charger " + test::dossier_donnees_tests(), "Hélas...",
           "C'est un dossier, pas un fichier."}},
     };
     for (const auto& c : cas) {

@@ -16,7 +16,6 @@ namespace kelvarin::test {
 namespace {
 
 struct suite_qt {
-    std::string fichier;
     fabrique_suite fabrique;
     bool fenetres;
 };
@@ -30,7 +29,7 @@ std::map<std::string, suite_qt>& suites() {
 
 bool inscrit_suite_qt(const char* fichier, fabrique_suite fabrique, bool fenetres) {
     const std::string nom = std::filesystem::path(fichier).stem().string();
-    return suites().emplace(nom, suite_qt{fichier, fabrique, fenetres}).second;
+    return suites().emplace(nom, suite_qt{fabrique, fenetres}).second;
 }
 
 } // namespace kelvarin::test
@@ -58,6 +57,5 @@ int main(int argc, char** argv) {
         application = std::make_unique<QCoreApplication>(n, arguments.data());
     application->setAttribute(Qt::AA_Use96Dpi, true);
     const std::unique_ptr<QObject> objet = suite.fabrique();
-    QTest::setMainSourcePath(suite.fichier.c_str(), QT_TESTCASE_BUILDDIR);
     return QTest::qExec(objet.get(), n, arguments.data());
 }

@@ -80,7 +80,7 @@ class test_sans_affichage : public QObject {
             env.insert(v.section('=', 0, 0), v.section('=', 1));
         QProcess kelvarin;
         kelvarin.setProcessEnvironment(env);
-        kelvarin.start(QStringLiteral(KELVARIN_BINAIRE), arguments);
+        kelvarin.start(QString::fromStdString(test::chemin_kelvarin()), arguments);
         QVERIFY(kelvarin.waitForFinished(30000));
         QCOMPARE(kelvarin.exitStatus(), QProcess::NormalExit); // no abort, no core dump
         QCOMPARE(kelvarin.exitCode(), 1);
