@@ -102,9 +102,23 @@ std::string raison_pseudo_element(std::string_view nom) {
 // ---------------------------------------------------------------------------------------------
 // Formulas of the .dat file.
 
-using atomes_t = std::vector<std::pair<std::string, reel>>; // name, count, first-seen order
+// Name, count, in first-seen order. The names are views: into the formula they were read from
+// (a key of the converter's formula cache, which never moves), into the table of groups, or
+// into literals; a formula read from elsewhere must outlive its atoms.
+using atomes_t = std::vector<std::pair<std::string_view, reel>>;
 
-void ajoute_atomes(atomes_t& a, std::string_view nom, reel n) {
+// Keys looked up with a view, without making a string of it.
+struct hachage_texte {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept {
+        return std::hash<std::string_view>{}(s);
+    }
+};
+template <typename V>
+using table_textes = std::unordered_map<std::string, V, hachage_texte, std::equal_to<>>;
+
+// Adds `n` of `nom` to `a`, an atomes_t or a list of terms that own their keys.
+template <typename Liste> void ajoute_atomes(Liste& a, std::string_view nom, reel n) {
     for (auto& [x, m] : a)
         if (std::string_view(x) == nom) {
             m += n;
@@ -176,8 +190,9 @@ std::optional<atomes_t> lit_corps(std::string_view s) {
 }
 
 // A species as the .dat writes it: the formula and its charge, "+2", "++", "-", "" for none.
+// The formula is a view into the text it was read from, which outlives the conversion.
 struct nom_espece {
-    std::string corps;
+    std::string_view corps;
     int charge = 0;
     std::string cle() const {
         char signe[16];
@@ -208,11 +223,11 @@ std::optional<nom_espece> lit_nom_espece(std::string_view t) {
             for (const char c : chiffres)
                 n = n * 10 + (c - '0');
             if (n > 100) return std::nullopt;
-            return nom_espece{std::string(t.substr(0, fin - 1)), signe * n};
+            return nom_espece{t.substr(0, fin - 1), signe * n};
         }
         const auto n = lit_reel(chiffres);
         if (!n || *n != std::floor(*n) || *n > 100) return std::nullopt;
-        return nom_espece{std::string(t.substr(0, fin - 1)), signe * static_cast<int>(*n)};
+        return nom_espece{t.substr(0, fin - 1), signe * static_cast<int>(*n)};
     }
     fin = t.size();
     const char dernier = t.back();
@@ -221,9 +236,9 @@ std::optional<nom_espece> lit_nom_espece(std::string_view t) {
             --fin;
         if (fin == 0) return std::nullopt;
         const int n = static_cast<int>(t.size() - fin);
-        return nom_espece{std::string(t.substr(0, fin)), dernier == '+' ? n : -n};
+        return nom_espece{t.substr(0, fin), dernier == '+' ? n : -n};
     }
-    return nom_espece{std::string(t), 0};
+    return nom_espece{t, 0};
 }
 
 std::string texte_charge_dat(int z) {
@@ -511,7 +526,9 @@ std::optional<reaction> lit_reaction(std::string_view texte, std::vector<std::st
 
 struct donnees_thermo {
     std::optional<reel> log_k;
-    std::vector<reel> analytique;
+    // The last -analytic line, whole: most entries give log_k as well, and its numbers are
+    // then never needed.
+    std::string_view ligne_analytique;
     std::optional<reel> enthalpie;                    // kJ/mol
     std::vector<std::pair<std::string, reel>> ajouts; // -add_logk name, coefficient
 };
@@ -525,7 +542,6 @@ struct entree {
     std::optional<reel> gamma_a, dw;
     bool no_check = false;
     bool mal_lue = false;
-    std::string defaut;
 };
 
 // Reads one option line into `e`; unknown options (-Vm, -viscosity...) leave it alone.
@@ -557,15 +573,7 @@ void applique_option(entree& e, option o, const std::vector<std::string_view>& m
             e.thermo.enthalpie = *h * facteur;
         }
         break;
-    case option::analytique:
-        e.thermo.analytique.clear();
-        e.thermo.analytique.reserve(m.size());
-        for (std::size_t k = 1; k < m.size(); ++k)
-            if (const auto x = lit_reel(m[k]))
-                e.thermo.analytique.push_back(*x);
-            else
-                break;
-        break;
+    case option::analytique: // kept whole by the reader
     case option::gamma:
         e.gamma_a = nombre(1);
         break;
@@ -642,7 +650,9 @@ dat_lu lit_dat(std::string_view texte) {
             break;
         case bloc::especes:
             if (o != option::aucune) {
-                if (e && o != option::autre) {
+                if (e && o == option::analytique) {
+                    e->thermo.ligne_analytique = l.texte;
+                } else if (e && o != option::autre) {
                     mots(l.texte, m);
                     applique_option(*e, o, m);
                 }
@@ -659,7 +669,9 @@ dat_lu lit_dat(std::string_view texte) {
         case bloc::expressions: {
             auto& liste = courant == bloc::phases ? d.phases : d.expressions;
             if (o != option::aucune) {
-                if (e && o != option::autre) {
+                if (e && o == option::analytique) {
+                    e->thermo.ligne_analytique = l.texte;
+                } else if (e && o != option::autre) {
                     mots(l.texte, m);
                     applique_option(*e, o, m);
                 }
@@ -682,13 +694,23 @@ dat_lu lit_dat(std::string_view texte) {
     return d;
 }
 
-// log K at 25 °C from the analytic expression A1 + A2 T + A3/T + A4 log10 T + A5/T² + A6 T².
-reel analytique_25(const std::vector<reel>& a) {
+// log K at 25 °C from the analytic expression A1 + A2 T + A3/T + A4 log10 T + A5/T² + A6 T²,
+// its coefficients read from the option's line up to the first word that is not a number;
+// nullopt when there is none.
+std::optional<reel> analytique_25(std::string_view ligne) {
+    if (ligne.empty()) return std::nullopt;
+    std::vector<std::string_view> m;
+    mots(ligne, m);
     constexpr reel t = 298.15L;
     const reel termes[] = {1, t, 1 / t, std::log10(t), 1 / (t * t), t * t};
     reel s = 0;
-    for (std::size_t k = 0; k < a.size() && k < 6; ++k)
-        s += a[k] * termes[k];
+    std::size_t k = 1;
+    for (; k < m.size(); ++k) {
+        const auto x = lit_reel(m[k]);
+        if (!x) break;
+        if (k <= 6) s += *x * termes[k - 1];
+    }
+    if (k == 1) return std::nullopt;
     return s;
 }
 
@@ -733,7 +755,7 @@ class convertisseur {
   public:
     convertisseur(const document& atomes, rapport_phreeqc& r) : atomes_(atomes), r_(r) {
         for (const atome& a : atomes.table_periodique) {
-            if (!a.symbole.empty()) symboles_.insert(a.symbole);
+            if (!a.symbole.empty()) symboles_.emplace(a.symbole, true);
             const auto tiret = a.libelle.rfind(" - ");
             if (!a.symbole.empty() && tiret != std::string::npos)
                 if (const auto m = lit_reel(a.libelle.substr(tiret + 3))) masses_[a.symbole] = *m;
@@ -744,11 +766,11 @@ class convertisseur {
         std::vector<origine_phreeqc> o;
         for (const espece_convertie& s : especes_)
             if (!s.ignoree)
-                o.push_back({s.identifiant, s.nom.corps + texte_charge_dat(s.nom.charge)});
+                o.push_back({s.identifiant, std::string(s.nom.corps) + texte_charge_dat(s.nom.charge)});
         return o;
     }
 
-    reel masse_de(const std::string& corps) const {
+    reel masse_de(std::string_view corps) const {
         const auto a = atomes_reels(corps);
         return std::holds_alternative<atomes_t>(a) ? masse(std::get<atomes_t>(a)) : -1;
     }
@@ -771,11 +793,15 @@ class convertisseur {
     }
 
     // The real atoms of a formula, pseudo-elements of the table expanded; the reason otherwise.
-    const std::variant<atomes_t, std::string>& atomes_reels(const std::string& corps,
+    const std::variant<atomes_t, std::string>& atomes_reels(std::string_view corps,
                                                             std::string* genre = nullptr) const {
         // The same formulas come back in reaction after reaction.
-        auto [it, nouveau] = atomes_lus_.try_emplace(corps);
-        if (nouveau) it->second.first = lit_atomes_reels(corps, it->second.second);
+        auto it = atomes_lus_.find(corps);
+        if (it == atomes_lus_.end()) {
+            it = atomes_lus_.try_emplace(std::string(corps)).first;
+            // Read from the cache's own key: the atoms' names are views into it.
+            it->second.first = lit_atomes_reels(it->first, it->second.second);
+        }
         if (genre && !it->second.second.empty()) *genre = it->second.second;
         return it->second.first;
     }
@@ -808,8 +834,8 @@ class convertisseur {
         for (const entree& e : d.expressions) {
             if (e.thermo.log_k)
                 log_k_nommes_[e.nom] = *e.thermo.log_k;
-            else if (!e.thermo.analytique.empty())
-                log_k_nommes_[e.nom] = analytique_25(e.thermo.analytique);
+            else if (const auto a = analytique_25(e.thermo.ligne_analytique))
+                log_k_nommes_[e.nom] = *a;
             else
                 log_k_nommes_[e.nom] = 0;
             if (e.thermo.enthalpie) enthalpies_nommees_[e.nom] = *e.thermo.enthalpie;
@@ -858,7 +884,7 @@ class convertisseur {
             // ligands), an element's by the element itself.
             std::string representant = m.element;
             if (const groupe_connu* g = groupe_de(m.element))
-                representant = lit_corps(std::string(g->atomes))->front().first;
+                representant = std::string(lit_corps(g->atomes)->front().first);
             ajoute_base(m.ligne, m.espece, *n, std::get<atomes_t>(std::move(a)), representant);
             especes_.back().genre_ligand = genre;
         }
@@ -875,8 +901,8 @@ class convertisseur {
                                       std::optional<reel>& enthalpie) {
         if (e.thermo.log_k) {
             log_k = *e.thermo.log_k;
-        } else if (!e.thermo.analytique.empty()) {
-            log_k = analytique_25(e.thermo.analytique);
+        } else if (const auto a = analytique_25(e.thermo.ligne_analytique)) {
+            log_k = *a;
             ++depuis_analytique_;
         } else {
             log_k = 0;
@@ -927,11 +953,11 @@ class convertisseur {
         for (const auto& [x, n] : bilan)
             if (std::fabs(n) > 1e-6L)
                 return std::string("la réaction n'est pas équilibrée") +
-                       (x == "(charge)" ? " en charge" : " en " + x) +
+                       (x == "(charge)" ? " en charge" : " en " + std::string(x)) +
                        (no_check_ ? " (entrée marquée -no_check)" : "");
         // Terms: the other species of the species' side count negatively, those of the other
         // side positively, all divided by the species' coefficient.
-        atomes_t termes; // key, coefficient, in the order met
+        std::vector<std::pair<std::string, reel>> termes; // key, coefficient, in the order met
         termes.reserve(8);
         auto ajoute = [&](const std::string& cle, reel x) { ajoute_atomes(termes, cle, x); };
         reel log_k_total = (phase ? -log_k : log_k) / c;
@@ -960,8 +986,8 @@ class convertisseur {
         for (std::size_t k = 1; k < cote_espece.size(); ++k)
             place(cote_espece[k], -cote_espece[k].coefficient / c);
         s.termes.reserve(termes.size());
-        for (const auto& [cle, x] : termes)
-            if (std::fabs(x) > 1e-12L) s.termes.push_back({x, cle, absente});
+        for (auto& [cle, x] : termes)
+            if (std::fabs(x) > 1e-12L) s.termes.push_back({x, std::move(cle), absente});
         if (s.termes.empty()) return "la réaction ne forme l'espèce de rien";
         s.log_k = log_k_total;
         s.enthalpie = h_total;
@@ -1022,7 +1048,7 @@ class convertisseur {
             }
             espece_convertie s;
             s.ligne = e.ligne;
-            s.nom_dat = defini.corps + texte_charge_dat(defini.charge);
+            s.nom_dat = std::string(defini.corps) + texte_charge_dat(defini.charge);
             s.table = table_aqueuse;
             s.nom = defini;
             s.gamma_a = e.gamma_a;
@@ -1124,9 +1150,10 @@ class convertisseur {
     std::string identifiant_voulu(const espece_convertie& s) const {
         if (s.table == table_gazeuse) return s.nom_dat;
         if (s.table == table_minerale) return s.nom_dat + "(s)";
-        if (s.nom.charge != 0) return s.nom.corps + groupe_charge_texte(s.nom.charge);
-        if (s.nom.corps == "H2O" || s.nom.corps.ends_with("(aq)")) return s.nom.corps;
-        return s.nom.corps + "(aq)";
+        std::string id(s.nom.corps);
+        if (s.nom.charge != 0) return id + groupe_charge_texte(s.nom.charge);
+        if (id == "H2O" || id.ends_with("(aq)")) return id;
+        return id + "(aq)";
     }
 
     void nomme() {
@@ -1344,17 +1371,15 @@ class convertisseur {
 
     const document& atomes_;
     rapport_phreeqc& r_;
-    std::unordered_map<std::string, reel> masses_;
-    std::unordered_set<std::string> symboles_; // of the atoms file, looked up for each element
+    table_textes<reel> masses_;
+    table_textes<bool> symboles_; // of the atoms file, looked up for each element
     std::vector<espece_convertie> especes_;
     std::deque<atomes_t> atomes_de_base_; // of the base species, kept in place
     std::unordered_map<std::string, std::size_t> index_;   // key -> especes_
     std::unordered_map<std::string, std::string> exclues_; // key -> .dat name, left out
     std::unordered_map<std::string, std::string> representants_;
     std::unordered_map<std::string, reel> log_k_nommes_, enthalpies_nommees_;
-    mutable std::unordered_map<std::string,
-                               std::pair<std::variant<atomes_t, std::string>, std::string>>
-        atomes_lus_;
+    mutable table_textes<std::pair<std::variant<atomes_t, std::string>, std::string>> atomes_lus_;
     reel log_k_o2_ = log_k_o2_defaut;
     std::optional<reel> enthalpie_o2_;
     bool no_check_ = false;
