@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <span>
@@ -107,11 +108,16 @@ std::string raison_pseudo_element(std::string_view nom) {
 // into literals; a formula read from elsewhere must outlive its atoms.
 using atomes_t = std::vector<std::pair<std::string_view, reel>>;
 
-// Keys looked up with a view, without making a string of it.
+// Keys looked up with a view, without making a string of it. The keys are short names
+// ("Ca|2", "CaCO3"): FNV-1a hashes them in a few steps a byte, where the library's hash, made
+// for long texts, costs more than the lookup.
 struct hachage_texte {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const noexcept {
-        return std::hash<std::string_view>{}(s);
+        std::uint64_t h = 14695981039346656037ull;
+        for (const char c : s)
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return static_cast<std::size_t>(h);
     }
 };
 template <typename V>
@@ -933,9 +939,10 @@ class convertisseur {
         const auto& autre_cote = phase ? rx.droite : rx.gauche;
         const reel c = cote_espece[0].coefficient;
         if (c <= 0) return "le coefficient de l'espèce définie n'est pas positif";
-        // Balance of the reaction as written: elements and charge.
-        atomes_t bilan{{"(charge)", 0}};
-        bilan.reserve(8);
+        // Balance of the reaction as written: elements and charge. `bilan` and `termes` are the
+        // converter's, their storage kept from one reaction to the next.
+        atomes_t& bilan = bilan_;
+        bilan.assign(1, {"(charge)", 0});
         bool electron = false;
         auto compte = [&](const terme& t, reel signe) -> std::optional<std::string> {
             bilan[0].second += signe * t.coefficient * t.espece.charge;
@@ -957,8 +964,8 @@ class convertisseur {
                        (no_check_ ? " (entrée marquée -no_check)" : "");
         // Terms: the other species of the species' side count negatively, those of the other
         // side positively, all divided by the species' coefficient.
-        std::vector<std::pair<std::string, reel>> termes; // key, coefficient, in the order met
-        termes.reserve(8);
+        std::vector<std::pair<std::string, reel>>& termes = termes_; // key, coefficient, in order
+        termes.clear();
         auto ajoute = [&](const std::string& cle, reel x) { ajoute_atomes(termes, cle, x); };
         reel log_k_total = (phase ? -log_k : log_k) / c;
         std::optional<reel> h_total;
@@ -1075,13 +1082,17 @@ class convertisseur {
         no_check_ = e.no_check;
         std::optional<std::string> raison = thermo(e, log_k, h);
         if (!raison) raison = formation(s, rx, phase, log_k, h);
-        std::string cle = phase ? "phase|" + s.nom_dat : s.nom.cle();
+        // No reaction names a phase: only the species of the solution are indexed, and a phase
+        // named like one ("phase-2" and a phase "-2") cannot stand for it.
         if (raison) {
             ignore(e.ligne, s.nom_dat, *raison);
-            if (!index_.contains(cle)) exclues_.emplace(std::move(cle), s.nom_dat);
+            if (!phase) {
+                std::string cle = s.nom.cle();
+                if (!index_.contains(cle)) exclues_.emplace(std::move(cle), s.nom_dat);
+            }
             return false;
         }
-        index_.try_emplace(std::move(cle), especes_.size());
+        if (!phase) index_.try_emplace(s.nom.cle(), especes_.size());
         especes_.push_back(std::move(s));
         return true;
     }
@@ -1375,11 +1386,13 @@ class convertisseur {
     table_textes<bool> symboles_; // of the atoms file, looked up for each element
     std::vector<espece_convertie> especes_;
     std::deque<atomes_t> atomes_de_base_; // of the base species, kept in place
-    std::unordered_map<std::string, std::size_t> index_;   // key -> especes_
-    std::unordered_map<std::string, std::string> exclues_; // key -> .dat name, left out
-    std::unordered_map<std::string, std::string> representants_;
-    std::unordered_map<std::string, reel> log_k_nommes_, enthalpies_nommees_;
+    table_textes<std::size_t> index_;   // key -> especes_
+    table_textes<std::string> exclues_; // key -> .dat name, left out
+    table_textes<std::string> representants_;
+    table_textes<reel> log_k_nommes_, enthalpies_nommees_;
     mutable table_textes<std::pair<std::variant<atomes_t, std::string>, std::string>> atomes_lus_;
+    atomes_t bilan_;
+    std::vector<std::pair<std::string, reel>> termes_;
     reel log_k_o2_ = log_k_o2_defaut;
     std::optional<reel> enthalpie_o2_;
     bool no_check_ = false;
