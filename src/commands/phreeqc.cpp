@@ -123,10 +123,17 @@ struct hachage_texte {
 template <typename V>
 using table_textes = std::unordered_map<std::string, V, hachage_texte, std::equal_to<>>;
 
-// Adds `n` of `nom` to `a`, an atomes_t or a list of terms that own their keys.
-template <typename Liste> void ajoute_atomes(Liste& a, std::string_view nom, reel n) {
+// Adds `n` of `nom` to `a`. The names are a letter or two: compared here byte by byte, where a
+// call to the library's comparison would cost more than the comparison itself.
+void ajoute_atomes(atomes_t& a, std::string_view nom, reel n) {
+    const auto meme = [nom](std::string_view x) {
+        if (x.size() != nom.size()) return false;
+        for (std::size_t k = 0; k < x.size(); ++k)
+            if (x[k] != nom[k]) return false;
+        return true;
+    };
     for (auto& [x, m] : a)
-        if (std::string_view(x) == nom) {
+        if (meme(x)) {
             m += n;
             return;
         }
@@ -197,20 +204,19 @@ std::optional<atomes_t> lit_corps(std::string_view s) {
 
 // A species as the .dat writes it: the formula and its charge, "+2", "++", "-", "" for none.
 // The formula is a view into the text it was read from, which outlives the conversion.
+// It is also the key of the species in the converter's tables.
 struct nom_espece {
     std::string_view corps;
     int charge = 0;
-    std::string cle() const {
-        char signe[16];
-        const auto fin = std::to_chars(signe, signe + sizeof signe, charge).ptr;
-        std::string k;
-        k.reserve(corps.size() + 1 + static_cast<std::size_t>(fin - signe));
-        k += corps;
-        k += '|';
-        k.append(signe, fin);
-        return k;
+    bool operator==(const nom_espece&) const = default;
+};
+
+struct hachage_espece {
+    std::size_t operator()(const nom_espece& n) const noexcept {
+        return hachage_texte{}(n.corps) ^ (static_cast<std::size_t>(n.charge) * 0x9E3779B97F4A7C15ull);
     }
 };
+template <typename V> using table_especes = std::unordered_map<nom_espece, V, hachage_espece>;
 
 // "Ca+2", "Ca++", "HCO3-", "CO3-2", "H2O", "e-"; nullopt for a charge that is not a whole
 // number ("H2O-0.01") or a formula that ends in a sign followed by something else.
@@ -733,7 +739,7 @@ constexpr std::size_t absente = static_cast<std::size_t>(-1);
 
 struct terme_forme {
     reel coefficient = 0;
-    std::string cle;
+    nom_espece espece;
     // Where the term's species is in the converter's list, `absente` when the base does not
     // hold it: the keys are looked up once, when every species is known.
     std::size_t source = absente;
@@ -856,8 +862,8 @@ class convertisseur {
         s.table = table_de_base;
         s.nom = n;
         s.atomes = &atomes_de_base_.emplace_back(std::move(a));
-        representants_[n.cle()] = std::move(representant);
-        index_[n.cle()] = especes_.size();
+        representants_[n] = std::move(representant);
+        index_[n] = especes_.size();
         especes_.push_back(std::move(s));
     }
 
@@ -875,15 +881,15 @@ class convertisseur {
             }
             if (atomes_.cherche_atome(m.element) == 0 && !groupe_de(m.element)) {
                 ignore(m.ligne, m.element, raison_pseudo_element(m.element));
-                exclues_.emplace(n->cle(), m.espece);
+                exclues_.emplace(*n, m.espece);
                 continue;
             }
-            if (index_.contains(n->cle())) continue; // already the base species of an element
+            if (index_.contains(*n)) continue; // already the base species of an element
             std::string genre;
             auto a = atomes_reels(n->corps, &genre);
             if (auto* raison = std::get_if<std::string>(&a)) {
                 ignore(m.ligne, m.espece, *raison);
-                exclues_[n->cle()] = m.espece;
+                exclues_[*n] = m.espece;
                 continue;
             }
             // A group's species is represented by the group's first atom (C for the organic
@@ -964,9 +970,16 @@ class convertisseur {
                        (no_check_ ? " (entrée marquée -no_check)" : "");
         // Terms: the other species of the species' side count negatively, those of the other
         // side positively, all divided by the species' coefficient.
-        std::vector<std::pair<std::string, reel>>& termes = termes_; // key, coefficient, in order
+        std::vector<std::pair<nom_espece, reel>>& termes = termes_; // in the order met
         termes.clear();
-        auto ajoute = [&](const std::string& cle, reel x) { ajoute_atomes(termes, cle, x); };
+        auto ajoute = [&](const nom_espece& n, reel x) {
+            for (auto& [y, m] : termes)
+                if (y == n) {
+                    m += x;
+                    return;
+                }
+            termes.emplace_back(n, x);
+        };
         reel log_k_total = (phase ? -log_k : log_k) / c;
         std::optional<reel> h_total;
         if (enthalpie) h_total = (phase ? -*enthalpie : *enthalpie) / c;
@@ -974,9 +987,9 @@ class convertisseur {
             if (t.espece.corps == "e"sv) {
                 // e- = ½ H2O − H+ − ¼ O2, formed with log K L/4.
                 electron = true;
-                ajoute(nom_espece{"H2O", 0}.cle(), x / 2);
-                ajoute(nom_espece{"H", 1}.cle(), -x);
-                ajoute(nom_espece{"O2", 0}.cle(), -x / 4);
+                ajoute(nom_espece{"H2O", 0}, x / 2);
+                ajoute(nom_espece{"H", 1}, -x);
+                ajoute(nom_espece{"O2", 0}, -x / 4);
                 log_k_total += x * log_k_o2_ / 4;
                 if (h_total) {
                     if (enthalpie_o2_)
@@ -986,15 +999,15 @@ class convertisseur {
                 }
                 return;
             }
-            ajoute(t.espece.cle(), x);
+            ajoute(t.espece, x);
         };
         for (const terme& t : autre_cote)
             place(t, t.coefficient / c);
         for (std::size_t k = 1; k < cote_espece.size(); ++k)
             place(cote_espece[k], -cote_espece[k].coefficient / c);
         s.termes.reserve(termes.size());
-        for (auto& [cle, x] : termes)
-            if (std::fabs(x) > 1e-12L) s.termes.push_back({x, std::move(cle), absente});
+        for (const auto& [n, x] : termes)
+            if (std::fabs(x) > 1e-12L) s.termes.push_back({x, n, absente});
         if (s.termes.empty()) return "la réaction ne forme l'espèce de rien";
         s.log_k = log_k_total;
         s.enthalpie = h_total;
@@ -1032,7 +1045,7 @@ class convertisseur {
             }
             const reaction& rx = *e.rx;
             const nom_espece& defini = rx.droite[0].espece;
-            const std::string cle = defini.cle();
+            const nom_espece& cle = defini;
             if (defini.corps == "e"sv) continue;
             if (const auto it = index_.find(cle);
                 it != index_.end() && especes_[it->second].table == table_de_base) {
@@ -1040,7 +1053,7 @@ class convertisseur {
                 if (identite(rx)) {
                     if (e.gamma_a) b.gamma_a = e.gamma_a;
                     if (e.dw) b.dw = e.dw;
-                } else if (cle != "O2|0") {
+                } else if (cle != nom_espece{"O2", 0}) {
                     ignore(e.ligne, std::string(e.texte_reaction),
                            "elle définit à nouveau l'espèce de base « " + b.nom_dat + " »");
                 }
@@ -1069,7 +1082,7 @@ class convertisseur {
             atomes_reels(phase ? rx.gauche[0].espece.corps : s.nom.corps, &s.genre_ligand);
         if (const auto* raison = std::get_if<std::string>(&a)) {
             ignore(e.ligne, s.nom_dat, *raison);
-            if (!phase && !index_.contains(s.nom.cle())) exclues_.emplace(s.nom.cle(), s.nom_dat);
+            if (!phase && !index_.contains(s.nom)) exclues_.emplace(s.nom, s.nom_dat);
             return false;
         }
         s.atomes = &std::get<atomes_t>(a);
@@ -1087,12 +1100,11 @@ class convertisseur {
         if (raison) {
             ignore(e.ligne, s.nom_dat, *raison);
             if (!phase) {
-                std::string cle = s.nom.cle();
-                if (!index_.contains(cle)) exclues_.emplace(std::move(cle), s.nom_dat);
+                if (!index_.contains(s.nom)) exclues_.emplace(s.nom, s.nom_dat);
             }
             return false;
         }
-        if (!phase) index_.try_emplace(s.nom.cle(), especes_.size());
+        if (!phase) index_.try_emplace(s.nom, especes_.size());
         especes_.push_back(std::move(s));
         return true;
     }
@@ -1117,7 +1129,7 @@ class convertisseur {
     void trouve_sources() {
         for (espece_convertie& s : especes_) {
             for (terme_forme& t : s.termes) {
-                const auto it = index_.find(t.cle);
+                const auto it = index_.find(t.espece);
                 t.source = it == index_.end() ? absente : it->second;
             }
         }
@@ -1132,12 +1144,12 @@ class convertisseur {
             for (espece_convertie& s : especes_) {
                 if (s.ignoree || s.table == table_de_base) continue;
                 for (const terme_forme& t : s.termes) {
-                    const std::string& cle = t.cle;
+                    const nom_espece& cle = t.espece;
                     const std::size_t source = t.source;
                     std::string raison;
                     if (source == absente) {
                         const auto ex = exclues_.find(cle);
-                        const std::string nom = cle.substr(0, cle.find('|'));
+                        const std::string nom(cle.corps);
                         raison = ex != exclues_.end()
                                      ? "formée de « " + ex->second + " », qui n'est pas convertie"
                                      : "sa réaction nomme « " + nom +
@@ -1262,9 +1274,9 @@ class convertisseur {
         std::size_t autres = 0;
         reel protons = 0;
         for (const terme_forme& t : s.termes) {
-            if (t.cle == "H|1"sv)
+            if (t.espece == nom_espece{"H", 1})
                 protons = t.coefficient;
-            else if (t.cle != "H2O|0"sv && t.cle != "O2|0"sv)
+            else if (t.espece != nom_espece{"H2O", 0} && t.espece != nom_espece{"O2", 0})
                 ++autres;
         }
         if (s.table == table_de_base && z == 0 && hydrogene) return "acide";
@@ -1325,7 +1337,7 @@ class convertisseur {
                 b.atomes[k].second = atomes[k].first;
             }
             b.masse_molaire = decimal(masse(atomes));
-            b.representant = representants_.at(s.nom.cle());
+            b.representant = representants_.at(s.nom);
             ecrit_bloc_de_base(l, b);
             ++r_.base;
         }
@@ -1386,13 +1398,13 @@ class convertisseur {
     table_textes<bool> symboles_; // of the atoms file, looked up for each element
     std::vector<espece_convertie> especes_;
     std::deque<atomes_t> atomes_de_base_; // of the base species, kept in place
-    table_textes<std::size_t> index_;   // key -> especes_
-    table_textes<std::string> exclues_; // key -> .dat name, left out
-    table_textes<std::string> representants_;
+    table_especes<std::size_t> index_;   // species -> especes_
+    table_especes<std::string> exclues_; // species -> .dat name, left out
+    table_especes<std::string> representants_;
     table_textes<reel> log_k_nommes_, enthalpies_nommees_;
     mutable table_textes<std::pair<std::variant<atomes_t, std::string>, std::string>> atomes_lus_;
     atomes_t bilan_;
-    std::vector<std::pair<std::string, reel>> termes_;
+    std::vector<std::pair<nom_espece, reel>> termes_;
     reel log_k_o2_ = log_k_o2_defaut;
     std::optional<reel> enthalpie_o2_;
     bool no_check_ = false;
