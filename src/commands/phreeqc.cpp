@@ -307,8 +307,9 @@ std::string_view premier_mot(std::string_view s) {
     return s.substr(i, j - i);
 }
 
-std::vector<ligne_dat> lignes_logiques(std::string_view texte, std::deque<std::string>& jointes) {
-    std::vector<ligne_dat> sortie;
+// Calls `chaque` on each logical line, in order, as it is cut: no list of them is made.
+template <typename F>
+void lignes_logiques(std::string_view texte, std::deque<std::string>& jointes, F&& chaque) {
     std::size_t numero = 0, debut = 0;
     std::string en_cours;
     std::size_t numero_en_cours = 0;
@@ -331,21 +332,20 @@ std::vector<ligne_dat> lignes_logiques(std::string_view texte, std::deque<std::s
             jointes.push_back(en_cours + std::string(l));
             reste = jointes.back();
         } else if (reste.find(';') == std::string_view::npos) { // nearly every line
-            if (!reste.empty()) sortie.push_back({numero_en_cours, reste});
+            if (!reste.empty()) chaque(ligne_dat{numero_en_cours, reste});
             if (fin == texte.size()) break;
             continue;
         }
         while (true) {
             const auto pv = reste.find(';');
             const std::string_view morceau = sans_blancs(reste.substr(0, pv));
-            if (!morceau.empty()) sortie.push_back({numero_en_cours, morceau});
+            if (!morceau.empty()) chaque(ligne_dat{numero_en_cours, morceau});
             if (pv == std::string_view::npos) break;
             reste = reste.substr(pv + 1);
         }
         en_cours.clear();
         if (fin == texte.size()) break;
     }
-    return sortie;
 }
 
 // The keywords of PHREEQC input; a line whose first word is one of them opens a block.
@@ -547,7 +547,7 @@ struct donnees_thermo {
 
 struct entree {
     std::size_t ligne = 0;
-    std::string nom; // phase or expression name; the reaction text for a species
+    std::string_view nom; // phase or expression name, into the .dat or `dat_lu::jointes`
     std::string_view texte_reaction; // into the .dat, or into `dat_lu::jointes`
     std::optional<reaction> rx;
     donnees_thermo thermo;
@@ -622,10 +622,10 @@ dat_lu lit_dat(std::string_view texte) {
     enum class bloc { aucun, maitres, especes, phases, expressions, ignore } courant = bloc::aucun;
     entree* e = nullptr;
     std::vector<std::string_view> m;
-    for (const ligne_dat& l : lignes_logiques(texte, d.jointes)) {
+    lignes_logiques(texte, d.jointes, [&](const ligne_dat& l) {
         // Most lines are read from their first word; the others are split when needed.
         const std::string_view premier = premier_mot(l.texte);
-        if (premier.empty()) continue;
+        if (premier.empty()) return;
         // "logk" is an option of an entry as well as the old name of NAMED_EXPRESSIONS: inside
         // the blocks that have entries, a word in lower case is taken for the option.
         const bool option_possible =
@@ -649,7 +649,7 @@ dat_lu lit_dat(std::string_view texte) {
                 courant = bloc::ignore;
                 if (*k != "END") d.blocs_ignores.push_back({l.numero, std::string(*k)});
             }
-            continue;
+            return;
         }
         switch (courant) {
         case bloc::aucun:
@@ -697,12 +697,12 @@ dat_lu lit_dat(std::string_view texte) {
                 liste.emplace_back();
                 e = &liste.back();
                 e->ligne = l.numero;
-                e->nom = std::string(premier);
+                e->nom = premier;
             }
             break;
         }
         }
-    }
+    });
     return d;
 }
 
@@ -776,6 +776,7 @@ class convertisseur {
 
     std::vector<origine_phreeqc> origines() const {
         std::vector<origine_phreeqc> o;
+        o.reserve(especes_.size());
         for (const espece_convertie& s : especes_)
             if (!s.ignoree)
                 o.push_back({s.identifiant, std::string(s.nom.corps) + texte_charge_dat(s.nom.charge)});
@@ -845,12 +846,12 @@ class convertisseur {
         index_.reserve(especes_.capacity());
         for (const entree& e : d.expressions) {
             if (e.thermo.log_k)
-                log_k_nommes_[e.nom] = *e.thermo.log_k;
+                log_k_nommes_[std::string(e.nom)] = *e.thermo.log_k;
             else if (const auto a = analytique_25(e.thermo.ligne_analytique))
-                log_k_nommes_[e.nom] = *a;
+                log_k_nommes_[std::string(e.nom)] = *a;
             else
-                log_k_nommes_[e.nom] = 0;
-            if (e.thermo.enthalpie) enthalpies_nommees_[e.nom] = *e.thermo.enthalpie;
+                log_k_nommes_[std::string(e.nom)] = 0;
+            if (e.thermo.enthalpie) enthalpies_nommees_[std::string(e.nom)] = *e.thermo.enthalpie;
         }
     }
 
@@ -1112,7 +1113,7 @@ class convertisseur {
     void phases(const dat_lu& d) {
         for (const entree& e : d.phases) {
             if (!e.rx) {
-                ignore(e.ligne, e.nom,
+                ignore(e.ligne, std::string(e.nom),
                        e.mal_lue ? "la réaction ne se lit pas" : "la phase n'a pas de réaction");
                 continue;
             }
@@ -1182,7 +1183,8 @@ class convertisseur {
     void nomme() {
         // Every species of the base, the gases included, differs from the others by more than
         // letter case: the check holds two identifiers that differ only in case for one.
-        std::unordered_set<std::string> pris;
+        table_textes<bool> pris;
+        pris.reserve(especes_.size());
         auto repli = [](const std::string& id) {
             return est_ascii(id) ? minuscules_ascii(id) : repli_casse(id);
         };
@@ -1204,8 +1206,8 @@ class convertisseur {
             if (id != voulu)
                 r_.notes.push_back("Ligne " + std::to_string(s.ligne) + " : l'identifiant « " +
                                    voulu + " » était déjà pris, « " + id + " » l'a remplacé.");
-            pris.insert(std::move(replie));
-            s.identifiant = id;
+            pris.emplace(std::move(replie), true);
+            s.identifiant = std::move(id);
         }
         // A species left out here takes along those formed from it.
         ignore_les_dependantes();
