@@ -307,9 +307,8 @@ std::string_view premier_mot(std::string_view s) {
     return s.substr(i, j - i);
 }
 
-// Calls `chaque` on each logical line, in order, as it is cut: no list of them is made.
-template <typename F>
-void lignes_logiques(std::string_view texte, std::deque<std::string>& jointes, F&& chaque) {
+std::vector<ligne_dat> lignes_logiques(std::string_view texte, std::deque<std::string>& jointes) {
+    std::vector<ligne_dat> sortie;
     std::size_t numero = 0, debut = 0;
     std::string en_cours;
     std::size_t numero_en_cours = 0;
@@ -332,20 +331,21 @@ void lignes_logiques(std::string_view texte, std::deque<std::string>& jointes, F
             jointes.push_back(en_cours + std::string(l));
             reste = jointes.back();
         } else if (reste.find(';') == std::string_view::npos) { // nearly every line
-            if (!reste.empty()) chaque(ligne_dat{numero_en_cours, reste});
+            if (!reste.empty()) sortie.push_back({numero_en_cours, reste});
             if (fin == texte.size()) break;
             continue;
         }
         while (true) {
             const auto pv = reste.find(';');
             const std::string_view morceau = sans_blancs(reste.substr(0, pv));
-            if (!morceau.empty()) chaque(ligne_dat{numero_en_cours, morceau});
+            if (!morceau.empty()) sortie.push_back({numero_en_cours, morceau});
             if (pv == std::string_view::npos) break;
             reste = reste.substr(pv + 1);
         }
         en_cours.clear();
         if (fin == texte.size()) break;
     }
+    return sortie;
 }
 
 // The keywords of PHREEQC input; a line whose first word is one of them opens a block.
@@ -622,10 +622,10 @@ dat_lu lit_dat(std::string_view texte) {
     enum class bloc { aucun, maitres, especes, phases, expressions, ignore } courant = bloc::aucun;
     entree* e = nullptr;
     std::vector<std::string_view> m;
-    lignes_logiques(texte, d.jointes, [&](const ligne_dat& l) {
+    for (const ligne_dat& l : lignes_logiques(texte, d.jointes)) {
         // Most lines are read from their first word; the others are split when needed.
         const std::string_view premier = premier_mot(l.texte);
-        if (premier.empty()) return;
+        if (premier.empty()) continue;
         // "logk" is an option of an entry as well as the old name of NAMED_EXPRESSIONS: inside
         // the blocks that have entries, a word in lower case is taken for the option.
         const bool option_possible =
@@ -649,7 +649,7 @@ dat_lu lit_dat(std::string_view texte) {
                 courant = bloc::ignore;
                 if (*k != "END") d.blocs_ignores.push_back({l.numero, std::string(*k)});
             }
-            return;
+            continue;
         }
         switch (courant) {
         case bloc::aucun:
@@ -702,7 +702,7 @@ dat_lu lit_dat(std::string_view texte) {
             break;
         }
         }
-    });
+    }
     return d;
 }
 
@@ -776,7 +776,6 @@ class convertisseur {
 
     std::vector<origine_phreeqc> origines() const {
         std::vector<origine_phreeqc> o;
-        o.reserve(especes_.size());
         for (const espece_convertie& s : especes_)
             if (!s.ignoree)
                 o.push_back({s.identifiant, std::string(s.nom.corps) + texte_charge_dat(s.nom.charge)});
@@ -1184,7 +1183,6 @@ class convertisseur {
         // Every species of the base, the gases included, differs from the others by more than
         // letter case: the check holds two identifiers that differ only in case for one.
         table_textes<bool> pris;
-        pris.reserve(especes_.size());
         auto repli = [](const std::string& id) {
             return est_ascii(id) ? minuscules_ascii(id) : repli_casse(id);
         };
