@@ -188,6 +188,14 @@ std::optional<message_utilisateur> refus_valeur(std::string_view texte, std::str
     auto refus = [&](std::string_view quoi) {
         return message_utilisateur{std::string(champ) + std::string(quoi), "Attention !", {}};
     };
+    // Nearly every value is printable ASCII without "<": no line break, no NUL, valid UTF-8, no
+    // tag. One pass over it answers, the emptiness test apart.
+    if (std::all_of(texte.begin(), texte.end(),
+                    [](char c) { return c >= ' ' && c <= '~' && c != '<'; })) {
+        if (obligatoire && texte.find_first_not_of(' ') == std::string_view::npos)
+            return refus(" ne peut pas être vide !");
+        return std::nullopt;
+    }
     if (texte.find_first_of("\r\n") != std::string_view::npos)
         return refus(" ne peut pas tenir sur plusieurs lignes !");
     if (texte.find('\0') != std::string_view::npos)
