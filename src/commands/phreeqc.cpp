@@ -144,9 +144,18 @@ void ajoute_atomes(atomes_t& a, std::string_view nom, reel n) {
 // A number at `i` ("2", "0.5", ".5"); nullopt and `i` unchanged when none.
 std::optional<reel> lit_nombre(std::string_view s, std::size_t& i) {
     std::size_t j = i;
-    while (j < s.size() && (chiffre_ascii(s[j]) || s[j] == '.'))
+    std::uint64_t entier = 0; // the counts of formulas are nearly all whole numbers
+    bool point = false;
+    while (j < s.size() && (chiffre_ascii(s[j]) || s[j] == '.')) {
+        point = point || s[j] == '.';
+        entier = entier * 10 + static_cast<std::uint64_t>(s[j] - '0');
         ++j;
+    }
     if (j == i) return std::nullopt;
+    if (!point && j - i <= 9) {
+        i = j;
+        return static_cast<reel>(entier);
+    }
     const auto x = lit_reel(s.substr(i, j - i));
     if (!x) return std::nullopt;
     i = j;
