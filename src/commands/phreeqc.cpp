@@ -222,7 +222,8 @@ struct nom_espece {
 
 struct hachage_espece {
     std::size_t operator()(const nom_espece& n) const noexcept {
-        return hachage_texte{}(n.corps) ^ (static_cast<std::size_t>(n.charge) * 0x9E3779B97F4A7C15ull);
+        return hachage_texte{}(n.corps) ^
+               (static_cast<std::size_t>(n.charge) * 0x9E3779B97F4A7C15ull);
     }
 };
 template <typename V> using table_especes = std::unordered_map<nom_espece, V, hachage_espece>;
@@ -556,7 +557,7 @@ struct donnees_thermo {
 
 struct entree {
     std::size_t ligne = 0;
-    std::string_view nom; // phase or expression name, into the .dat or `dat_lu::jointes`
+    std::string_view nom;            // phase or expression name, into the .dat or `dat_lu::jointes`
     std::string_view texte_reaction; // into the .dat, or into `dat_lu::jointes`
     std::optional<reaction> rx;
     donnees_thermo thermo;
@@ -787,7 +788,8 @@ class convertisseur {
         std::vector<origine_phreeqc> o;
         for (const espece_convertie& s : especes_)
             if (!s.ignoree)
-                o.push_back({s.identifiant, std::string(s.nom.corps) + texte_charge_dat(s.nom.charge)});
+                o.push_back(
+                    {s.identifiant, std::string(s.nom.corps) + texte_charge_dat(s.nom.charge)});
         return o;
     }
 
@@ -1407,8 +1409,8 @@ class convertisseur {
     table_textes<bool> symboles_; // of the atoms file, looked up for each element
     std::vector<espece_convertie> especes_;
     std::deque<atomes_t> atomes_de_base_; // of the base species, kept in place
-    table_especes<std::size_t> index_;   // species -> especes_
-    table_especes<std::string> exclues_; // species -> .dat name, left out
+    table_especes<std::size_t> index_;    // species -> especes_
+    table_especes<std::string> exclues_;  // species -> .dat name, left out
     table_especes<std::string> representants_;
     table_textes<reel> log_k_nommes_, enthalpies_nommees_;
     mutable table_textes<std::pair<std::variant<atomes_t, std::string>, std::string>> atomes_lus_;
