@@ -8,6 +8,13 @@
 // load measured beside it, the best of three): at most 2 meets the target. On a shared machine
 // run it with --benchmark_repetitions=5 and read the median.
 //
+// The load's figure depends on what the conversion before it left in glibc's allocator: large
+// blocks freed there (the conversion's list of lines, some 800 KB, its growing list of
+// origins) raise the threshold above which malloc maps fresh pages, and the load's large
+// arrays then come from the heap (2.3 ms). Without them the load maps and faults its arrays in
+// each time (6.5 ms), and the counter flatters the conversion: a change to the conversion's
+// large allocations must be checked against the load's figure as well.
+//
 // Run: cmake --build build-bench --target bench_phreeqc, then
 // build-bench/bin/bench_phreeqc --benchmark_counters_tabular=true (a Release build, as
 // bench/lance.sh makes). KELVARIN_DAT=FILE converts another database.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <span>
@@ -102,11 +103,37 @@ std::string raison_pseudo_element(std::string_view nom) {
 // ---------------------------------------------------------------------------------------------
 // Formulas of the .dat file.
 
-using atomes_t = std::vector<std::pair<std::string, reel>>; // name, count, first-seen order
+// Name, count, in first-seen order. The names are views: into the formula they were read from
+// (a key of the converter's formula cache, which never moves), into the table of groups, or
+// into literals; a formula read from elsewhere must outlive its atoms.
+using atomes_t = std::vector<std::pair<std::string_view, reel>>;
 
+// Keys looked up with a view, without making a string of it. The keys are short names
+// ("Ca|2", "CaCO3"): FNV-1a hashes them in a few steps a byte, where the library's hash, made
+// for long texts, costs more than the lookup.
+struct hachage_texte {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept {
+        std::uint64_t h = 14695981039346656037ull;
+        for (const char c : s)
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return static_cast<std::size_t>(h);
+    }
+};
+template <typename V>
+using table_textes = std::unordered_map<std::string, V, hachage_texte, std::equal_to<>>;
+
+// Adds `n` of `nom` to `a`. The names are a letter or two: compared here byte by byte, where a
+// call to the library's comparison would cost more than the comparison itself.
 void ajoute_atomes(atomes_t& a, std::string_view nom, reel n) {
+    const auto meme = [nom](std::string_view x) {
+        if (x.size() != nom.size()) return false;
+        for (std::size_t k = 0; k < x.size(); ++k)
+            if (x[k] != nom[k]) return false;
+        return true;
+    };
     for (auto& [x, m] : a)
-        if (std::string_view(x) == nom) {
+        if (meme(x)) {
             m += n;
             return;
         }
@@ -117,9 +144,18 @@ void ajoute_atomes(atomes_t& a, std::string_view nom, reel n) {
 // A number at `i` ("2", "0.5", ".5"); nullopt and `i` unchanged when none.
 std::optional<reel> lit_nombre(std::string_view s, std::size_t& i) {
     std::size_t j = i;
-    while (j < s.size() && (chiffre_ascii(s[j]) || s[j] == '.'))
+    std::uint64_t entier = 0; // the counts of formulas are nearly all whole numbers
+    bool point = false;
+    while (j < s.size() && (chiffre_ascii(s[j]) || s[j] == '.')) {
+        point = point || s[j] == '.';
+        entier = entier * 10 + static_cast<std::uint64_t>(s[j] - '0');
         ++j;
+    }
     if (j == i) return std::nullopt;
+    if (!point && j - i <= 9) {
+        i = j;
+        return static_cast<reel>(entier);
+    }
     const auto x = lit_reel(s.substr(i, j - i));
     if (!x) return std::nullopt;
     i = j;
@@ -176,20 +212,21 @@ std::optional<atomes_t> lit_corps(std::string_view s) {
 }
 
 // A species as the .dat writes it: the formula and its charge, "+2", "++", "-", "" for none.
+// The formula is a view into the text it was read from, which outlives the conversion.
+// It is also the key of the species in the converter's tables.
 struct nom_espece {
-    std::string corps;
+    std::string_view corps;
     int charge = 0;
-    std::string cle() const {
-        char signe[16];
-        const auto fin = std::to_chars(signe, signe + sizeof signe, charge).ptr;
-        std::string k;
-        k.reserve(corps.size() + 1 + static_cast<std::size_t>(fin - signe));
-        k += corps;
-        k += '|';
-        k.append(signe, fin);
-        return k;
+    bool operator==(const nom_espece&) const = default;
+};
+
+struct hachage_espece {
+    std::size_t operator()(const nom_espece& n) const noexcept {
+        return hachage_texte{}(n.corps) ^
+               (static_cast<std::size_t>(n.charge) * 0x9E3779B97F4A7C15ull);
     }
 };
+template <typename V> using table_especes = std::unordered_map<nom_espece, V, hachage_espece>;
 
 // "Ca+2", "Ca++", "HCO3-", "CO3-2", "H2O", "e-"; nullopt for a charge that is not a whole
 // number ("H2O-0.01") or a formula that ends in a sign followed by something else.
@@ -208,11 +245,11 @@ std::optional<nom_espece> lit_nom_espece(std::string_view t) {
             for (const char c : chiffres)
                 n = n * 10 + (c - '0');
             if (n > 100) return std::nullopt;
-            return nom_espece{std::string(t.substr(0, fin - 1)), signe * n};
+            return nom_espece{t.substr(0, fin - 1), signe * n};
         }
         const auto n = lit_reel(chiffres);
         if (!n || *n != std::floor(*n) || *n > 100) return std::nullopt;
-        return nom_espece{std::string(t.substr(0, fin - 1)), signe * static_cast<int>(*n)};
+        return nom_espece{t.substr(0, fin - 1), signe * static_cast<int>(*n)};
     }
     fin = t.size();
     const char dernier = t.back();
@@ -221,9 +258,9 @@ std::optional<nom_espece> lit_nom_espece(std::string_view t) {
             --fin;
         if (fin == 0) return std::nullopt;
         const int n = static_cast<int>(t.size() - fin);
-        return nom_espece{std::string(t.substr(0, fin)), dernier == '+' ? n : -n};
+        return nom_espece{t.substr(0, fin), dernier == '+' ? n : -n};
     }
-    return nom_espece{std::string(t), 0};
+    return nom_espece{t, 0};
 }
 
 std::string texte_charge_dat(int z) {
@@ -511,21 +548,22 @@ std::optional<reaction> lit_reaction(std::string_view texte, std::vector<std::st
 
 struct donnees_thermo {
     std::optional<reel> log_k;
-    std::vector<reel> analytique;
+    // The last -analytic line, whole: most entries give log_k as well, and its numbers are
+    // then never needed.
+    std::string_view ligne_analytique;
     std::optional<reel> enthalpie;                    // kJ/mol
     std::vector<std::pair<std::string, reel>> ajouts; // -add_logk name, coefficient
 };
 
 struct entree {
     std::size_t ligne = 0;
-    std::string nom; // phase or expression name; the reaction text for a species
+    std::string_view nom;            // phase or expression name, into the .dat or `dat_lu::jointes`
     std::string_view texte_reaction; // into the .dat, or into `dat_lu::jointes`
     std::optional<reaction> rx;
     donnees_thermo thermo;
     std::optional<reel> gamma_a, dw;
     bool no_check = false;
     bool mal_lue = false;
-    std::string defaut;
 };
 
 // Reads one option line into `e`; unknown options (-Vm, -viscosity...) leave it alone.
@@ -557,15 +595,7 @@ void applique_option(entree& e, option o, const std::vector<std::string_view>& m
             e.thermo.enthalpie = *h * facteur;
         }
         break;
-    case option::analytique:
-        e.thermo.analytique.clear();
-        e.thermo.analytique.reserve(m.size());
-        for (std::size_t k = 1; k < m.size(); ++k)
-            if (const auto x = lit_reel(m[k]))
-                e.thermo.analytique.push_back(*x);
-            else
-                break;
-        break;
+    case option::analytique: // kept whole by the reader
     case option::gamma:
         e.gamma_a = nombre(1);
         break;
@@ -642,7 +672,9 @@ dat_lu lit_dat(std::string_view texte) {
             break;
         case bloc::especes:
             if (o != option::aucune) {
-                if (e && o != option::autre) {
+                if (e && o == option::analytique) {
+                    e->thermo.ligne_analytique = l.texte;
+                } else if (e && o != option::autre) {
                     mots(l.texte, m);
                     applique_option(*e, o, m);
                 }
@@ -659,7 +691,9 @@ dat_lu lit_dat(std::string_view texte) {
         case bloc::expressions: {
             auto& liste = courant == bloc::phases ? d.phases : d.expressions;
             if (o != option::aucune) {
-                if (e && o != option::autre) {
+                if (e && o == option::analytique) {
+                    e->thermo.ligne_analytique = l.texte;
+                } else if (e && o != option::autre) {
                     mots(l.texte, m);
                     applique_option(*e, o, m);
                 }
@@ -673,7 +707,7 @@ dat_lu lit_dat(std::string_view texte) {
                 liste.emplace_back();
                 e = &liste.back();
                 e->ligne = l.numero;
-                e->nom = std::string(premier);
+                e->nom = premier;
             }
             break;
         }
@@ -682,13 +716,23 @@ dat_lu lit_dat(std::string_view texte) {
     return d;
 }
 
-// log K at 25 °C from the analytic expression A1 + A2 T + A3/T + A4 log10 T + A5/T² + A6 T².
-reel analytique_25(const std::vector<reel>& a) {
+// log K at 25 °C from the analytic expression A1 + A2 T + A3/T + A4 log10 T + A5/T² + A6 T²,
+// its coefficients read from the option's line up to the first word that is not a number;
+// nullopt when there is none.
+std::optional<reel> analytique_25(std::string_view ligne) {
+    if (ligne.empty()) return std::nullopt;
+    std::vector<std::string_view> m;
+    mots(ligne, m);
     constexpr reel t = 298.15L;
     const reel termes[] = {1, t, 1 / t, std::log10(t), 1 / (t * t), t * t};
     reel s = 0;
-    for (std::size_t k = 0; k < a.size() && k < 6; ++k)
-        s += a[k] * termes[k];
+    std::size_t k = 1;
+    for (; k < m.size(); ++k) {
+        const auto x = lit_reel(m[k]);
+        if (!x) break;
+        if (k <= 6) s += *x * termes[k - 1];
+    }
+    if (k == 1) return std::nullopt;
     return s;
 }
 
@@ -705,7 +749,7 @@ constexpr std::size_t absente = static_cast<std::size_t>(-1);
 
 struct terme_forme {
     reel coefficient = 0;
-    std::string cle;
+    nom_espece espece;
     // Where the term's species is in the converter's list, `absente` when the base does not
     // hold it: the keys are looked up once, when every species is known.
     std::size_t source = absente;
@@ -733,7 +777,7 @@ class convertisseur {
   public:
     convertisseur(const document& atomes, rapport_phreeqc& r) : atomes_(atomes), r_(r) {
         for (const atome& a : atomes.table_periodique) {
-            if (!a.symbole.empty()) symboles_.insert(a.symbole);
+            if (!a.symbole.empty()) symboles_.emplace(a.symbole, true);
             const auto tiret = a.libelle.rfind(" - ");
             if (!a.symbole.empty() && tiret != std::string::npos)
                 if (const auto m = lit_reel(a.libelle.substr(tiret + 3))) masses_[a.symbole] = *m;
@@ -744,11 +788,12 @@ class convertisseur {
         std::vector<origine_phreeqc> o;
         for (const espece_convertie& s : especes_)
             if (!s.ignoree)
-                o.push_back({s.identifiant, s.nom.corps + texte_charge_dat(s.nom.charge)});
+                o.push_back(
+                    {s.identifiant, std::string(s.nom.corps) + texte_charge_dat(s.nom.charge)});
         return o;
     }
 
-    reel masse_de(const std::string& corps) const {
+    reel masse_de(std::string_view corps) const {
         const auto a = atomes_reels(corps);
         return std::holds_alternative<atomes_t>(a) ? masse(std::get<atomes_t>(a)) : -1;
     }
@@ -771,11 +816,15 @@ class convertisseur {
     }
 
     // The real atoms of a formula, pseudo-elements of the table expanded; the reason otherwise.
-    const std::variant<atomes_t, std::string>& atomes_reels(const std::string& corps,
+    const std::variant<atomes_t, std::string>& atomes_reels(std::string_view corps,
                                                             std::string* genre = nullptr) const {
         // The same formulas come back in reaction after reaction.
-        auto [it, nouveau] = atomes_lus_.try_emplace(corps);
-        if (nouveau) it->second.first = lit_atomes_reels(corps, it->second.second);
+        auto it = atomes_lus_.find(corps);
+        if (it == atomes_lus_.end()) {
+            it = atomes_lus_.try_emplace(std::string(corps)).first;
+            // Read from the cache's own key: the atoms' names are views into it.
+            it->second.first = lit_atomes_reels(it->first, it->second.second);
+        }
         if (genre && !it->second.second.empty()) *genre = it->second.second;
         return it->second.first;
     }
@@ -807,12 +856,12 @@ class convertisseur {
         index_.reserve(especes_.capacity());
         for (const entree& e : d.expressions) {
             if (e.thermo.log_k)
-                log_k_nommes_[e.nom] = *e.thermo.log_k;
-            else if (!e.thermo.analytique.empty())
-                log_k_nommes_[e.nom] = analytique_25(e.thermo.analytique);
+                log_k_nommes_[std::string(e.nom)] = *e.thermo.log_k;
+            else if (const auto a = analytique_25(e.thermo.ligne_analytique))
+                log_k_nommes_[std::string(e.nom)] = *a;
             else
-                log_k_nommes_[e.nom] = 0;
-            if (e.thermo.enthalpie) enthalpies_nommees_[e.nom] = *e.thermo.enthalpie;
+                log_k_nommes_[std::string(e.nom)] = 0;
+            if (e.thermo.enthalpie) enthalpies_nommees_[std::string(e.nom)] = *e.thermo.enthalpie;
         }
     }
 
@@ -824,8 +873,8 @@ class convertisseur {
         s.table = table_de_base;
         s.nom = n;
         s.atomes = &atomes_de_base_.emplace_back(std::move(a));
-        representants_[n.cle()] = std::move(representant);
-        index_[n.cle()] = especes_.size();
+        representants_[n] = std::move(representant);
+        index_[n] = especes_.size();
         especes_.push_back(std::move(s));
     }
 
@@ -843,22 +892,22 @@ class convertisseur {
             }
             if (atomes_.cherche_atome(m.element) == 0 && !groupe_de(m.element)) {
                 ignore(m.ligne, m.element, raison_pseudo_element(m.element));
-                exclues_.emplace(n->cle(), m.espece);
+                exclues_.emplace(*n, m.espece);
                 continue;
             }
-            if (index_.contains(n->cle())) continue; // already the base species of an element
+            if (index_.contains(*n)) continue; // already the base species of an element
             std::string genre;
             auto a = atomes_reels(n->corps, &genre);
             if (auto* raison = std::get_if<std::string>(&a)) {
                 ignore(m.ligne, m.espece, *raison);
-                exclues_[n->cle()] = m.espece;
+                exclues_[*n] = m.espece;
                 continue;
             }
             // A group's species is represented by the group's first atom (C for the organic
             // ligands), an element's by the element itself.
             std::string representant = m.element;
             if (const groupe_connu* g = groupe_de(m.element))
-                representant = lit_corps(std::string(g->atomes))->front().first;
+                representant = std::string(lit_corps(g->atomes)->front().first);
             ajoute_base(m.ligne, m.espece, *n, std::get<atomes_t>(std::move(a)), representant);
             especes_.back().genre_ligand = genre;
         }
@@ -875,8 +924,8 @@ class convertisseur {
                                       std::optional<reel>& enthalpie) {
         if (e.thermo.log_k) {
             log_k = *e.thermo.log_k;
-        } else if (!e.thermo.analytique.empty()) {
-            log_k = analytique_25(e.thermo.analytique);
+        } else if (const auto a = analytique_25(e.thermo.ligne_analytique)) {
+            log_k = *a;
             ++depuis_analytique_;
         } else {
             log_k = 0;
@@ -907,9 +956,10 @@ class convertisseur {
         const auto& autre_cote = phase ? rx.droite : rx.gauche;
         const reel c = cote_espece[0].coefficient;
         if (c <= 0) return "le coefficient de l'espèce définie n'est pas positif";
-        // Balance of the reaction as written: elements and charge.
-        atomes_t bilan{{"(charge)", 0}};
-        bilan.reserve(8);
+        // Balance of the reaction as written: elements and charge. `bilan` and `termes` are the
+        // converter's, their storage kept from one reaction to the next.
+        atomes_t& bilan = bilan_;
+        bilan.assign(1, {"(charge)", 0});
         bool electron = false;
         auto compte = [&](const terme& t, reel signe) -> std::optional<std::string> {
             bilan[0].second += signe * t.coefficient * t.espece.charge;
@@ -927,13 +977,20 @@ class convertisseur {
         for (const auto& [x, n] : bilan)
             if (std::fabs(n) > 1e-6L)
                 return std::string("la réaction n'est pas équilibrée") +
-                       (x == "(charge)" ? " en charge" : " en " + x) +
+                       (x == "(charge)" ? " en charge" : " en " + std::string(x)) +
                        (no_check_ ? " (entrée marquée -no_check)" : "");
         // Terms: the other species of the species' side count negatively, those of the other
         // side positively, all divided by the species' coefficient.
-        atomes_t termes; // key, coefficient, in the order met
-        termes.reserve(8);
-        auto ajoute = [&](const std::string& cle, reel x) { ajoute_atomes(termes, cle, x); };
+        std::vector<std::pair<nom_espece, reel>>& termes = termes_; // in the order met
+        termes.clear();
+        auto ajoute = [&](const nom_espece& n, reel x) {
+            for (auto& [y, m] : termes)
+                if (y == n) {
+                    m += x;
+                    return;
+                }
+            termes.emplace_back(n, x);
+        };
         reel log_k_total = (phase ? -log_k : log_k) / c;
         std::optional<reel> h_total;
         if (enthalpie) h_total = (phase ? -*enthalpie : *enthalpie) / c;
@@ -941,9 +998,9 @@ class convertisseur {
             if (t.espece.corps == "e"sv) {
                 // e- = ½ H2O − H+ − ¼ O2, formed with log K L/4.
                 electron = true;
-                ajoute(nom_espece{"H2O", 0}.cle(), x / 2);
-                ajoute(nom_espece{"H", 1}.cle(), -x);
-                ajoute(nom_espece{"O2", 0}.cle(), -x / 4);
+                ajoute(nom_espece{"H2O", 0}, x / 2);
+                ajoute(nom_espece{"H", 1}, -x);
+                ajoute(nom_espece{"O2", 0}, -x / 4);
                 log_k_total += x * log_k_o2_ / 4;
                 if (h_total) {
                     if (enthalpie_o2_)
@@ -953,15 +1010,15 @@ class convertisseur {
                 }
                 return;
             }
-            ajoute(t.espece.cle(), x);
+            ajoute(t.espece, x);
         };
         for (const terme& t : autre_cote)
             place(t, t.coefficient / c);
         for (std::size_t k = 1; k < cote_espece.size(); ++k)
             place(cote_espece[k], -cote_espece[k].coefficient / c);
         s.termes.reserve(termes.size());
-        for (const auto& [cle, x] : termes)
-            if (std::fabs(x) > 1e-12L) s.termes.push_back({x, cle, absente});
+        for (const auto& [n, x] : termes)
+            if (std::fabs(x) > 1e-12L) s.termes.push_back({x, n, absente});
         if (s.termes.empty()) return "la réaction ne forme l'espèce de rien";
         s.log_k = log_k_total;
         s.enthalpie = h_total;
@@ -999,7 +1056,7 @@ class convertisseur {
             }
             const reaction& rx = *e.rx;
             const nom_espece& defini = rx.droite[0].espece;
-            const std::string cle = defini.cle();
+            const nom_espece& cle = defini;
             if (defini.corps == "e"sv) continue;
             if (const auto it = index_.find(cle);
                 it != index_.end() && especes_[it->second].table == table_de_base) {
@@ -1007,7 +1064,7 @@ class convertisseur {
                 if (identite(rx)) {
                     if (e.gamma_a) b.gamma_a = e.gamma_a;
                     if (e.dw) b.dw = e.dw;
-                } else if (cle != "O2|0") {
+                } else if (cle != nom_espece{"O2", 0}) {
                     ignore(e.ligne, std::string(e.texte_reaction),
                            "elle définit à nouveau l'espèce de base « " + b.nom_dat + " »");
                 }
@@ -1022,7 +1079,7 @@ class convertisseur {
             }
             espece_convertie s;
             s.ligne = e.ligne;
-            s.nom_dat = defini.corps + texte_charge_dat(defini.charge);
+            s.nom_dat = std::string(defini.corps) + texte_charge_dat(defini.charge);
             s.table = table_aqueuse;
             s.nom = defini;
             s.gamma_a = e.gamma_a;
@@ -1036,7 +1093,7 @@ class convertisseur {
             atomes_reels(phase ? rx.gauche[0].espece.corps : s.nom.corps, &s.genre_ligand);
         if (const auto* raison = std::get_if<std::string>(&a)) {
             ignore(e.ligne, s.nom_dat, *raison);
-            if (!phase && !index_.contains(s.nom.cle())) exclues_.emplace(s.nom.cle(), s.nom_dat);
+            if (!phase && !index_.contains(s.nom)) exclues_.emplace(s.nom, s.nom_dat);
             return false;
         }
         s.atomes = &std::get<atomes_t>(a);
@@ -1049,13 +1106,16 @@ class convertisseur {
         no_check_ = e.no_check;
         std::optional<std::string> raison = thermo(e, log_k, h);
         if (!raison) raison = formation(s, rx, phase, log_k, h);
-        std::string cle = phase ? "phase|" + s.nom_dat : s.nom.cle();
+        // No reaction names a phase: only the species of the solution are indexed, and a phase
+        // named like one ("phase-2" and a phase "-2") cannot stand for it.
         if (raison) {
             ignore(e.ligne, s.nom_dat, *raison);
-            if (!index_.contains(cle)) exclues_.emplace(std::move(cle), s.nom_dat);
+            if (!phase) {
+                if (!index_.contains(s.nom)) exclues_.emplace(s.nom, s.nom_dat);
+            }
             return false;
         }
-        index_.try_emplace(std::move(cle), especes_.size());
+        if (!phase) index_.try_emplace(s.nom, especes_.size());
         especes_.push_back(std::move(s));
         return true;
     }
@@ -1063,7 +1123,7 @@ class convertisseur {
     void phases(const dat_lu& d) {
         for (const entree& e : d.phases) {
             if (!e.rx) {
-                ignore(e.ligne, e.nom,
+                ignore(e.ligne, std::string(e.nom),
                        e.mal_lue ? "la réaction ne se lit pas" : "la phase n'a pas de réaction");
                 continue;
             }
@@ -1080,7 +1140,7 @@ class convertisseur {
     void trouve_sources() {
         for (espece_convertie& s : especes_) {
             for (terme_forme& t : s.termes) {
-                const auto it = index_.find(t.cle);
+                const auto it = index_.find(t.espece);
                 t.source = it == index_.end() ? absente : it->second;
             }
         }
@@ -1095,12 +1155,12 @@ class convertisseur {
             for (espece_convertie& s : especes_) {
                 if (s.ignoree || s.table == table_de_base) continue;
                 for (const terme_forme& t : s.termes) {
-                    const std::string& cle = t.cle;
+                    const nom_espece& cle = t.espece;
                     const std::size_t source = t.source;
                     std::string raison;
                     if (source == absente) {
                         const auto ex = exclues_.find(cle);
-                        const std::string nom = cle.substr(0, cle.find('|'));
+                        const std::string nom(cle.corps);
                         raison = ex != exclues_.end()
                                      ? "formée de « " + ex->second + " », qui n'est pas convertie"
                                      : "sa réaction nomme « " + nom +
@@ -1124,15 +1184,16 @@ class convertisseur {
     std::string identifiant_voulu(const espece_convertie& s) const {
         if (s.table == table_gazeuse) return s.nom_dat;
         if (s.table == table_minerale) return s.nom_dat + "(s)";
-        if (s.nom.charge != 0) return s.nom.corps + groupe_charge_texte(s.nom.charge);
-        if (s.nom.corps == "H2O" || s.nom.corps.ends_with("(aq)")) return s.nom.corps;
-        return s.nom.corps + "(aq)";
+        std::string id(s.nom.corps);
+        if (s.nom.charge != 0) return id + groupe_charge_texte(s.nom.charge);
+        if (id == "H2O" || id.ends_with("(aq)")) return id;
+        return id + "(aq)";
     }
 
     void nomme() {
         // Every species of the base, the gases included, differs from the others by more than
         // letter case: the check holds two identifiers that differ only in case for one.
-        std::unordered_set<std::string> pris;
+        table_textes<bool> pris;
         auto repli = [](const std::string& id) {
             return est_ascii(id) ? minuscules_ascii(id) : repli_casse(id);
         };
@@ -1154,8 +1215,8 @@ class convertisseur {
             if (id != voulu)
                 r_.notes.push_back("Ligne " + std::to_string(s.ligne) + " : l'identifiant « " +
                                    voulu + " » était déjà pris, « " + id + " » l'a remplacé.");
-            pris.insert(std::move(replie));
-            s.identifiant = id;
+            pris.emplace(std::move(replie), true);
+            s.identifiant = std::move(id);
         }
         // A species left out here takes along those formed from it.
         ignore_les_dependantes();
@@ -1224,9 +1285,9 @@ class convertisseur {
         std::size_t autres = 0;
         reel protons = 0;
         for (const terme_forme& t : s.termes) {
-            if (t.cle == "H|1"sv)
+            if (t.espece == nom_espece{"H", 1})
                 protons = t.coefficient;
-            else if (t.cle != "H2O|0"sv && t.cle != "O2|0"sv)
+            else if (t.espece != nom_espece{"H2O", 0} && t.espece != nom_espece{"O2", 0})
                 ++autres;
         }
         if (s.table == table_de_base && z == 0 && hydrogene) return "acide";
@@ -1287,7 +1348,7 @@ class convertisseur {
                 b.atomes[k].second = atomes[k].first;
             }
             b.masse_molaire = decimal(masse(atomes));
-            b.representant = representants_.at(s.nom.cle());
+            b.representant = representants_.at(s.nom);
             ecrit_bloc_de_base(l, b);
             ++r_.base;
         }
@@ -1344,17 +1405,17 @@ class convertisseur {
 
     const document& atomes_;
     rapport_phreeqc& r_;
-    std::unordered_map<std::string, reel> masses_;
-    std::unordered_set<std::string> symboles_; // of the atoms file, looked up for each element
+    table_textes<reel> masses_;
+    table_textes<bool> symboles_; // of the atoms file, looked up for each element
     std::vector<espece_convertie> especes_;
     std::deque<atomes_t> atomes_de_base_; // of the base species, kept in place
-    std::unordered_map<std::string, std::size_t> index_;   // key -> especes_
-    std::unordered_map<std::string, std::string> exclues_; // key -> .dat name, left out
-    std::unordered_map<std::string, std::string> representants_;
-    std::unordered_map<std::string, reel> log_k_nommes_, enthalpies_nommees_;
-    mutable std::unordered_map<std::string,
-                               std::pair<std::variant<atomes_t, std::string>, std::string>>
-        atomes_lus_;
+    table_especes<std::size_t> index_;    // species -> especes_
+    table_especes<std::string> exclues_;  // species -> .dat name, left out
+    table_especes<std::string> representants_;
+    table_textes<reel> log_k_nommes_, enthalpies_nommees_;
+    mutable table_textes<std::pair<std::variant<atomes_t, std::string>, std::string>> atomes_lus_;
+    atomes_t bilan_;
+    std::vector<std::pair<nom_espece, reel>> termes_;
     reel log_k_o2_ = log_k_o2_defaut;
     std::optional<reel> enthalpie_o2_;
     bool no_check_ = false;

@@ -1,5 +1,6 @@
 #include "commun/base_comparaison.hpp"
 #include "commun/fixtures.hpp"
+#include "model/blocs.hpp"
 #include "model/coherence.hpp"
 #include "model/ecriture_base.hpp"
 #include "model/edition_blocs.hpp"
@@ -57,6 +58,48 @@ TEST(ajoute_bloc, lignes_refusees_sans_rien_changer) {
         EXPECT_EQ(octets_lignes(doc.lignes_base),
                   octets_lignes(test::document_depuis(sans).lignes_base));
         EXPECT_FALSE(doc.modifie());
+    }
+}
+
+// The one check of a typed value, on both sides of its shortcut for printable ASCII: blanks,
+// line breaks, NUL, "<" that opens a tag or not, accented and invalid bytes, DEL.
+TEST(refus_valeur, valeurs_refusees_et_acceptees) {
+    const struct {
+        std::string texte;
+        bool obligatoire;
+        const char* attendu; // part of the message; nullptr: accepted
+    } cas[] = {
+        {"", true, "vide"},
+        {"   ", true, "vide"},
+        {" \t ", true, "vide"},
+        {"", false, nullptr},
+        {" \t", false, nullptr},
+        {"Ca[2+]", true, nullptr},
+        {"a < b", true, nullptr},
+        {"~ ! }", true, nullptr},
+        {"<Base>", true, "balise"},
+        {"x</Element>y", true, "balise"},
+        {"CO3\t<Identifiant>", true, "balise"},
+        {"Éthanoïque", true, nullptr},
+        {"A\tB", true, nullptr},
+        {"\x7f", true, nullptr},
+        {"A\nB", true, "plusieurs lignes"},
+        {"A\rB", false, "plusieurs lignes"},
+        {std::string("A\0B", 3), true, "caractère nul"},
+        {"CO3\xff", true, "UTF-8"},
+        {"\xc3", true, "UTF-8"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.texte);
+        const auto refus = refus_valeur(c.texte, "La valeur", c.obligatoire);
+        if (!c.attendu) {
+            EXPECT_FALSE(refus);
+            continue;
+        }
+        ASSERT_TRUE(refus);
+        EXPECT_TRUE(refus->texte.starts_with("La valeur ")) << refus->texte;
+        EXPECT_NE(refus->texte.find(c.attendu), std::string::npos) << refus->texte;
+        EXPECT_EQ(refus->titre, "Attention !");
     }
 }
 
