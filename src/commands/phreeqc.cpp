@@ -661,6 +661,16 @@ dat_lu lit_dat(std::string_view texte) {
             }
             continue;
         }
+        // An option line belongs to the entry it follows; before any entry it is ignored.
+        const auto option_de_l_entree = [&] {
+            if (!e) return;
+            if (o == option::analytique) {
+                e->thermo.ligne_analytique = l.texte;
+            } else if (o != option::autre) {
+                mots(l.texte, m);
+                applique_option(*e, o, m);
+            }
+        };
         switch (courant) {
         case bloc::aucun:
         case bloc::ignore:
@@ -672,12 +682,7 @@ dat_lu lit_dat(std::string_view texte) {
             break;
         case bloc::especes:
             if (o != option::aucune) {
-                if (e && o == option::analytique) {
-                    e->thermo.ligne_analytique = l.texte;
-                } else if (e && o != option::autre) {
-                    mots(l.texte, m);
-                    applique_option(*e, o, m);
-                }
+                option_de_l_entree();
             } else if (l.texte.find('=') != std::string::npos) {
                 d.especes.emplace_back();
                 e = &d.especes.back();
@@ -691,12 +696,7 @@ dat_lu lit_dat(std::string_view texte) {
         case bloc::expressions: {
             auto& liste = courant == bloc::phases ? d.phases : d.expressions;
             if (o != option::aucune) {
-                if (e && o == option::analytique) {
-                    e->thermo.ligne_analytique = l.texte;
-                } else if (e && o != option::autre) {
-                    mots(l.texte, m);
-                    applique_option(*e, o, m);
-                }
+                option_de_l_entree();
             } else if (l.texte.find('=') != std::string::npos) {
                 if (e && !e->rx && courant == bloc::phases) {
                     e->texte_reaction = l.texte;
