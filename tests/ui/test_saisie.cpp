@@ -57,6 +57,37 @@ class test_saisie : public QObject {
         QCOMPARE(f.size(), QSize(427, 235));
     }
 
+    // A keyboard user who tabs to "Annuler" and presses Enter cancels: Enter presses the
+    // focused button, and reaches the default one ("OK") only from the typing field.
+    void entree_presse_le_bouton_qui_a_le_focus_data() {
+        QTest::addColumn<QString>("cible");
+        QTest::addColumn<int>("touche");
+        QTest::addColumn<int>("resultat");
+        QTest::newRow("Entrée sur Annuler")
+            << "BitBtn2" << int(Qt::Key_Return) << int(QDialog::Rejected);
+        QTest::newRow("Entrée du pavé sur Annuler")
+            << "BitBtn2" << int(Qt::Key_Enter) << int(QDialog::Rejected);
+        QTest::newRow("Entrée sur OK")
+            << "BitBtn1" << int(Qt::Key_Return) << int(QDialog::Accepted);
+        QTest::newRow("Entrée dans le champ")
+            << "Edit1" << int(Qt::Key_Return) << int(QDialog::Accepted);
+    }
+
+    void entree_presse_le_bouton_qui_a_le_focus() {
+        QFETCH(QString, cible);
+        QFETCH(int, touche);
+        QFETCH(int, resultat);
+        ui::TForm5 f(nullptr);
+        f.show();
+        QWidget* w = f.findChild<QWidget*>(cible);
+        QVERIFY(w);
+        w->setFocus();
+        f.setResult(-1);
+        QTest::keyClick(w, Qt::Key(touche));
+        QCOMPARE(f.result(), resultat);
+        QVERIFY(f.isHidden());
+    }
+
     void question_texte_data() {
         QTest::addColumn<QString>("initial");
         QTest::addColumn<QString>("tape");
