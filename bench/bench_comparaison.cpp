@@ -4,7 +4,7 @@
 // The counter "rapport" is the comparison's time over that load, both on the wall clock (the
 // load measured beside it, the best of three loads of each base): at most 1 meets the target.
 //
-// Run: cmake --build build-bench --target bench_comparaison, then
+// Run: bench/construit.sh bench_comparaison, then
 // build-bench/bin/bench_comparaison --benchmark_counters_tabular=true (a Release build, as
 // bench/lance.sh makes).
 

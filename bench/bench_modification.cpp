@@ -3,7 +3,7 @@
 // Target on 300,000 species: the rename at most the load, through the window's command and
 // through the storing that `kelvarin-cli modifie` runs. The ratios follow the usual table.
 //
-// Run: cmake --build build-bench --target bench_modification, then
+// Run: bench/construit.sh bench_modification, then
 // build-bench/bin/bench_modification --benchmark_repetitions=3
 // --benchmark_report_aggregates_only=true (a Release build, as bench/lance.sh makes).
 

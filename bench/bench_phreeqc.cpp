@@ -15,7 +15,7 @@
 // each time (6.5 ms), and the counter flatters the conversion: a change to the conversion's
 // large allocations must be checked against the load's figure as well.
 //
-// Run: cmake --build build-bench --target bench_phreeqc, then
+// Run: bench/construit.sh bench_phreeqc, then
 // build-bench/bin/bench_phreeqc --benchmark_counters_tabular=true (a Release build, as
 // bench/lance.sh makes). KELVARIN_DAT=FILE converts another database.
 

@@ -2,7 +2,7 @@
 // it, so that the list needs one step per link. Listing a chain of 100,000 species took over two
 // minutes when every link cost a pass over the tables; it must now grow with the chain's length.
 //
-// Run: cmake --build build-bench --target bench_suppression, then build-bench/bin/bench_suppression
+// Run: bench/construit.sh bench_suppression, then build-bench/bin/bench_suppression
 
 #include "commands/suppression.hpp"
 

@@ -5,7 +5,7 @@
 // when --benchmark_repetitions is given. The sort of a base already sorted is measured too: it
 // must not cost one pass over the table per species.
 //
-// Run: cmake --build build-bench --target bench_tri_sauvegarde, then
+// Run: bench/construit.sh bench_tri_sauvegarde, then
 // build-bench/bin/bench_tri_sauvegarde --benchmark_repetitions=3
 // --benchmark_report_aggregates_only=true (a Release build, as bench/lance.sh makes).
 

@@ -6,11 +6,8 @@
 # Uses $DISPLAY when set, else Qt's offscreen platform. Builds in Release into build-bench/.
 set -eu
 racine=$(cd "$(dirname "$0")/.." && pwd)
-construction=${KELVARIN_BUILD_BENCH:-"$racine/build-bench"}
 fois=${KELVARIN_FOIS:-5}
-cmake -S "$racine" -B "$construction" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVARIN_TESTS=OFF \
-  -DKELVARIN_PARTAGEES=OFF >/dev/null
-cmake --build "$construction" -j2 --target mesure_fenetre genere_base mesure_processus >/dev/null
+construction=$(sh "$racine/bench/construit.sh" mesure_fenetre genere_base mesure_processus)
 bin="$construction/bin"
 [ -n "${DISPLAY:-}" ] || export QT_QPA_PLATFORM=offscreen
 mkdir -p "$construction/bases"

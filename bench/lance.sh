@@ -4,9 +4,6 @@
 # --benchmark_filter=chargement/30000 or --benchmark_repetitions=5.
 set -eu
 racine=$(cd "$(dirname "$0")/.." && pwd)
-construction=${KELVARIN_BUILD_BENCH:-"$racine/build-bench"}
-cmake -S "$racine" -B "$construction" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVARIN_TESTS=OFF \
-  -DKELVARIN_PARTAGEES=OFF >/dev/null
-cmake --build "$construction" -j2 --target bench_chargement
+construction=$(sh "$racine/bench/construit.sh" bench_chargement)
 exec "$construction/bin/bench_chargement" --benchmark_repetitions=3 \
     --benchmark_report_aggregates_only=true --benchmark_counters_tabular=true "$@"

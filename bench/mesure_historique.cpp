@@ -2,7 +2,7 @@
 // step, against the size of the base itself. A step must hold what its command changed, never a
 // copy of the base.
 //
-// Run: cmake --build build-bench --target mesure_historique, then
+// Run: bench/construit.sh mesure_historique, then
 // build-bench/bin/mesure_historique [number of species, 300000 by default]
 
 #include "generateur.hpp"

@@ -7,11 +7,9 @@
 # at most 3 times the floor's time, and a peak of at most 3 times the file's size.
 set -eu
 racine=$(cd "$(dirname "$0")/.." && pwd)
-construction=${KELVARIN_BUILD_BENCH:-"$racine/build-bench"}
 fois=${KELVARIN_FOIS:-5}
-cmake -S "$racine" -B "$construction" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVARIN_TESTS=OFF \
-  -DKELVARIN_PARTAGEES=OFF >/dev/null
-cmake --build "$construction" -j2 --target kelvarin-cli genere_base plancher_chargement mesure_processus >/dev/null
+construction=$(sh "$racine/bench/construit.sh" kelvarin-cli genere_base plancher_chargement \
+  mesure_processus)
 bin="$construction/bin"
 mkdir -p "$construction/bases"
 for n in 30000 300000; do

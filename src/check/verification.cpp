@@ -156,17 +156,12 @@ std::vector<std::optional<reel>> masses_atomiques(const document& doc) {
 // is compared without a folded copy; the others are folded once, through Unicode, before.
 struct hachage_sans_casse {
     std::size_t operator()(std::string_view texte) const {
-        std::size_t h = 14695981039346656037ULL;
-        for (char c : texte)
-            h = (h ^ static_cast<unsigned char>(minuscule_ascii(c))) * 1099511628211ULL;
-        return h;
+        return hachage_court(texte, minuscule_ascii);
     }
 };
 struct egal_sans_casse {
     bool operator()(std::string_view a, std::string_view b) const {
-        return a.size() == b.size() &&
-               std::equal(a.begin(), a.end(), b.begin(),
-                          [](char x, char y) { return minuscule_ascii(x) == minuscule_ascii(y); });
+        return egaux_ascii_sans_casse(a, b);
     }
 };
 

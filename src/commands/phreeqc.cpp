@@ -108,17 +108,11 @@ std::string raison_pseudo_element(std::string_view nom) {
 // into literals; a formula read from elsewhere must outlive its atoms.
 using atomes_t = std::vector<std::pair<std::string_view, reel>>;
 
-// Keys looked up with a view, without making a string of it. The keys are short names
-// ("Ca|2", "CaCO3"): FNV-1a hashes them in a few steps a byte, where the library's hash, made
-// for long texts, costs more than the lookup.
+// Keys looked up with a view, without making a string of it; they are short names ("Ca|2",
+// "CaCO3").
 struct hachage_texte {
     using is_transparent = void;
-    std::size_t operator()(std::string_view s) const noexcept {
-        std::uint64_t h = 14695981039346656037ull;
-        for (const char c : s)
-            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-        return static_cast<std::size_t>(h);
-    }
+    std::size_t operator()(std::string_view s) const noexcept { return hachage_court(s); }
 };
 template <typename V>
 using table_textes = std::unordered_map<std::string, V, hachage_texte, std::equal_to<>>;

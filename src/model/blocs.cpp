@@ -189,27 +189,25 @@ std::optional<message_utilisateur> refus_valeur(std::string_view texte, std::str
         return message_utilisateur{std::string(champ) + std::string(quoi), "Attention !", {}};
     };
     // Nearly every value is printable ASCII without "<": no line break, no NUL, valid UTF-8, no
-    // tag. One pass over it answers, the emptiness test apart.
-    if (std::all_of(texte.begin(), texte.end(),
-                    [](char c) { return c >= ' ' && c <= '~' && c != '<'; })) {
-        if (obligatoire && texte.find_first_not_of(' ') == std::string_view::npos)
-            return refus(" ne peut pas être vide !");
-        return std::nullopt;
+    // tag. One pass over it settles all four.
+    const bool ascii_sans_balise = std::all_of(
+        texte.begin(), texte.end(), [](char c) { return c >= ' ' && c <= '~' && c != '<'; });
+    if (!ascii_sans_balise) {
+        if (texte.find_first_of("\r\n") != std::string_view::npos)
+            return refus(" ne peut pas tenir sur plusieurs lignes !");
+        if (texte.find('\0') != std::string_view::npos)
+            return refus(" ne peut pas contenir de caractère nul !");
+        if (!est_utf8_valide(texte))
+            return refus(" contient des octets qui ne sont pas du texte UTF-8 !");
+        // Every tag opens with "<": a value without one holds none.
+        static_assert(std::all_of(toutes_les_balises.begin(), toutes_les_balises.end(),
+                                  [](std::string_view b) { return b.starts_with('<'); }));
+        if (texte.find('<') != std::string_view::npos)
+            for (std::string_view balise : toutes_les_balises)
+                if (contient(texte, balise))
+                    return refus(" ne peut pas contenir une balise du fichier de la base (comme "
+                                 "« <Element> ») !");
     }
-    if (texte.find_first_of("\r\n") != std::string_view::npos)
-        return refus(" ne peut pas tenir sur plusieurs lignes !");
-    if (texte.find('\0') != std::string_view::npos)
-        return refus(" ne peut pas contenir de caractère nul !");
-    if (!est_utf8_valide(texte))
-        return refus(" contient des octets qui ne sont pas du texte UTF-8 !");
-    // Every tag opens with "<": a value without one, as nearly all are, holds none.
-    static_assert(std::all_of(toutes_les_balises.begin(), toutes_les_balises.end(),
-                              [](std::string_view b) { return b.starts_with('<'); }));
-    if (texte.find('<') != std::string_view::npos)
-        for (std::string_view balise : toutes_les_balises)
-            if (contient(texte, balise))
-                return refus(" ne peut pas contenir une balise du fichier de la base (comme "
-                             "« <Element> ») !");
     if (obligatoire && texte.find_first_not_of(" \t") == std::string_view::npos)
         return refus(" ne peut pas être vide !");
     return std::nullopt;

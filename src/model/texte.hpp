@@ -1,6 +1,8 @@
 #pragma once
 // Small text rules shared by the reader, the writer and the commands.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -46,6 +48,18 @@ inline bool egaux_ascii_sans_casse(std::string_view a, std::string_view b) {
     for (std::size_t i = 0; i < a.size(); ++i)
         if (minuscule_ascii(a[i]) != minuscule_ascii(b[i])) return false;
     return true;
+}
+
+/// FNV-1a over the bytes of `texte`, each passed through `octet` first (`minuscule_ascii` to
+/// ignore the case of ASCII letters): a few steps a byte, for the short names of the tables,
+/// where the library's hash, made for long texts, costs more than the look-up.
+template <class Octet = char (*)(char)>
+std::size_t hachage_court(
+    std::string_view texte, Octet octet = [](char c) { return c; }) {
+    std::uint64_t h = 14695981039346656037ULL;
+    for (const char c : texte)
+        h = (h ^ static_cast<unsigned char>(octet(c))) * 1099511628211ULL;
+    return static_cast<std::size_t>(h);
 }
 
 /// `texte` between French quotation marks, as messages name a species or a line: "« X »".

@@ -112,7 +112,6 @@ std::string generale_15(reel x) {
 // Multiples of 1/16 are written by integer arithmetic: the same digits as the general
 // conversion to 15 significant digits gives, sign, zeros and the largest ones included.
 TEST(decimal, seiziemes_comme_la_conversion_generale) {
-    const auto generale = generale_15;
     std::vector<reel> valeurs;
     for (long long n = -400; n <= 400; ++n)
         valeurs.push_back(static_cast<reel>(n) / 16);
@@ -121,7 +120,7 @@ TEST(decimal, seiziemes_comme_la_conversion_generale) {
             valeurs.push_back(signe * static_cast<reel>(n) / 16);
     for (const reel x : valeurs) {
         if (x == std::trunc(x)) continue;
-        EXPECT_EQ(decimal(x), generale(x)) << generale(x);
+        EXPECT_EQ(decimal(x), generale_15(x)) << generale_15(x);
     }
 }
 
