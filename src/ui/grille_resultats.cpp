@@ -47,7 +47,7 @@ class filtre_entree : public QObject {
         const int touche = static_cast<QKeyEvent*>(evenement)->key();
         if (touche != Qt::Key_Return && touche != Qt::Key_Enter)
             return QObject::eventFilter(objet, evenement);
-        // Kept from the dialog: its default button ("Chercher") would search again.
+        // Kept from the dialog, whose default button would take it otherwise.
         entree_();
         return true;
     }
@@ -188,34 +188,15 @@ QLabel* etiquette(QWidget* parent, const char* nom, const QString& texte, const 
     return label;
 }
 
-namespace {
-
-// Enter on a focused button presses that button. A button other than the dialog's default one
-// would hand Enter on to the default: a user who tabbed to "Annuler" and pressed Enter
-// validated. Made autoDefault instead, it would take Enter from the typing fields of a dialog
-// that has no default button.
-class entree_presse_le_bouton : public QObject {
-  public:
-    using QObject::QObject;
-
-  protected:
-    bool eventFilter(QObject* objet, QEvent* evenement) override {
-        if (evenement->type() != QEvent::KeyPress) return false;
-        const int touche = static_cast<QKeyEvent*>(evenement)->key();
-        if (touche != Qt::Key_Return && touche != Qt::Key_Enter) return false;
-        static_cast<QPushButton*>(objet)->click();
-        return true;
-    }
-};
-
-} // namespace
-
 QPushButton* bouton(QWidget* parent, const char* nom, const QString& texte, bool defaut) {
     auto* b = new QPushButton(texte, parent);
     b->setObjectName(QLatin1String(nom));
     b->setDefault(defaut);
     b->setAutoDefault(defaut);
-    if (!defaut) b->installEventFilter(new entree_presse_le_bouton(b));
+    // Enter on a focused button presses that button. Any other than the default would hand it
+    // on to the default one: a user who tabbed to "Annuler" and pressed Enter validated. Made
+    // autoDefault instead, it would take Enter from the fields of a dialog without a default.
+    if (!defaut) b->installEventFilter(new filtre_entree(b, [b] { b->click(); }));
     return b;
 }
 
