@@ -8,12 +8,12 @@
 // load measured beside it, the best of three): at most 2 meets the target. On a shared machine
 // run it with --benchmark_repetitions=5 and read the median.
 //
-// The load's figure depends on what the conversion before it left in glibc's allocator: large
-// blocks freed there (the conversion's list of lines, some 800 KB, its growing list of
-// origins) raise the threshold above which malloc maps fresh pages, and the load's large
-// arrays then come from the heap (2.3 ms). Without them the load maps and faults its arrays in
-// each time (6.5 ms), and the counter flatters the conversion: a change to the conversion's
-// large allocations must be checked against the load's figure as well.
+// Both are measured with glibc's allocator held to one policy: large blocks come from the heap
+// and the heap is never given back. Left to itself, the allocator maps and unmaps large blocks
+// by a threshold that moves with what was freed last, and either side's figure then depends
+// on what the other left behind: the load took 2.3 ms after one conversion and 6.5 ms after
+// another that differed only in its large allocations. With the policy fixed, neither side
+// pays for fresh pages at each run, and the counter compares the work each does.
 //
 // Run: bench/construit.sh bench_phreeqc, then
 // build-bench/bin/bench_phreeqc --benchmark_counters_tabular=true (a Release build, as
@@ -29,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <malloc.h>
 #include <cstdlib>
 #include <memory>
 
@@ -37,6 +38,8 @@ namespace {
 using namespace kelvarin;
 
 void conversion(benchmark::State& state) {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20); // the largest threshold glibc takes
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     const char* choisi = std::getenv("KELVARIN_DAT");
     const auto dat = lit_fichier(choisi ? choisi : KELVARIN_LLNL);
     if (!dat) {

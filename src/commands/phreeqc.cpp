@@ -5,6 +5,7 @@
 #include "model/blocs.hpp"
 #include "model/blocs_conversion.hpp"
 #include "model/chargement.hpp"
+#include "model/index_textes.hpp"
 #include "model/nombres.hpp"
 #include "model/texte.hpp"
 
@@ -214,14 +215,6 @@ struct nom_espece {
     bool operator==(const nom_espece&) const = default;
 };
 
-struct hachage_espece {
-    std::size_t operator()(const nom_espece& n) const noexcept {
-        return hachage_texte{}(n.corps) ^
-               (static_cast<std::size_t>(n.charge) * 0x9E3779B97F4A7C15ull);
-    }
-};
-template <typename V> using table_especes = std::unordered_map<nom_espece, V, hachage_espece>;
-
 // "Ca+2", "Ca++", "HCO3-", "CO3-2", "H2O", "e-"; nullopt for a charge that is not a whole
 // number ("H2O-0.01") or a formula that ends in a sign followed by something else.
 std::optional<nom_espece> lit_nom_espece(std::string_view t) {
@@ -256,6 +249,54 @@ std::optional<nom_espece> lit_nom_espece(std::string_view t) {
     }
     return nom_espece{t, 0};
 }
+
+// The species the file names, each numbered when first met, so that the converter's tables
+// are arrays indexed by that number, not maps searched by name. H2O, H+ and O2 come first.
+class noms_especes {
+  public:
+    static constexpr std::uint32_t h2o = 0, proton = 1, o2 = 2;
+
+    noms_especes() {
+        numero({"H2O", 0});
+        numero({"H", 1});
+        numero({"O2", 0});
+    }
+
+    // The number of `n`, given when it is first met. Its formula must stay where it is: the
+    // .dat text, a line joined from it, or a literal.
+    std::uint32_t numero(const nom_espece& n) {
+        const auto nouveau_numero = static_cast<std::uint32_t>(noms_.size());
+        const auto [premier, nouveau] = par_corps_.ajoute(n.corps, nouveau_numero);
+        if (!nouveau) {
+            // The names with this formula, one per charge, chained from the first.
+            std::uint32_t k = *premier;
+            while (noms_[k].charge != n.charge) {
+                if (suivants_[k] == aucun) {
+                    suivants_[k] = nouveau_numero;
+                    break;
+                }
+                k = suivants_[k];
+            }
+            if (noms_[k].charge == n.charge) return k;
+        }
+        noms_.push_back(n);
+        suivants_.push_back(aucun);
+        premiers_.push_back(nouveau ? nouveau_numero : *premier);
+        return nouveau_numero;
+    }
+
+    const nom_espece& nom(std::uint32_t k) const { return noms_[k]; }
+    // The first name met with the same formula as name `k`, whatever its charge.
+    std::uint32_t premier(std::uint32_t k) const { return premiers_[k]; }
+    std::size_t size() const { return noms_.size(); }
+
+  private:
+    static constexpr std::uint32_t aucun = static_cast<std::uint32_t>(-1);
+    index_textes<std::uint32_t, hachage_texte> par_corps_; // the first name of each formula
+    std::vector<nom_espece> noms_;
+    std::vector<std::uint32_t> suivants_; // the next name with the same formula
+    std::vector<std::uint32_t> premiers_;
+};
 
 std::string texte_charge_dat(int z) {
     if (z == 0) return "";
@@ -311,8 +352,9 @@ std::string_view premier_mot(std::string_view s) {
     return s.substr(i, j - i);
 }
 
-std::vector<ligne_dat> lignes_logiques(std::string_view texte, std::deque<std::string>& jointes) {
-    std::vector<ligne_dat> sortie;
+// Calls `f` on each logical line of `texte`, in order.
+template <typename F>
+void pour_chaque_ligne(std::string_view texte, std::deque<std::string>& jointes, F&& f) {
     std::size_t numero = 0, debut = 0;
     std::string en_cours;
     std::size_t numero_en_cours = 0;
@@ -335,21 +377,20 @@ std::vector<ligne_dat> lignes_logiques(std::string_view texte, std::deque<std::s
             jointes.push_back(en_cours + std::string(l));
             reste = jointes.back();
         } else if (reste.find(';') == std::string_view::npos) { // nearly every line
-            if (!reste.empty()) sortie.push_back({numero_en_cours, reste});
+            if (!reste.empty()) f(ligne_dat{numero_en_cours, reste});
             if (fin == texte.size()) break;
             continue;
         }
         while (true) {
             const auto pv = reste.find(';');
             const std::string_view morceau = sans_blancs(reste.substr(0, pv));
-            if (!morceau.empty()) sortie.push_back({numero_en_cours, morceau});
+            if (!morceau.empty()) f(ligne_dat{numero_en_cours, morceau});
             if (pv == std::string_view::npos) break;
             reste = reste.substr(pv + 1);
         }
         en_cours.clear();
         if (fin == texte.size()) break;
     }
-    return sortie;
 }
 
 // The keywords of PHREEQC input; a line whose first word is one of them opens a block.
@@ -473,8 +514,10 @@ option option_de(std::string_view premier) {
     const bool tiret = premier.size() >= 2 && premier[0] == '-' &&
                        (minuscule_ascii_lettre(minuscule_ascii(premier[1])) || premier[1] == '_');
     const std::string_view nom = tiret ? premier.substr(1) : premier;
+    const char initiale = minuscule_ascii(nom[0]); // the names of the table are in lower case
     for (const nom_d_option& o : noms_d_options)
-        if ((tiret || o.sans_tiret) && egaux_ascii_sans_casse(nom, o.nom)) return o.code;
+        if (o.nom[0] == initiale && (tiret || o.sans_tiret) && egaux_ascii_sans_casse(nom, o.nom))
+            return o.code;
     return tiret ? option::autre : option::aucune;
 }
 
@@ -484,28 +527,44 @@ option option_de(std::string_view premier) {
 struct terme {
     reel coefficient = 0;
     nom_espece espece;
+    std::uint32_t numero = 0; // in the file's `noms_especes`
 };
 
-// Both sides in one vector, seen through two spans. A move keeps the vector's storage, so the
-// spans stay right; a copy would not, and is refused.
+// Both sides, seen in the file's store of terms, which never moves them.
 struct reaction {
-    std::vector<terme> termes; // the left side's, then the right side's
     std::span<const terme> gauche, droite;
-
-    reaction() = default;
-    reaction(reaction&&) = default;
-    reaction& operator=(reaction&&) = default;
-    reaction(const reaction&) = delete;
-    reaction& operator=(const reaction&) = delete;
 };
 
-// `lus` holds the words of one side at a time: its storage serves every reaction.
-std::optional<reaction> lit_reaction(std::string_view texte, std::vector<std::string_view>& lus) {
+// The terms of every reaction of the file, in blocks that are never moved nor grown past what
+// they hold: the terms of one reaction sit together, and one allocation serves hundreds of them.
+class reserve_termes {
+  public:
+    std::span<const terme> garde(std::span<const terme> t) {
+        if (blocs_.empty() || blocs_.back().capacity() - blocs_.back().size() < t.size())
+            blocs_.emplace_back().reserve(std::max<std::size_t>(t.size(), 1024));
+        std::vector<terme>& b = blocs_.back();
+        const std::size_t debut = b.size();
+        b.insert(b.end(), t.begin(), t.end());
+        return {b.data() + debut, t.size()};
+    }
+
+  private:
+    std::vector<std::vector<terme>> blocs_;
+};
+
+// The storage of the words of a side and of its terms, kept from one reaction to the next.
+struct tampons_reaction {
+    std::vector<std::string_view> mots;
+    std::vector<terme> termes;
+};
+
+std::optional<reaction> lit_reaction(std::string_view texte, tampons_reaction& tampons,
+                                     reserve_termes& reserve, noms_especes& noms) {
     const auto egal = texte.find('=');
     if (egal == std::string_view::npos) return std::nullopt;
-    reaction r;
-    r.termes.reserve(8);
-    auto cote = [&lus](std::string_view s, std::vector<terme>& termes) {
+    std::vector<terme>& termes = tampons.termes;
+    termes.clear();
+    auto cote = [&lus = tampons.mots, &termes, &noms](std::string_view s) {
         const std::size_t debut = termes.size();
         reel coefficient = 1;
         bool en_attente = false;
@@ -526,18 +585,17 @@ std::optional<reaction> lit_reaction(std::string_view texte, std::vector<std::st
                 }
             auto e = lit_nom_espece(m);
             if (!e) return false;
-            termes.push_back({coefficient, std::move(*e)});
+            termes.push_back({coefficient, *e, noms.numero(*e)});
             coefficient = 1;
             en_attente = false;
         }
         return termes.size() > debut && !en_attente;
     };
-    if (!cote(texte.substr(0, egal), r.termes)) return std::nullopt;
-    const std::size_t a_gauche = r.termes.size();
-    if (!cote(texte.substr(egal + 1), r.termes)) return std::nullopt;
-    r.gauche = std::span<const terme>(r.termes.data(), a_gauche);
-    r.droite = std::span<const terme>(r.termes.data() + a_gauche, r.termes.size() - a_gauche);
-    return r;
+    if (!cote(texte.substr(0, egal))) return std::nullopt;
+    const std::size_t a_gauche = termes.size();
+    if (!cote(texte.substr(egal + 1))) return std::nullopt;
+    const std::span<const terme> tous = reserve.garde(termes);
+    return reaction{tous.first(a_gauche), tous.subspan(a_gauche)};
 }
 
 struct donnees_thermo {
@@ -611,25 +669,30 @@ void applique_option(entree& e, option o, const std::vector<std::string_view>& m
 struct dat_lu {
     struct maitre {
         std::size_t ligne = 0;
-        std::string element, espece;
+        std::string_view element, espece; // into the .dat, or into `jointes`
+        std::optional<nom_espece> nom;     // the species, when its name reads
+        std::uint32_t numero = 0;          // of `nom`
     };
     std::vector<maitre> maitres;
-    // Deques: an entry stays where it is while the next ones are read, and is never moved.
-    std::deque<entree> especes, phases, expressions;
+    std::vector<entree> especes, phases, expressions;
     std::vector<bloc_phreeqc_ignore> blocs_ignores;
     std::deque<std::string> jointes; // the continued lines, joined; a deque keeps them in place
+    reserve_termes termes;           // of the reactions
+    noms_especes noms;
 };
 
 dat_lu lit_dat(std::string_view texte) {
     dat_lu d;
     if (texte.starts_with("\xEF\xBB\xBF")) texte.remove_prefix(3); // a byte-order mark
     enum class bloc { aucun, maitres, especes, phases, expressions, ignore } courant = bloc::aucun;
+    // The entry the option lines apply to: the last of its list, until a keyword.
     entree* e = nullptr;
-    std::vector<std::string_view> m;
-    for (const ligne_dat& l : lignes_logiques(texte, d.jointes)) {
+    tampons_reaction tampons;
+    std::vector<std::string_view>& m = tampons.mots;
+    pour_chaque_ligne(texte, d.jointes, [&](const ligne_dat& l) {
         // Most lines are read from their first word; the others are split when needed.
         const std::string_view premier = premier_mot(l.texte);
-        if (premier.empty()) continue;
+        if (premier.empty()) return;
         // "logk" is an option of an entry as well as the old name of NAMED_EXPRESSIONS: inside
         // the blocks that have entries, a word in lower case is taken for the option.
         const bool option_possible =
@@ -653,7 +716,7 @@ dat_lu lit_dat(std::string_view texte) {
                 courant = bloc::ignore;
                 if (*k != "END") d.blocs_ignores.push_back({l.numero, std::string(*k)});
             }
-            continue;
+            return;
         }
         // An option line belongs to the entry it follows; before any entry it is ignored.
         const auto option_de_l_entree = [&] {
@@ -671,8 +734,14 @@ dat_lu lit_dat(std::string_view texte) {
             break;
         case bloc::maitres:
             mots(l.texte, m);
-            if (m.size() >= 2)
-                d.maitres.push_back({l.numero, std::string(m[0]), std::string(m[1])});
+            if (m.size() >= 2) {
+                dat_lu::maitre& x = d.maitres.emplace_back();
+                x.ligne = l.numero;
+                x.element = m[0];
+                x.espece = m[1];
+                x.nom = lit_nom_espece(x.espece);
+                if (x.nom) x.numero = d.noms.numero(*x.nom);
+            }
             break;
         case bloc::especes:
             if (o != option::aucune) {
@@ -682,7 +751,7 @@ dat_lu lit_dat(std::string_view texte) {
                 e = &d.especes.back();
                 e->ligne = l.numero;
                 e->texte_reaction = l.texte;
-                e->rx = lit_reaction(l.texte, m);
+                e->rx = lit_reaction(l.texte, tampons, d.termes, d.noms);
                 e->mal_lue = !e->rx;
             }
             break;
@@ -694,7 +763,7 @@ dat_lu lit_dat(std::string_view texte) {
             } else if (l.texte.find('=') != std::string::npos) {
                 if (e && !e->rx && courant == bloc::phases) {
                     e->texte_reaction = l.texte;
-                    e->rx = lit_reaction(l.texte, m);
+                    e->rx = lit_reaction(l.texte, tampons, d.termes, d.noms);
                     e->mal_lue = !e->rx;
                 }
             } else {
@@ -706,7 +775,7 @@ dat_lu lit_dat(std::string_view texte) {
             break;
         }
         }
-    }
+    });
     return d;
 }
 
@@ -743,7 +812,7 @@ constexpr std::size_t absente = static_cast<std::size_t>(-1);
 
 struct terme_forme {
     reel coefficient = 0;
-    nom_espece espece;
+    std::uint32_t numero = 0; // of the term's species, in the file's `noms_especes`
     // Where the term's species is in the converter's list, `absente` when the base does not
     // hold it: the keys are looked up once, when every species is known.
     std::size_t source = absente;
@@ -754,11 +823,12 @@ struct espece_convertie {
     std::string nom_dat; // as the .dat names it, for the report
     entier table = table_aucune;
     nom_espece nom;
+    std::uint32_t numero = 0; // of `nom`, for a species of the solution
     std::string identifiant;
+    std::string representant; // of a base species
     // Real atoms, charge apart: an entry of the converter's formula cache, or of its base atoms.
     const atomes_t* atomes = nullptr;
     std::string genre_ligand; // family brought by an organic group; "" for none
-    bool organique_par_groupe = false;
     // Formation: terms with the electron already replaced.
     std::vector<terme_forme> termes;
     reel log_k = 0;
@@ -771,12 +841,19 @@ class convertisseur {
   public:
     convertisseur(const document& atomes, rapport_phreeqc& r) : atomes_(atomes), r_(r) {
         for (const atome& a : atomes.table_periodique) {
-            if (!a.symbole.empty()) symboles_.emplace(a.symbole, true);
+            if (!a.symbole.empty()) symboles_.ajoute(a.symbole, true);
             const auto tiret = a.libelle.rfind(" - ");
             if (!a.symbole.empty() && tiret != std::string::npos)
                 if (const auto m = lit_reel(a.libelle.substr(tiret + 3))) masses_[a.symbole] = *m;
         }
     }
+
+    // The atoms of a formula as read once: its real atoms or why it has none, and the family an
+    // organic group of it brings ("" for none).
+    struct lecture_atomes {
+        std::variant<atomes_t, std::string> atomes;
+        std::string genre;
+    };
 
     std::vector<origine_phreeqc> origines() const {
         std::vector<origine_phreeqc> o;
@@ -788,11 +865,16 @@ class convertisseur {
     }
 
     reel masse_de(std::string_view corps) const {
-        const auto a = atomes_reels(corps);
+        std::string genre;
+        const auto a = lit_atomes_reels(corps, genre);
         return std::holds_alternative<atomes_t>(a) ? masse(std::get<atomes_t>(a)) : -1;
     }
 
     std::string convertit(const dat_lu& d, std::string_view date) {
+        noms_ = &d.noms;
+        index_.assign(d.noms.size(), absente);
+        exclues_.assign(d.noms.size(), std::nullopt);
+        atomes_par_numero_.assign(d.noms.size(), nullptr);
         expressions(d);
         especes_de_base(d);
         especes_en_solution(d);
@@ -809,35 +891,44 @@ class convertisseur {
         r_.ignorees.push_back({ligne, std::move(nom), std::move(raison)});
     }
 
-    // The real atoms of a formula, pseudo-elements of the table expanded; the reason otherwise.
-    const std::variant<atomes_t, std::string>& atomes_reels(std::string_view corps,
+    // The atoms of the species numbered `numero`; `genre` gets the family of its organic group.
+    // The same formulas come back in reaction after reaction: each is read once, for the first
+    // name that has it (Fe+2 and Fe+3 share the atoms of "Fe").
+    const std::variant<atomes_t, std::string>& atomes_reels(std::uint32_t numero,
                                                             std::string* genre = nullptr) const {
-        // The same formulas come back in reaction after reaction.
-        auto it = atomes_lus_.find(corps);
-        if (it == atomes_lus_.end()) {
-            it = atomes_lus_.try_emplace(std::string(corps)).first;
-            // Read from the cache's own key: the atoms' names are views into it.
-            it->second.first = lit_atomes_reels(it->first, it->second.second);
+        const std::uint32_t premier = noms_->premier(numero);
+        const lecture_atomes*& l = atomes_par_numero_[premier];
+        if (!l) {
+            lecture_atomes& nouvelle = lectures_.emplace_back();
+            nouvelle.atomes = lit_atomes_reels(noms_->nom(premier).corps, nouvelle.genre);
+            l = &nouvelle;
         }
-        if (genre && !it->second.second.empty()) *genre = it->second.second;
-        return it->second.first;
+        if (genre && !l->genre.empty()) *genre = l->genre;
+        return l->atomes;
     }
 
-    std::variant<atomes_t, std::string> lit_atomes_reels(const std::string& corps,
-                                                         std::string& genre_lu) const {
-        std::string* genre = &genre_lu;
-        const auto lus = lit_corps(corps);
-        if (!lus) return "la formule « " + corps + " » ne se lit pas";
+    // The real atoms of a formula, pseudo-elements of the table expanded; the reason otherwise.
+    // Their names are views into `corps`, or into the table of groups.
+    std::variant<atomes_t, std::string> lit_atomes_reels(std::string_view corps,
+                                                         std::string& genre) const {
+        std::optional<atomes_t> lus = lit_corps(corps);
+        if (!lus) return "la formule « " + std::string(corps) + " » ne se lit pas";
+        const auto symbole = [this](std::string_view nom) {
+            return symboles_.trouve(nom) != nullptr;
+        };
+        // Nearly every formula is made of elements alone, and is then its atoms as read.
+        if (std::all_of(lus->begin(), lus->end(), [&](const auto& x) { return symbole(x.first); }))
+            return std::move(*lus);
         atomes_t a;
         a.reserve(lus->size());
         for (const auto& [nom, n] : *lus) {
-            if (symboles_.contains(nom)) {
+            if (symbole(nom)) {
                 ajoute_atomes(a, nom, n);
                 continue;
             }
             const groupe_connu* g = groupe_de(nom);
             if (!g) return raison_pseudo_element(nom);
-            if (genre && !g->genre.empty()) *genre = std::string(g->genre);
+            if (!g->genre.empty()) genre = std::string(g->genre);
             const std::optional<atomes_t> groupe = lit_corps(g->atomes);
             for (const auto& [x, m] : *groupe)
                 ajoute_atomes(a, x, m * n);
@@ -847,7 +938,6 @@ class convertisseur {
 
     void expressions(const dat_lu& d) {
         especes_.reserve(d.maitres.size() + d.especes.size() + d.phases.size() + 3);
-        index_.reserve(especes_.capacity());
         for (const entree& e : d.expressions) {
             if (e.thermo.log_k)
                 log_k_nommes_[std::string(e.nom)] = *e.thermo.log_k;
@@ -859,50 +949,58 @@ class convertisseur {
         }
     }
 
-    void ajoute_base(std::size_t ligne, const std::string& nom_dat, const nom_espece& n, atomes_t a,
-                     std::string representant) {
+    void ajoute_base(std::size_t ligne, std::string_view nom_dat, const nom_espece& n,
+                     std::uint32_t numero, atomes_t a, std::string_view representant) {
         espece_convertie s;
         s.ligne = ligne;
         s.nom_dat = nom_dat;
         s.table = table_de_base;
         s.nom = n;
+        s.numero = numero;
         s.atomes = &atomes_de_base_.emplace_back(std::move(a));
-        representants_[n] = std::move(representant);
-        index_[n] = especes_.size();
+        s.representant = representant;
+        index_[numero] = especes_.size();
         especes_.push_back(std::move(s));
     }
 
+    // Marks the species numbered `numero` as left out, under the .dat name `nom`, unless it
+    // already is.
+    void exclut(std::uint32_t numero, std::string_view nom) {
+        if (!exclues_[numero]) exclues_[numero] = std::string(nom);
+    }
+
     void especes_de_base(const dat_lu& d) {
-        ajoute_base(0, "H2O", {"H2O", 0}, {{"H", 2}, {"O", 1}}, "O");
-        ajoute_base(0, "H+", {"H", 1}, {{"H", 1}}, "H");
-        ajoute_base(0, "O2", {"O2", 0}, {{"O", 2}}, "O");
+        ajoute_base(0, "H2O", {"H2O", 0}, noms_especes::h2o, {{"H", 2}, {"O", 1}}, "O");
+        ajoute_base(0, "H+", {"H", 1}, noms_especes::proton, {{"H", 1}}, "H");
+        ajoute_base(0, "O2", {"O2", 0}, noms_especes::o2, {{"O", 2}}, "O");
         for (const auto& m : d.maitres) {
             if (m.element.find('(') != std::string::npos) continue; // a valence state
             if (m.element == "E" || m.element == "H" || m.element == "O") continue;
-            const auto n = lit_nom_espece(m.espece);
-            if (!n) {
-                ignore(m.ligne, m.espece, "le nom de l'espèce principale ne se lit pas");
+            if (!m.nom) {
+                ignore(m.ligne, std::string(m.espece),
+                       "le nom de l'espèce principale ne se lit pas");
                 continue;
             }
             if (atomes_.cherche_atome(m.element) == 0 && !groupe_de(m.element)) {
-                ignore(m.ligne, m.element, raison_pseudo_element(m.element));
-                exclues_.emplace(*n, m.espece);
+                ignore(m.ligne, std::string(m.element), raison_pseudo_element(m.element));
+                exclut(m.numero, m.espece);
                 continue;
             }
-            if (index_.contains(*n)) continue; // already the base species of an element
+            if (index_[m.numero] != absente) continue; // already the base species of an element
             std::string genre;
-            auto a = atomes_reels(n->corps, &genre);
+            const auto& a = atomes_reels(m.numero, &genre);
             if (auto* raison = std::get_if<std::string>(&a)) {
-                ignore(m.ligne, m.espece, *raison);
-                exclues_[*n] = m.espece;
+                ignore(m.ligne, std::string(m.espece), *raison);
+                exclues_[m.numero] = std::string(m.espece);
                 continue;
             }
             // A group's species is represented by the group's first atom (C for the organic
             // ligands), an element's by the element itself.
-            std::string representant = m.element;
+            std::string_view representant = m.element;
             if (const groupe_connu* g = groupe_de(m.element))
-                representant = std::string(lit_corps(g->atomes)->front().first);
-            ajoute_base(m.ligne, m.espece, *n, std::get<atomes_t>(std::move(a)), representant);
+                representant = lit_corps(g->atomes)->front().first;
+            ajoute_base(m.ligne, m.espece, *m.nom, m.numero, std::get<atomes_t>(a),
+                        representant);
             especes_.back().genre_ligand = genre;
         }
     }
@@ -958,7 +1056,7 @@ class convertisseur {
         auto compte = [&](const terme& t, reel signe) -> std::optional<std::string> {
             bilan[0].second += signe * t.coefficient * t.espece.charge;
             if (t.espece.corps == "e"sv) return std::nullopt;
-            const auto& a = atomes_reels(t.espece.corps);
+            const auto& a = atomes_reels(t.numero);
             if (const auto* raison = std::get_if<std::string>(&a)) return *raison;
             for (const auto& [x, n] : std::get<atomes_t>(a))
                 ajoute_atomes(bilan, x, signe * t.coefficient * n);
@@ -975,9 +1073,9 @@ class convertisseur {
                        (no_check_ ? " (entrée marquée -no_check)" : "");
         // Terms: the other species of the species' side count negatively, those of the other
         // side positively, all divided by the species' coefficient.
-        std::vector<std::pair<nom_espece, reel>>& termes = termes_; // in the order met
+        std::vector<std::pair<std::uint32_t, reel>>& termes = termes_; // in the order met
         termes.clear();
-        auto ajoute = [&](const nom_espece& n, reel x) {
+        auto ajoute = [&](std::uint32_t n, reel x) {
             for (auto& [y, m] : termes)
                 if (y == n) {
                     m += x;
@@ -992,9 +1090,9 @@ class convertisseur {
             if (t.espece.corps == "e"sv) {
                 // e- = ½ H2O − H+ − ¼ O2, formed with log K L/4.
                 electron = true;
-                ajoute(nom_espece{"H2O", 0}, x / 2);
-                ajoute(nom_espece{"H", 1}, -x);
-                ajoute(nom_espece{"O2", 0}, -x / 4);
+                ajoute(noms_especes::h2o, x / 2);
+                ajoute(noms_especes::proton, -x);
+                ajoute(noms_especes::o2, -x / 4);
                 log_k_total += x * log_k_o2_ / 4;
                 if (h_total) {
                     if (enthalpie_o2_)
@@ -1004,7 +1102,7 @@ class convertisseur {
                 }
                 return;
             }
-            ajoute(t.espece, x);
+            ajoute(t.numero, x);
         };
         for (const terme& t : autre_cote)
             place(t, t.coefficient / c);
@@ -1050,22 +1148,22 @@ class convertisseur {
             }
             const reaction& rx = *e.rx;
             const nom_espece& defini = rx.droite[0].espece;
-            const nom_espece& cle = defini;
+            const std::uint32_t cle = rx.droite[0].numero;
             if (defini.corps == "e"sv) continue;
-            if (const auto it = index_.find(cle);
-                it != index_.end() && especes_[it->second].table == table_de_base) {
-                espece_convertie& b = especes_[it->second];
+            if (const std::size_t k = index_[cle];
+                k != absente && especes_[k].table == table_de_base) {
+                espece_convertie& b = especes_[k];
                 if (identite(rx)) {
                     if (e.gamma_a) b.gamma_a = e.gamma_a;
                     if (e.dw) b.dw = e.dw;
-                } else if (cle != nom_espece{"O2", 0}) {
+                } else if (cle != noms_especes::o2) {
                     ignore(e.ligne, std::string(e.texte_reaction),
                            "elle définit à nouveau l'espèce de base « " + b.nom_dat + " »");
                 }
                 continue;
             }
             if (identite(rx)) {
-                if (!exclues_.contains(cle))
+                if (!exclues_[cle])
                     ignore(e.ligne, std::string(e.texte_reaction),
                            "réaction identité d'une espèce qui n'est l'espèce principale d'aucun "
                            "élément");
@@ -1076,6 +1174,7 @@ class convertisseur {
             s.nom_dat = std::string(defini.corps) + texte_charge_dat(defini.charge);
             s.table = table_aqueuse;
             s.nom = defini;
+            s.numero = cle;
             s.gamma_a = e.gamma_a;
             s.dw = e.dw;
             if (!ajoute_formee(std::move(s), e, rx, false)) continue;
@@ -1083,11 +1182,10 @@ class convertisseur {
     }
 
     bool ajoute_formee(espece_convertie s, const entree& e, const reaction& rx, bool phase) {
-        const auto& a =
-            atomes_reels(phase ? rx.gauche[0].espece.corps : s.nom.corps, &s.genre_ligand);
+        const auto& a = atomes_reels(phase ? rx.gauche[0].numero : s.numero, &s.genre_ligand);
         if (const auto* raison = std::get_if<std::string>(&a)) {
             ignore(e.ligne, s.nom_dat, *raison);
-            if (!phase && !index_.contains(s.nom)) exclues_.emplace(s.nom, s.nom_dat);
+            if (!phase && index_[s.numero] == absente) exclut(s.numero, s.nom_dat);
             return false;
         }
         s.atomes = &std::get<atomes_t>(a);
@@ -1104,12 +1202,10 @@ class convertisseur {
         // named like one ("phase-2" and a phase "-2") cannot stand for it.
         if (raison) {
             ignore(e.ligne, s.nom_dat, *raison);
-            if (!phase) {
-                if (!index_.contains(s.nom)) exclues_.emplace(s.nom, s.nom_dat);
-            }
+            if (!phase && index_[s.numero] == absente) exclut(s.numero, s.nom_dat);
             return false;
         }
-        if (!phase) index_.try_emplace(s.nom, especes_.size());
+        if (!phase && index_[s.numero] == absente) index_[s.numero] = especes_.size();
         especes_.push_back(std::move(s));
         return true;
     }
@@ -1133,10 +1229,8 @@ class convertisseur {
 
     void trouve_sources() {
         for (espece_convertie& s : especes_) {
-            for (terme_forme& t : s.termes) {
-                const auto it = index_.find(t.espece);
-                t.source = it == index_.end() ? absente : it->second;
-            }
+            for (terme_forme& t : s.termes)
+                t.source = index_[t.numero];
         }
     }
 
@@ -1149,17 +1243,15 @@ class convertisseur {
             for (espece_convertie& s : especes_) {
                 if (s.ignoree || s.table == table_de_base) continue;
                 for (const terme_forme& t : s.termes) {
-                    const nom_espece& cle = t.espece;
                     const std::size_t source = t.source;
                     std::string raison;
                     if (source == absente) {
-                        const auto ex = exclues_.find(cle);
-                        const std::string nom(cle.corps);
-                        raison = ex != exclues_.end()
-                                     ? "formée de « " + ex->second + " », qui n'est pas convertie"
-                                     : "sa réaction nomme « " + nom +
-                                           " », qu'aucune espèce "
-                                           "de la base ne définit";
+                        const std::optional<std::string>& exclue = exclues_[t.numero];
+                        const std::string nom(noms_->nom(t.numero).corps);
+                        raison = exclue ? "formée de « " + *exclue + " », qui n'est pas convertie"
+                                        : "sa réaction nomme « " + nom +
+                                              " », qu'aucune espèce "
+                                              "de la base ne définit";
                     } else if (especes_[source].ignoree) {
                         raison = "formée de « " + especes_[source].nom_dat +
                                  " », qui n'est pas convertie";
@@ -1279,9 +1371,9 @@ class convertisseur {
         std::size_t autres = 0;
         reel protons = 0;
         for (const terme_forme& t : s.termes) {
-            if (t.espece == nom_espece{"H", 1})
+            if (t.numero == noms_especes::proton)
                 protons = t.coefficient;
-            else if (t.espece != nom_espece{"H2O", 0} && t.espece != nom_espece{"O2", 0})
+            else if (t.numero != noms_especes::h2o && t.numero != noms_especes::o2)
                 ++autres;
         }
         if (s.table == table_de_base && z == 0 && hydrogene) return "acide";
@@ -1342,7 +1434,7 @@ class convertisseur {
                 b.atomes[k].second = atomes[k].first;
             }
             b.masse_molaire = decimal(masse(atomes));
-            b.representant = representants_.at(s.nom);
+            b.representant = s.representant;
             ecrit_bloc_de_base(l, b);
             ++r_.base;
         }
@@ -1400,16 +1492,21 @@ class convertisseur {
     const document& atomes_;
     rapport_phreeqc& r_;
     table_textes<reel> masses_;
-    table_textes<bool> symboles_; // of the atoms file, looked up for each element
+    // The symbols of the atoms file, looked up for each element of each formula.
+    index_textes<bool, hachage_texte> symboles_;
     std::vector<espece_convertie> especes_;
     std::deque<atomes_t> atomes_de_base_; // of the base species, kept in place
-    table_especes<std::size_t> index_;    // species -> especes_
-    table_especes<std::string> exclues_;  // species -> .dat name, left out
-    table_especes<std::string> representants_;
+    // By number of a species name: where it is in `especes_` (`absente` for none), the .dat
+    // name of a species left out (which nothing formed from it can be), and, for the first
+    // name of each formula, its atoms once read.
+    const noms_especes* noms_ = nullptr;
+    std::vector<std::size_t> index_;
+    std::vector<std::optional<std::string>> exclues_;
+    mutable std::vector<const lecture_atomes*> atomes_par_numero_;
     table_textes<reel> log_k_nommes_, enthalpies_nommees_;
-    mutable table_textes<std::pair<std::variant<atomes_t, std::string>, std::string>> atomes_lus_;
+    mutable std::deque<lecture_atomes> lectures_; // kept in place
     atomes_t bilan_;
-    std::vector<std::pair<nom_espece, reel>> termes_;
+    std::vector<std::pair<std::uint32_t, reel>> termes_;
     reel log_k_o2_ = log_k_o2_defaut;
     std::optional<reel> enthalpie_o2_;
     bool no_check_ = false;
