@@ -152,19 +152,6 @@ std::vector<std::optional<reel>> masses_atomiques(const document& doc) {
     return masses;
 }
 
-// Hashing and equality that ignore the case of ASCII letters, so that nearly every identifier
-// is compared without a folded copy; the others are folded once, through Unicode, before.
-struct hachage_sans_casse {
-    std::size_t operator()(std::string_view texte) const {
-        return hachage_court(texte, minuscule_ascii);
-    }
-};
-struct egal_sans_casse {
-    bool operator()(std::string_view a, std::string_view b) const {
-        return egaux_ascii_sans_casse(a, b);
-    }
-};
-
 bool compositions_egales(const array_composeurs_atomiques& a, const array_composeurs_atomiques& b) {
     for (const auto& t : a)
         if (!nombres_egaux(t.nombre, nombre_dans_composition(b, t.numero_atome))) return false;
@@ -209,7 +196,7 @@ class verificateur {
         formules_ = decltype(formules_)(n);
         pour_les_especes_de(doc_, 0, n, [&](const auto& e, reference r) {
             // Species come in report order, so their namesakes are met in that order too.
-            const auto [premier, nouveau] = premiers.ajoute(cle_sans_casse(e.identifiant), r);
+            const auto [premier, nouveau] = premiers.ajoute(cles_.cle(e.identifiant), r);
             if (!nouveau) homonymes_.push_back({r, *premier});
             // Only the kinds a term can name by formula: no term ever names a gas.
             if constexpr (requires { e.formule_brute; } &&
@@ -236,13 +223,6 @@ class verificateur {
     }
 
   private:
-    // The key under which an identifier is compared without case: itself when it is ASCII,
-    // else its Unicode folding, kept for the life of the check.
-    std::string_view cle_sans_casse(const std::string& identifiant) {
-        if (est_ascii(identifiant)) return identifiant;
-        return replis_.emplace_back(repli_casse(identifiant));
-    }
-
     void signale(std::string_view code, std::string_view gravite, const std::string& espece,
                  std::string message) {
         constats_.push_back({std::string(code), std::string(gravite), espece, std::move(message)});
@@ -464,7 +444,7 @@ class verificateur {
 
     const document& doc_;
     std::vector<std::optional<reel>> masses_;
-    std::deque<std::string> replis_;
+    cles_sans_casse cles_; // of the identifiers, for the life of the check
     // Each species whose identifier, without case, an earlier one already bears, with that one.
     std::vector<std::pair<reference, reference>> homonymes_;
     std::size_t prochain_homonyme_ = 0;

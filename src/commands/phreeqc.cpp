@@ -311,20 +311,29 @@ struct ligne_dat {
     std::string_view texte; // into the .dat, or into a joined line kept beside
 };
 
+// The bytes that `sans_blancs` trims and those that separate words, as tables: every byte of
+// the file goes through one or the other, most of them the indent of a line.
+constexpr auto octets_parmi(std::string_view choisis) {
+    std::array<bool, 256> t{};
+    for (const char c : choisis)
+        t[static_cast<unsigned char>(c)] = true;
+    return t;
+}
+constexpr auto blancs = octets_parmi(" \t\r\f\v");
+constexpr auto separateurs = octets_parmi(" \t,");
+
 std::string_view sans_blancs(std::string_view s) {
-    const auto blanc = [](char c) {
-        return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
-    };
-    while (!s.empty() && blanc(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && blanc(s.back()))
-        s.remove_suffix(1);
-    return s;
+    std::size_t debut = 0, fin = s.size();
+    while (debut < fin && blancs[static_cast<unsigned char>(s[debut])])
+        ++debut;
+    while (fin > debut && blancs[static_cast<unsigned char>(s[fin - 1])])
+        --fin;
+    return s.substr(debut, fin - debut);
 }
 
 // The words of `s` into `m` (emptied first), separated by blanks or commas.
 bool separe_les_mots(char c) {
-    return c == ' ' || c == '\t' || c == ',';
+    return separateurs[static_cast<unsigned char>(c)];
 }
 
 void mots(std::string_view s, std::vector<std::string_view>& m) {
@@ -515,6 +524,15 @@ option option_de(std::string_view premier) {
                        (minuscule_ascii_lettre(minuscule_ascii(premier[1])) || premier[1] == '_');
     const std::string_view nom = tiret ? premier.substr(1) : premier;
     const char initiale = minuscule_ascii(nom[0]); // the names of the table are in lower case
+    // Most lines that get here name a species or a phase: their initial is no option's.
+    constexpr std::uint32_t initiales = [] {
+        std::uint32_t m = 0;
+        for (const nom_d_option& o : noms_d_options)
+            m |= std::uint32_t{1} << (o.nom[0] - 'a');
+        return m;
+    }();
+    if (initiale < 'a' || initiale > 'z' || !((initiales >> (initiale - 'a')) & 1))
+        return tiret ? option::autre : option::aucune;
     for (const nom_d_option& o : noms_d_options)
         if (o.nom[0] == initiale && (tiret || o.sans_tiret) && egaux_ascii_sans_casse(nom, o.nom))
             return o.code;
@@ -1169,7 +1187,7 @@ class convertisseur {
                            "élément");
                 continue;
             }
-            espece_convertie s;
+            espece_convertie& s = especes_.emplace_back();
             s.ligne = e.ligne;
             s.nom_dat = std::string(defini.corps) + texte_charge_dat(defini.charge);
             s.table = table_aqueuse;
@@ -1177,22 +1195,23 @@ class convertisseur {
             s.numero = cle;
             s.gamma_a = e.gamma_a;
             s.dw = e.dw;
-            if (!ajoute_formee(std::move(s), e, rx, false)) continue;
+            forme_la_derniere(e, rx, false);
         }
     }
 
-    bool ajoute_formee(espece_convertie s, const entree& e, const reaction& rx, bool phase) {
-        const auto& a = atomes_reels(phase ? rx.gauche[0].numero : s.numero, &s.genre_ligand);
-        if (const auto* raison = std::get_if<std::string>(&a)) {
-            ignore(e.ligne, s.nom_dat, *raison);
+    // Forms the last species of `especes_` from the entry `e`, or takes it out again and says
+    // why.
+    void forme_la_derniere(const entree& e, const reaction& rx, bool phase) {
+        espece_convertie& s = especes_.back();
+        const auto laisse = [&](std::string raison) {
+            ignore(e.ligne, s.nom_dat, std::move(raison));
             if (!phase && index_[s.numero] == absente) exclut(s.numero, s.nom_dat);
-            return false;
-        }
+            especes_.pop_back();
+        };
+        const auto& a = atomes_reels(phase ? rx.gauche[0].numero : s.numero, &s.genre_ligand);
+        if (const auto* raison = std::get_if<std::string>(&a)) return laisse(*raison);
         s.atomes = &std::get<atomes_t>(a);
-        if (phase && rx.gauche[0].espece.charge != 0) {
-            ignore(e.ligne, s.nom_dat, "la phase porte une charge");
-            return false;
-        }
+        if (phase && rx.gauche[0].espece.charge != 0) return laisse("la phase porte une charge");
         reel log_k = 0;
         std::optional<reel> h;
         no_check_ = e.no_check;
@@ -1200,14 +1219,8 @@ class convertisseur {
         if (!raison) raison = formation(s, rx, phase, log_k, h);
         // No reaction names a phase: only the species of the solution are indexed, and a phase
         // named like one ("phase-2" and a phase "-2") cannot stand for it.
-        if (raison) {
-            ignore(e.ligne, s.nom_dat, *raison);
-            if (!phase && index_[s.numero] == absente) exclut(s.numero, s.nom_dat);
-            return false;
-        }
-        if (!phase && index_[s.numero] == absente) index_[s.numero] = especes_.size();
-        especes_.push_back(std::move(s));
-        return true;
+        if (raison) return laisse(std::move(*raison));
+        if (!phase && index_[s.numero] == absente) index_[s.numero] = especes_.size() - 1;
     }
 
     void phases(const dat_lu& d) {
@@ -1217,13 +1230,13 @@ class convertisseur {
                        e.mal_lue ? "la réaction ne se lit pas" : "la phase n'a pas de réaction");
                 continue;
             }
-            espece_convertie s;
+            espece_convertie& s = especes_.emplace_back();
             s.ligne = e.ligne;
             s.nom_dat = e.nom;
             const bool gaz = e.nom.size() > 3 && minuscules_ascii(e.nom).ends_with("(g)");
             s.table = gaz ? table_gazeuse : table_minerale;
             s.nom = e.rx->gauche[0].espece;
-            ajoute_formee(std::move(s), e, *e.rx, true);
+            forme_la_derniere(e, *e.rx, true);
         }
     }
 
@@ -1278,31 +1291,31 @@ class convertisseur {
 
     void nomme() {
         // Every species of the base, the gases included, differs from the others by more than
-        // letter case: the check holds two identifiers that differ only in case for one.
-        table_textes<bool> pris;
-        auto repli = [](const std::string& id) {
-            return est_ascii(id) ? minuscules_ascii(id) : repli_casse(id);
-        };
+        // letter case: the check holds two identifiers that differ only in case for one. The
+        // keys are views into the identifiers, which stay where they are from here on.
+        cles_sans_casse cles;
+        index_textes<char, hachage_sans_casse, egal_sans_casse> pris(especes_.size());
         for (espece_convertie& s : especes_) {
             if (s.ignoree) continue;
-            const std::string voulu = identifiant_voulu(s);
+            std::string voulu = identifiant_voulu(s);
             if (const auto refus = refus_valeur(voulu, "L'identifiant", true)) {
                 s.ignoree = true;
                 ignore(s.ligne, s.nom_dat,
                        "l'identifiant « " + voulu + " » ne peut pas être écrit");
                 continue;
             }
-            std::string id = voulu;
-            std::string replie = repli(id);
-            for (int k = 2; pris.contains(replie); ++k) {
-                id = voulu + "_" + std::to_string(k);
-                replie = repli(id);
-            }
-            if (id != voulu)
+            if (pris.trouve(cles.cle(voulu))) {
+                std::string id;
+                for (int k = 2;; ++k) {
+                    id = voulu + "_" + std::to_string(k);
+                    if (!pris.trouve(cles.cle(id))) break;
+                }
                 r_.notes.push_back("Ligne " + std::to_string(s.ligne) + " : l'identifiant « " +
                                    voulu + " » était déjà pris, « " + id + " » l'a remplacé.");
-            pris.emplace(std::move(replie), true);
-            s.identifiant = std::move(id);
+                voulu = std::move(id);
+            }
+            s.identifiant = std::move(voulu);
+            pris.ajoute(cles.cle(s.identifiant), 0);
         }
         // A species left out here takes along those formed from it.
         ignore_les_dependantes();

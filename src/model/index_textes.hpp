@@ -5,9 +5,13 @@
 // in one flat array whose slot holds the value, so that a look-up touches its slot and the text
 // it names, where a node-based map also chases a node.
 
+#include "model/texte.hpp"
+
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -79,6 +83,32 @@ class index_textes {
 
     std::vector<case_texte> cases_;
     std::size_t nombre_ = 0;
+};
+
+/// Hashing and equality that ignore the case of ASCII letters, for an index of the keys that
+/// `cles_sans_casse` gives: nearly every identifier is compared without a folded copy.
+struct hachage_sans_casse {
+    std::size_t operator()(std::string_view texte) const {
+        return hachage_court(texte, minuscule_ascii);
+    }
+};
+struct egal_sans_casse {
+    bool operator()(std::string_view a, std::string_view b) const {
+        return egaux_ascii_sans_casse(a, b);
+    }
+};
+
+/// The keys under which identifiers are compared without case: an ASCII identifier is its own
+/// key; another is folded once, through Unicode, and its folding kept here for the index.
+class cles_sans_casse {
+  public:
+    std::string_view cle(const std::string& identifiant) {
+        if (est_ascii(identifiant)) return identifiant;
+        return replis_.emplace_back(repli_casse(identifiant));
+    }
+
+  private:
+    std::deque<std::string> replis_;
 };
 
 } // namespace kelvarin
