@@ -118,17 +118,22 @@ struct hachage_texte {
 template <typename V>
 using table_textes = std::unordered_map<std::string, V, hachage_texte, std::equal_to<>>;
 
-// Adds `n` of `nom` to `a`. The names are a letter or two: compared here byte by byte, where a
-// call to the library's comparison would cost more than the comparison itself.
+// Equality of short names (an element, a species), byte by byte: a call to the library's
+// comparison would cost more than the comparison itself.
+bool memes_octets(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t k = 0; k < a.size(); ++k)
+        if (a[k] != b[k]) return false;
+    return true;
+}
+struct egal_court {
+    bool operator()(std::string_view a, std::string_view b) const { return memes_octets(a, b); }
+};
+
+// Adds `n` of `nom` to `a`.
 void ajoute_atomes(atomes_t& a, std::string_view nom, reel n) {
-    const auto meme = [nom](std::string_view x) {
-        if (x.size() != nom.size()) return false;
-        for (std::size_t k = 0; k < x.size(); ++k)
-            if (x[k] != nom[k]) return false;
-        return true;
-    };
     for (auto& [x, m] : a)
-        if (meme(x)) {
+        if (memes_octets(x, nom)) {
             m += n;
             return;
         }
@@ -256,7 +261,8 @@ class noms_especes {
   public:
     static constexpr std::uint32_t h2o = 0, proton = 1, o2 = 2;
 
-    noms_especes() {
+    // `prevus`: how many names the file is expected to hold.
+    explicit noms_especes(std::size_t prevus) : par_corps_(prevus) {
         numero({"H2O", 0});
         numero({"H", 1});
         numero({"O2", 0});
@@ -292,7 +298,7 @@ class noms_especes {
 
   private:
     static constexpr std::uint32_t aucun = static_cast<std::uint32_t>(-1);
-    index_textes<std::uint32_t, hachage_texte> par_corps_; // the first name of each formula
+    index_textes<std::uint32_t, hachage_texte, egal_court> par_corps_; // first name per formula
     std::vector<nom_espece> noms_;
     std::vector<std::uint32_t> suivants_; // the next name with the same formula
     std::vector<std::uint32_t> premiers_;
@@ -697,10 +703,16 @@ struct dat_lu {
     std::deque<std::string> jointes; // the continued lines, joined; a deque keeps them in place
     reserve_termes termes;           // of the reactions
     noms_especes noms;
+
+    // Sized for a file of `octets` bytes: a species or a phase takes some hundreds of them.
+    explicit dat_lu(std::size_t octets) : noms(octets / 256) {
+        especes.reserve(octets / 256);
+        phases.reserve(octets / 512);
+    }
 };
 
 dat_lu lit_dat(std::string_view texte) {
-    dat_lu d;
+    dat_lu d(texte.size());
     if (texte.starts_with("\xEF\xBB\xBF")) texte.remove_prefix(3); // a byte-order mark
     enum class bloc { aucun, maitres, especes, phases, expressions, ignore } courant = bloc::aucun;
     // The entry the option lines apply to: the last of its list, until a keyword.
@@ -1506,7 +1518,7 @@ class convertisseur {
     rapport_phreeqc& r_;
     table_textes<reel> masses_;
     // The symbols of the atoms file, looked up for each element of each formula.
-    index_textes<bool, hachage_texte> symboles_;
+    index_textes<bool, hachage_texte, egal_court> symboles_;
     std::vector<espece_convertie> especes_;
     std::deque<atomes_t> atomes_de_base_; // of the base species, kept in place
     // By number of a species name: where it is in `especes_` (`absente` for none), the .dat
