@@ -559,22 +559,24 @@ struct reaction {
     std::span<const terme> gauche, droite;
 };
 
-// The terms of every reaction of the file, in blocks that are never moved nor grown past what
-// they hold: the terms of one reaction sit together, and one allocation serves hundreds of them.
-class reserve_termes {
+// Short runs of items (the terms of a reaction), kept in blocks that are never moved nor grown
+// past what they hold: the items of one run sit together, and one allocation serves hundreds
+// of runs.
+template <typename T> class reserve_en_blocs {
   public:
-    std::span<const terme> garde(std::span<const terme> t) {
+    std::span<T> garde(std::span<const T> t) {
         if (blocs_.empty() || blocs_.back().capacity() - blocs_.back().size() < t.size())
             blocs_.emplace_back().reserve(std::max<std::size_t>(t.size(), 1024));
-        std::vector<terme>& b = blocs_.back();
+        std::vector<T>& b = blocs_.back();
         const std::size_t debut = b.size();
         b.insert(b.end(), t.begin(), t.end());
         return {b.data() + debut, t.size()};
     }
 
   private:
-    std::vector<std::vector<terme>> blocs_;
+    std::vector<std::vector<T>> blocs_;
 };
+using reserve_termes = reserve_en_blocs<terme>;
 
 // The storage of the words of a side and of its terms, kept from one reaction to the next.
 struct tampons_reaction {
@@ -859,8 +861,8 @@ struct espece_convertie {
     // Real atoms, charge apart: an entry of the converter's formula cache, or of its base atoms.
     const atomes_t* atomes = nullptr;
     std::string genre_ligand; // family brought by an organic group; "" for none
-    // Formation: terms with the electron already replaced.
-    std::vector<terme_forme> termes;
+    // Formation: terms with the electron already replaced, in the converter's store.
+    std::span<terme_forme> termes;
     reel log_k = 0;
     std::optional<reel> enthalpie;
     std::optional<reel> gamma_a, dw;
@@ -1138,10 +1140,11 @@ class convertisseur {
             place(t, t.coefficient / c);
         for (std::size_t k = 1; k < cote_espece.size(); ++k)
             place(cote_espece[k], -cote_espece[k].coefficient / c);
-        s.termes.reserve(termes.size());
+        termes_formes_.clear();
         for (const auto& [n, x] : termes)
-            if (std::fabs(x) > 1e-12L) s.termes.push_back({x, n, absente});
-        if (s.termes.empty()) return "la réaction ne forme l'espèce de rien";
+            if (std::fabs(x) > 1e-12L) termes_formes_.push_back({x, n, absente});
+        if (termes_formes_.empty()) return "la réaction ne forme l'espèce de rien";
+        s.termes = reserve_formees_.garde(termes_formes_);
         s.log_k = log_k_total;
         s.enthalpie = h_total;
         if (electron) ++electrons_;
@@ -1532,6 +1535,8 @@ class convertisseur {
     mutable std::deque<lecture_atomes> lectures_; // kept in place
     atomes_t bilan_;
     std::vector<std::pair<std::uint32_t, reel>> termes_;
+    std::vector<terme_forme> termes_formes_;
+    reserve_en_blocs<terme_forme> reserve_formees_; // the terms of the formed species
     reel log_k_o2_ = log_k_o2_defaut;
     std::optional<reel> enthalpie_o2_;
     bool no_check_ = false;

@@ -1,5 +1,6 @@
 #include "model/nombres.hpp"
 
+#include <array>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -151,11 +152,23 @@ char* quinze_chiffres(const reel_en_bits& b, reel x, char* tampon) {
         m = 100'000'000'000'000ULL;
         ++e;
     }
+    // Two digits at a time, from the table of "00" to "99": half the divisions.
+    static constexpr auto paires = [] {
+        std::array<char, 200> t{};
+        for (int k = 0; k < 100; ++k) {
+            t[2 * k] = static_cast<char>('0' + k / 10);
+            t[2 * k + 1] = static_cast<char>('0' + k % 10);
+        }
+        return t;
+    }();
     char chiffres[15];
-    for (int k = 14; k >= 0; --k) {
-        chiffres[k] = static_cast<char>('0' + m % 10);
-        m /= 10;
+    for (int k = 13; k >= 1; k -= 2) {
+        const auto deux = static_cast<std::size_t>(m % 100);
+        m /= 100;
+        chiffres[k] = paires[2 * deux];
+        chiffres[k + 1] = paires[2 * deux + 1];
     }
+    chiffres[0] = static_cast<char>('0' + m);
     int n = 15;
     while (n > 1 && chiffres[n - 1] == '0')
         --n;
