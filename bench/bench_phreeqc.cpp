@@ -4,9 +4,9 @@
 // Target: the conversion (reading the .dat and writing the base's text) takes at most twice the
 // load of the converted base. The conversion does not load its own text: opening a PHREEQC
 // database (`ouvre_base_phreeqc`) does that after it, and that load is what is measured here.
-// The counter "rapport" is the conversion's time over that load, both on the wall clock (the
-// load measured beside it, the best of three): at most 2 meets the target. On a shared machine
-// run it with --benchmark_repetitions=5 and read the median.
+// Each turn converts the file, then loads the text it wrote; the counter "rapport" is the sum of
+// the conversions' times over the sum of the loads', both on the wall clock: at most 2 meets
+// the target. On a shared machine run it with --benchmark_repetitions=5 and read the median.
 //
 // Both are measured with glibc's allocator held to one policy: large blocks come from the heap
 // and the heap is never given back. Left to itself, the allocator maps and unmaps large blocks
@@ -48,33 +48,35 @@ void conversion(benchmark::State& state) {
     }
     document atomes;
     lit_atomes_texte(atomes, texte_atomes_du_programme());
-    const conversion_phreeqc c = convertit_phreeqc(*dat, atomes, "1-1-26");
-    const std::string& octets = c.octets;
-    double chargement = 1e300;
-    for (int essai = 0; essai < 3; ++essai) {
+    using horloge = std::chrono::steady_clock;
+    double secondes_conversion = 0, secondes_chargement = 0;
+    std::size_t especes = 0;
+    // Each turn converts, then loads what it converted: both are timed under the same
+    // conditions, whatever the machine's other work does to one turn or the next.
+    for (auto _ : state) {
+        const auto t0 = horloge::now();
+        const conversion_phreeqc r = convertit_phreeqc(*dat, atomes, "1-1-26");
+        const auto t1 = horloge::now();
         auto doc = std::make_unique<document>();
-        const auto t0 = std::chrono::steady_clock::now();
-        if (charge_document_texte(*doc, texte_atomes_du_programme(), octets).fatal()) {
+        const auto t2 = horloge::now();
+        if (charge_document_texte(*doc, texte_atomes_du_programme(), r.octets).fatal()) {
             state.SkipWithError("la base convertie ne se charge pas");
             return;
         }
-        chargement =
-            std::min(chargement,
-                     std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        const auto t3 = horloge::now();
+        const double conversion = std::chrono::duration<double>(t1 - t0).count();
+        secondes_conversion += conversion;
+        secondes_chargement += std::chrono::duration<double>(t3 - t2).count();
+        state.SetIterationTime(conversion);
+        especes = r.rapport.converties();
     }
-    double secondes = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        const conversion_phreeqc r = convertit_phreeqc(*dat, atomes, "1-1-26");
-        secondes += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        benchmark::DoNotOptimize(r.octets.data());
-    }
-    state.counters["especes"] = static_cast<double>(c.rapport.converties());
-    state.counters["chargement_s"] = chargement;
-    state.counters["rapport"] = secondes / static_cast<double>(state.iterations()) / chargement;
+    state.counters["especes"] = static_cast<double>(especes);
+    state.counters["chargement_s"] =
+        secondes_chargement / static_cast<double>(state.iterations());
+    state.counters["rapport"] = secondes_conversion / secondes_chargement;
 }
 
-BENCHMARK(conversion)->Unit(benchmark::kMillisecond);
+BENCHMARK(conversion)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 

@@ -119,9 +119,17 @@ bool analyse_formule_brute(const document& doc, std::string_view texte,
 }
 
 std::string groupe_charge_texte(reel charge) {
-    if (charge == 0) return {};
+    std::string t;
+    ajoute_groupe_charge(t, charge);
+    return t;
+}
+
+void ajoute_groupe_charge(std::string& texte, reel charge) {
+    if (charge == 0) return;
     const reel grandeur = std::fabs(charge);
-    return "[" + (grandeur == 1 ? std::string() : decimal(grandeur)) + (charge > 0 ? "+]" : "-]");
+    texte += '[';
+    if (grandeur != 1) texte += decimal(grandeur);
+    texte += charge > 0 ? "+]" : "-]";
 }
 
 } // namespace kelvarin

@@ -20,5 +20,7 @@ bool analyse_formule_brute(const document& doc, std::string_view texte,
 /// The charge group that ends a formula or an ion's identifier as the base writes it: "" for 0,
 /// "[+]", "[-]", "[2+]", "[0.5-]".
 std::string groupe_charge_texte(reel charge);
+/// The same group at the end of `texte`.
+void ajoute_groupe_charge(std::string& texte, reel charge);
 
 } // namespace kelvarin

@@ -304,9 +304,16 @@ class noms_especes {
     std::vector<std::uint32_t> premiers_;
 };
 
-std::string texte_charge_dat(int z) {
-    if (z == 0) return "";
-    return (z > 0 ? "+" : "-") + (std::abs(z) == 1 ? std::string() : std::to_string(std::abs(z)));
+// `n` as the .dat writes it: its formula, then its charge as "+2", "-", nothing for none.
+std::string nom_dat(const nom_espece& n) {
+    std::string t;
+    t.reserve(n.corps.size() + 4);
+    t += n.corps;
+    if (n.charge != 0) {
+        t += n.charge > 0 ? '+' : '-';
+        if (std::abs(n.charge) != 1) t += std::to_string(std::abs(n.charge));
+    }
+    return t;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -342,8 +349,8 @@ bool separe_les_mots(char c) {
     return separateurs[static_cast<unsigned char>(c)];
 }
 
-void mots(std::string_view s, std::vector<std::string_view>& m) {
-    m.clear();
+// Calls `f` on each word of `s` in order, until it returns false; false then.
+template <typename F> bool pour_chaque_mot(std::string_view s, F&& f) {
     std::size_t i = 0;
     while (i < s.size()) {
         while (i < s.size() && separe_les_mots(s[i]))
@@ -351,9 +358,18 @@ void mots(std::string_view s, std::vector<std::string_view>& m) {
         std::size_t j = i;
         while (j < s.size() && !separe_les_mots(s[j]))
             ++j;
-        if (j > i) m.push_back(s.substr(i, j - i));
+        if (j > i && !f(s.substr(i, j - i))) return false;
         i = j;
     }
+    return true;
+}
+
+void mots(std::string_view s, std::vector<std::string_view>& m) {
+    m.clear();
+    pour_chaque_mot(s, [&m](std::string_view mot) {
+        m.push_back(mot);
+        return true;
+    });
 }
 
 // The first of the words of `s`; "" when it has none.
@@ -578,33 +594,26 @@ template <typename T> class reserve_en_blocs {
 };
 using reserve_termes = reserve_en_blocs<terme>;
 
-// The storage of the words of a side and of its terms, kept from one reaction to the next.
-struct tampons_reaction {
-    std::vector<std::string_view> mots;
-    std::vector<terme> termes;
-};
-
-std::optional<reaction> lit_reaction(std::string_view texte, tampons_reaction& tampons,
+// `termes` holds the terms as they are read: its storage serves every reaction.
+std::optional<reaction> lit_reaction(std::string_view texte, std::vector<terme>& termes,
                                      reserve_termes& reserve, noms_especes& noms) {
     const auto egal = texte.find('=');
     if (egal == std::string_view::npos) return std::nullopt;
-    std::vector<terme>& termes = tampons.termes;
     termes.clear();
-    auto cote = [&lus = tampons.mots, &termes, &noms](std::string_view s) {
+    auto cote = [&termes, &noms](std::string_view s) {
         const std::size_t debut = termes.size();
         reel coefficient = 1;
         bool en_attente = false;
-        mots(s, lus);
-        for (std::string_view m : lus) {
-            if (m == "+") continue;
+        const bool lu = pour_chaque_mot(s, [&](std::string_view m) {
+            if (m == "+") return true;
             std::size_t i = 0;
             if (const auto n = lit_nombre(m, i); n && i == m.size()) {
                 coefficient = *n;
                 en_attente = true;
-                continue;
+                return true;
             }
             i = 0;
-            if (!en_attente && !m.empty() && (chiffre_ascii(m[0]) || m[0] == '.'))
+            if (!en_attente && (chiffre_ascii(m[0]) || m[0] == '.'))
                 if (const auto n = lit_nombre(m, i)) {
                     coefficient = *n;
                     m = m.substr(i);
@@ -614,8 +623,9 @@ std::optional<reaction> lit_reaction(std::string_view texte, tampons_reaction& t
             termes.push_back({coefficient, *e, noms.numero(*e)});
             coefficient = 1;
             en_attente = false;
-        }
-        return termes.size() > debut && !en_attente;
+            return true;
+        });
+        return lu && termes.size() > debut && !en_attente;
     };
     if (!cote(texte.substr(0, egal))) return std::nullopt;
     const std::size_t a_gauche = termes.size();
@@ -719,8 +729,8 @@ dat_lu lit_dat(std::string_view texte) {
     enum class bloc { aucun, maitres, especes, phases, expressions, ignore } courant = bloc::aucun;
     // The entry the option lines apply to: the last of its list, until a keyword.
     entree* e = nullptr;
-    tampons_reaction tampons;
-    std::vector<std::string_view>& m = tampons.mots;
+    std::vector<std::string_view> m; // the words of a line, when it is split
+    std::vector<terme> termes_lus;
     pour_chaque_ligne(texte, d.jointes, [&](const ligne_dat& l) {
         // Most lines are read from their first word; the others are split when needed.
         const std::string_view premier = premier_mot(l.texte);
@@ -783,7 +793,7 @@ dat_lu lit_dat(std::string_view texte) {
                 e = &d.especes.back();
                 e->ligne = l.numero;
                 e->texte_reaction = l.texte;
-                e->rx = lit_reaction(l.texte, tampons, d.termes, d.noms);
+                e->rx = lit_reaction(l.texte, termes_lus, d.termes, d.noms);
                 e->mal_lue = !e->rx;
             }
             break;
@@ -795,7 +805,7 @@ dat_lu lit_dat(std::string_view texte) {
             } else if (l.texte.find('=') != std::string::npos) {
                 if (e && !e->rx && courant == bloc::phases) {
                     e->texte_reaction = l.texte;
-                    e->rx = lit_reaction(l.texte, tampons, d.termes, d.noms);
+                    e->rx = lit_reaction(l.texte, termes_lus, d.termes, d.noms);
                     e->mal_lue = !e->rx;
                 }
             } else {
@@ -892,7 +902,7 @@ class convertisseur {
         for (const espece_convertie& s : especes_)
             if (!s.ignoree)
                 o.push_back(
-                    {s.identifiant, std::string(s.nom.corps) + texte_charge_dat(s.nom.charge)});
+                    {s.identifiant, nom_dat(s.nom)});
         return o;
     }
 
@@ -1204,7 +1214,7 @@ class convertisseur {
             }
             espece_convertie& s = especes_.emplace_back();
             s.ligne = e.ligne;
-            s.nom_dat = std::string(defini.corps) + texte_charge_dat(defini.charge);
+            s.nom_dat = nom_dat(defini);
             s.table = table_aqueuse;
             s.nom = defini;
             s.numero = cle;
@@ -1298,10 +1308,14 @@ class convertisseur {
     std::string identifiant_voulu(const espece_convertie& s) const {
         if (s.table == table_gazeuse) return s.nom_dat;
         if (s.table == table_minerale) return s.nom_dat + "(s)";
-        std::string id(s.nom.corps);
-        if (s.nom.charge != 0) return id + groupe_charge_texte(s.nom.charge);
-        if (id == "H2O" || id.ends_with("(aq)")) return id;
-        return id + "(aq)";
+        std::string id;
+        id.reserve(s.nom.corps.size() + 6);
+        id += s.nom.corps;
+        if (s.nom.charge != 0)
+            ajoute_groupe_charge(id, s.nom.charge);
+        else if (id != "H2O" && !id.ends_with("(aq)"))
+            id += "(aq)";
+        return id;
     }
 
     void nomme() {
@@ -1310,27 +1324,26 @@ class convertisseur {
         // keys are views into the identifiers, which stay where they are from here on.
         cles_sans_casse cles;
         index_textes<char, hachage_sans_casse, egal_sans_casse> pris(especes_.size());
+        // An identifier enters the index only when it is free.
+        const auto prend = [&](const std::string& id) { return pris.ajoute(cles.cle(id), 0).second; };
         for (espece_convertie& s : especes_) {
             if (s.ignoree) continue;
-            std::string voulu = identifiant_voulu(s);
-            if (const auto refus = refus_valeur(voulu, "L'identifiant", true)) {
+            s.identifiant = identifiant_voulu(s);
+            if (const auto refus = refus_valeur(s.identifiant, "L'identifiant", true)) {
                 s.ignoree = true;
                 ignore(s.ligne, s.nom_dat,
-                       "l'identifiant « " + voulu + " » ne peut pas être écrit");
+                       "l'identifiant « " + s.identifiant + " » ne peut pas être écrit");
+                s.identifiant.clear();
                 continue;
             }
-            if (pris.trouve(cles.cle(voulu))) {
-                std::string id;
-                for (int k = 2;; ++k) {
-                    id = voulu + "_" + std::to_string(k);
-                    if (!pris.trouve(cles.cle(id))) break;
-                }
-                r_.notes.push_back("Ligne " + std::to_string(s.ligne) + " : l'identifiant « " +
-                                   voulu + " » était déjà pris, « " + id + " » l'a remplacé.");
-                voulu = std::move(id);
+            if (prend(s.identifiant)) continue;
+            const std::string voulu = std::move(s.identifiant);
+            for (int k = 2;; ++k) {
+                s.identifiant = voulu + "_" + std::to_string(k);
+                if (prend(s.identifiant)) break;
             }
-            s.identifiant = std::move(voulu);
-            pris.ajoute(cles.cle(s.identifiant), 0);
+            r_.notes.push_back("Ligne " + std::to_string(s.ligne) + " : l'identifiant « " + voulu +
+                               " » était déjà pris, « " + s.identifiant + " » l'a remplacé.");
         }
         // A species left out here takes along those formed from it.
         ignore_les_dependantes();
@@ -1365,15 +1378,16 @@ class convertisseur {
         }
     }
 
-    std::string texte_formule(const espece_convertie& s) const {
-        std::string f;
+    // The formula of `s` as the base writes it, into `f`.
+    void texte_formule(const espece_convertie& s, std::string& f) const {
+        f.clear();
         for (const auto& [x, n] : *s.atomes) {
             if (std::fabs(n) < 1e-12L) continue;
             f += x;
             if (n != 1) f += decimal(n);
         }
-        return f + groupe_charge_texte(
-                       s.table == table_minerale || s.table == table_gazeuse ? 0 : s.nom.charge);
+        ajoute_groupe_charge(f,
+                             s.table == table_minerale || s.table == table_gazeuse ? 0 : s.nom.charge);
     }
 
     reel masse(const atomes_t& a) const {
@@ -1389,7 +1403,7 @@ class convertisseur {
     // anion_simple; formed from two species or more besides H2O, H+ and O2, or by giving up
     // protons (a hydroxo complex), complexe; holding H and formed by taking up protons (or,
     // for a base species, neutral and holding H), acide; else molecule when neutral, ion.
-    std::string sous_type(const espece_convertie& s) const {
+    std::string_view sous_type(const espece_convertie& s) const {
         const int z = s.nom.charge;
         if (s.atomes->size() == 1 && z > 0) return "cation_simple";
         if (s.atomes->size() == 1 && z < 0) return "anion_simple";
@@ -1413,7 +1427,7 @@ class convertisseur {
     // Family of an organic species: complexe when it holds another element than C, H, O, N, S;
     // else the family of its group; else alc without O or N, amid_amin with N, alcool with one
     // O per C at most, acide beyond.
-    std::string genre(const espece_convertie& s) const {
+    std::string_view genre(const espece_convertie& s) const {
         reel c = 0, o = 0, n = 0;
         for (const auto& [x, k] : *s.atomes) {
             if (x != "C" && x != "H" && x != "O" && x != "N" && x != "S") return "complexe";
@@ -1477,14 +1491,14 @@ class convertisseur {
                     termes[k].second = especes_[s.termes[k].source].identifiant;
                 }
                 b.log_k = decimal(s.log_k);
-                b.formule = texte_formule(s);
+                texte_formule(s, b.formule);
                 if (table == table_gazeuse) {
                     ecrit_bloc_gazeux(l, s.identifiant, b.formule, termes, b.log_k);
                 } else {
                     b.table = s.table;
                     b.identifiant = s.identifiant;
-                    b.mot_sous_type = s.table == table_aqueuse ? sous_type(s) : std::string();
-                    b.mot_genre = s.table == table_organique ? genre(s) : std::string();
+                    b.mot_sous_type = s.table == table_aqueuse ? sous_type(s) : std::string_view();
+                    b.mot_genre = s.table == table_organique ? genre(s) : std::string_view();
                     b.charge = 0;
                     b.conductivite.clear();
                     b.rayon.clear();
