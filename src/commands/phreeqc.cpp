@@ -1458,11 +1458,20 @@ class convertisseur {
             if (!s.gamma_a || *s.gamma_a <= 0 || s.nom.charge == 0) return "";
             return decimal(*s.gamma_a);
         };
+        // The species in the order of the file: base, aqueous, mineral, organic, gaseous; sorted
+        // in one pass over the list, which is larger than the processor's caches.
+        constexpr entier ordre[] = {table_de_base, table_aqueuse, table_minerale, table_organique,
+                                    table_gazeuse};
+        std::array<std::vector<const espece_convertie*>, std::size(ordre)> par_table;
+        for (const espece_convertie& s : especes_)
+            if (!s.ignoree)
+                for (std::size_t k = 0; k < std::size(ordre); ++k)
+                    if (s.table == ordre[k]) par_table[k].push_back(&s);
         // One block record for all species: its strings and its vector of terms keep their
         // storage from one species to the next.
         nouvelle_espece_de_base de_base;
-        for (const espece_convertie& s : especes_) {
-            if (s.ignoree || s.table != table_de_base) continue;
+        for (const espece_convertie* e : par_table[0]) {
+            const espece_convertie& s = *e;
             nouvelle_espece_de_base& b = de_base;
             b.identifiant = s.identifiant;
             b.mot_sous_type = sous_type(s);
@@ -1482,9 +1491,10 @@ class convertisseur {
         }
         nouveau_bloc b;
         std::vector<std::pair<std::string, std::string>>& termes = b.termes;
-        for (entier table : {table_aqueuse, table_minerale, table_organique, table_gazeuse})
-            for (const espece_convertie& s : especes_) {
-                if (s.ignoree || s.table != table) continue;
+        for (std::size_t rang = 1; rang < std::size(ordre); ++rang)
+            for (const espece_convertie* e : par_table[rang]) {
+                const espece_convertie& s = *e;
+                const entier table = s.table;
                 termes.resize(s.termes.size());
                 for (std::size_t k = 0; k < s.termes.size(); ++k) {
                     termes[k].first = decimal(s.termes[k].coefficient);
