@@ -29,8 +29,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <malloc.h>
 #include <cstdlib>
+#include <malloc.h>
 #include <memory>
 
 namespace {
@@ -71,8 +71,7 @@ void conversion(benchmark::State& state) {
         especes = r.rapport.converties();
     }
     state.counters["especes"] = static_cast<double>(especes);
-    state.counters["chargement_s"] =
-        secondes_chargement / static_cast<double>(state.iterations());
+    state.counters["chargement_s"] = secondes_chargement / static_cast<double>(state.iterations());
     state.counters["rapport"] = secondes_conversion / secondes_chargement;
 }
 

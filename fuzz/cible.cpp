@@ -1,6 +1,6 @@
 // One libFuzzer target per property of proprietes.hpp, chosen at build time by KELVARIN_CIBLE
-// (lecture, formule, solveur, nombres, editions). A broken property aborts, so that libFuzzer keeps
-// the input.
+// (lecture, formule, solveur, nombres, editions, phreeqc). A broken property aborts, so that
+// libFuzzer keeps the input.
 
 #include "proprietes.hpp"
 

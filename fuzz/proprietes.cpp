@@ -6,6 +6,7 @@
 #include "chem/formule_brute.hpp"
 #include "chem/pivotgauss.hpp"
 #include "commands/interlocuteur.hpp"
+#include "commands/phreeqc.hpp"
 #include "commands/suppression.hpp"
 #include "commands/tri.hpp"
 #include "model/atomes.hpp"
@@ -216,6 +217,31 @@ constat propriete_nombres(std::string_view octets) {
             if (*y != arrondi_15_chiffres(x)) return "« " + t + " » ne relit pas l'arrondi";
         }
     }
+    return std::nullopt;
+}
+
+constat propriete_phreeqc(std::string_view texte_atomes, std::string_view octets) {
+    document atomes;
+    lit_atomes_texte(atomes, texte_atomes);
+    const conversion_phreeqc c = convertit_phreeqc(octets, atomes, "1-1-26");
+    document doc;
+    const resultat_chargement r = charge_document_texte(doc, texte_atomes, c.octets);
+    if (r.fatal()) {
+        std::string pourquoi;
+        if (r.erreur)
+            pourquoi = " ligne " + std::to_string(r.erreur->ligne) + " : " + r.erreur->message;
+        return "la base convertie ne se lit pas :" + pourquoi;
+    }
+    const rapport_phreeqc& n = c.rapport;
+    if (doc.table_base.size() != n.base || doc.table_aqueux.size() != n.aqueux ||
+        doc.table_mineraux.size() != n.mineraux || doc.table_gazeux.size() != n.gazeux ||
+        doc.table_organiques.size() != n.organiques)
+        return "les tables lues ne comptent pas les espèces que le rapport annonce";
+    if (c.origines.size() != n.converties()) return "une origine par espèce convertie manque";
+    const conversion_phreeqc encore = convertit_phreeqc(octets, atomes, "1-1-26");
+    if (encore.octets != c.octets ||
+        texte_rapport_phreeqc(encore.rapport) != texte_rapport_phreeqc(c.rapport))
+        return "deux conversions des mêmes octets diffèrent";
     return std::nullopt;
 }
 

@@ -42,4 +42,9 @@ constat propriete_nombres(std::string_view octets);
 constat propriete_editions(std::string_view texte_atomes, std::string_view texte_demo,
                            std::string_view octets);
 
+/// A PHREEQC database drawn from the bytes, converted: the base it gives loads, with as many
+/// species in each table as the report counts, and converting the same bytes again gives the
+/// same base and the same report.
+constat propriete_phreeqc(std::string_view texte_atomes, std::string_view octets);
+
 } // namespace kelvarin::fuzz

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Fuzzes the reader, the brute-formula parser, the solver, the number conversions and sequences
-# of edits with libFuzzer (clang, ASan and UBSan), each for SECONDS seconds (default 60), one
-# after another; naming targets runs only those.
-# Usage: scripts/fuzz.sh [SECONDS [TARGET...]]   (targets: lecture formule solveur nombres editions)
+# Fuzzes the reader, the brute-formula parser, the solver, the number conversions, sequences
+# of edits and the conversion of PHREEQC databases with libFuzzer (clang, ASan and UBSan), each
+# for SECONDS seconds (default 60), one after another; naming targets runs only those.
+# Usage: scripts/fuzz.sh [SECONDS [TARGET...]]   (targets: lecture formule solveur nombres editions phreeqc)
 # Inputs that break a property are kept in build-fuzz/echecs/<target>/; copy them, minimised,
 # to tests/data/fuzz/<target>/ so that the ordinary tests replay them.
 set -euo pipefail
 secondes=${1:-60}
 racine=$(cd "$(dirname "$0")/.." && pwd)
-cibles=(lecture formule solveur nombres editions)
+cibles=(lecture formule solveur nombres editions phreeqc)
 if [ "$#" -gt 1 ]; then
   cibles=("${@:2}")
   # Every target has its seed folder: a name without one is a typo, told before the long build.
@@ -43,7 +43,10 @@ for cible in "${cibles[@]}"; do
   options=(-max_len=8192 -timeout=10 -rss_limit_mb=2048
            -artifact_prefix="$echecs/" -print_final_stats=1)
   # The tags are what a base read from raw bytes, or a hostile text typed while editing, needs.
-  case "$cible" in lecture | editions) options+=(-dict="$racine/fuzz/balises.dict") ;; esac
+  case "$cible" in
+    lecture | editions) options+=(-dict="$racine/fuzz/balises.dict") ;;
+    phreeqc) options+=(-dict="$racine/fuzz/phreeqc.dict") ;;
+  esac
   echo "== fuzz_$cible : $secondes s"
   journal="$construction/fuzz_$cible.log"
   : >"$journal"

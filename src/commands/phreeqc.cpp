@@ -140,7 +140,6 @@ void ajoute_atomes(atomes_t& a, std::string_view nom, reel n) {
     a.emplace_back(nom, n);
 }
 
-
 // A number at `i` ("2", "0.5", ".5"); nullopt and `i` unchanged when none.
 std::optional<reel> lit_nombre(std::string_view s, std::size_t& i) {
     std::size_t j = i;
@@ -706,8 +705,8 @@ struct dat_lu {
     struct maitre {
         std::size_t ligne = 0;
         std::string_view element, espece; // into the .dat, or into `jointes`
-        std::optional<nom_espece> nom;     // the species, when its name reads
-        std::uint32_t numero = 0;          // of `nom`
+        std::optional<nom_espece> nom;    // the species, when its name reads
+        std::uint32_t numero = 0;         // of `nom`
     };
     std::vector<maitre> maitres;
     std::vector<entree> especes, phases, expressions;
@@ -900,9 +899,7 @@ class convertisseur {
     std::vector<origine_phreeqc> origines() const {
         std::vector<origine_phreeqc> o;
         for (const espece_convertie& s : especes_)
-            if (!s.ignoree)
-                o.push_back(
-                    {s.identifiant, nom_dat(s.nom)});
+            if (!s.ignoree) o.push_back({s.identifiant, nom_dat(s.nom)});
         return o;
     }
 
@@ -1041,8 +1038,7 @@ class convertisseur {
             std::string_view representant = m.element;
             if (const groupe_connu* g = groupe_de(m.element))
                 representant = lit_corps(g->atomes)->front().first;
-            ajoute_base(m.ligne, m.espece, *m.nom, m.numero, std::get<atomes_t>(a),
-                        representant);
+            ajoute_base(m.ligne, m.espece, *m.nom, m.numero, std::get<atomes_t>(a), representant);
             especes_.back().genre_ligand = genre;
         }
     }
@@ -1325,7 +1321,9 @@ class convertisseur {
         cles_sans_casse cles;
         index_textes<char, hachage_sans_casse, egal_sans_casse> pris(especes_.size());
         // An identifier enters the index only when it is free.
-        const auto prend = [&](const std::string& id) { return pris.ajoute(cles.cle(id), 0).second; };
+        const auto prend = [&](const std::string& id) {
+            return pris.ajoute(cles.cle(id), 0).second;
+        };
         for (espece_convertie& s : especes_) {
             if (s.ignoree) continue;
             s.identifiant = identifiant_voulu(s);
@@ -1386,8 +1384,8 @@ class convertisseur {
             f += x;
             if (n != 1) f += decimal(n);
         }
-        ajoute_groupe_charge(f,
-                             s.table == table_minerale || s.table == table_gazeuse ? 0 : s.nom.charge);
+        ajoute_groupe_charge(
+            f, s.table == table_minerale || s.table == table_gazeuse ? 0 : s.nom.charge);
     }
 
     reel masse(const atomes_t& a) const {

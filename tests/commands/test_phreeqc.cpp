@@ -384,17 +384,37 @@ TEST(phreeqc, doublon_signale_dans_les_notes) {
     document doc;
     const rapport_phreeqc r = ouvre(doc, "Na+ + Cl- = NaCl\n log_k 1\nNa+ + Cl- = NaCl\n log_k 2\n"
                                          "PHASES\nHalite\n NaCl = Na+ + Cl-\n log_k 1.57\n"
-                                         "HALITE\n NaCl = Na+ + Cl-\n log_k 1.6\n");
+                                         "HALITE\n NaCl = Na+ + Cl-\n log_k 1.6\n"
+                                         "Sél\n NaCl = Na+ + Cl-\n log_k 1.6\n"
+                                         "SÉL\n NaCl = Na+ + Cl-\n log_k 1.6\n"
+                                         "sél\n NaCl = Na+ + Cl-\n log_k 1.6\n");
     EXPECT_TRUE(cherche(doc, "NaCl(aq)"));
     EXPECT_TRUE(cherche(doc, "NaCl(aq)_2"));
     EXPECT_TRUE(cherche(doc, "Halite(s)"));
-    // Differs from Halite(s) only by letter case: made unique too.
+    // Differs from Halite(s) only by letter case: made unique too, beyond ASCII as well.
     EXPECT_TRUE(cherche(doc, "HALITE(s)_2"));
+    EXPECT_TRUE(cherche(doc, "Sél(s)"));
+    EXPECT_TRUE(cherche(doc, "SÉL(s)_2"));
+    EXPECT_TRUE(cherche(doc, "sél(s)_3"));
     bool note = false;
     for (const auto& n : r.notes)
         note = note || n.find("« NaCl(aq)_2 »") != std::string::npos;
     EXPECT_TRUE(note);
     EXPECT_FALSE(contient_erreur(verifie_base(doc)));
+}
+
+// A reaction of more terms than the reader keeps together by default, the same two species
+// over and over: one species, its terms summed.
+TEST(phreeqc, reaction_de_mille_cinq_cents_termes) {
+    std::string reaction;
+    for (int k = 0; k < 750; ++k)
+        reaction += k == 0 ? "Na+ + Cl-" : " + Na+ + Cl-";
+    document doc;
+    ouvre(doc, reaction + " = Na750Cl750\n log_k 3\n");
+    const auto v = cherche(doc, "Na750Cl750(aq)");
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->termes, (std::map<std::string, reel>{{"Cl[-]", 750}, {"Na[+]", 750}}));
+    EXPECT_EQ(v->log_k, 3);
 }
 
 TEST(phreeqc, textes_hostiles_ne_cassent_rien) {

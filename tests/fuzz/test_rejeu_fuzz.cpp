@@ -45,6 +45,7 @@ TEST(rejeu_fuzz, entrees_qui_ont_echoue_une_fois) {
         {"solveur", fuzz::propriete_solveur},
         {"nombres", fuzz::propriete_nombres},
         {"editions", [&](std::string_view o) { return fuzz::propriete_editions(atomes, demo, o); }},
+        {"phreeqc", [&](std::string_view o) { return fuzz::propriete_phreeqc(atomes, o); }},
     };
     int total = 0;
     for (const auto& c : cibles) {
