@@ -152,43 +152,57 @@ struct nouveau_bloc {
 };
 std::vector<std::string> lignes_nouveau_bloc(const nouveau_bloc& b);
 
-/// The lines of `lignes_nouveau_bloc`, in order, each passed to `ligne` as it is laid out: for a
-/// writer of a whole file, which needs no vector of lines per block.
-template <class F> void pose_nouveau_bloc(const nouveau_bloc& b, F&& ligne) {
-    auto groupe = [&ligne](std::string_view ouvre, std::string_view valeur,
-                           std::string_view ferme) {
-        ligne(ouvre);
-        ligne(valeur);
-        ligne(ferme);
-    };
-    ligne(balises::element);
-    groupe(balises::identifiant, b.identifiant, balises::fin_identifiant);
-    groupe(balises::type, mot_type(b.table), balises::fin_type);
-    if (!b.synonyme.empty()) groupe(balises::synonyme, b.synonyme, balises::fin_synonyme);
-    if (b.table == table_aqueuse && !b.mot_sous_type.empty())
-        groupe(balises::soustype, b.mot_sous_type, balises::fin_soustype);
-    if (b.table == table_organique && !b.mot_genre.empty())
-        groupe(balises::genre, b.mot_genre, balises::fin_genre);
-    if (b.table != table_minerale && b.charge != 0) {
-        groupe(balises::charge, std::to_string(b.charge), balises::fin_charge);
-        groupe(balises::conductivite, b.conductivite, balises::fin_conductivite);
-    }
-    if (!b.formule.empty()) groupe(balises::formule, b.formule, balises::fin_formule);
-    if (b.table != table_minerale && !b.rayon.empty() && b.rayon != "0")
-        groupe(balises::rayon, b.rayon, balises::fin_rayon);
+/// An item of one value as a block writes it, each line passed to `ligne`: its opening line,
+/// the value, its closing line.
+template <class F>
+void pose_groupe(F&& ligne, std::string_view ouvre, std::string_view valeur,
+                 std::string_view ferme) {
+    ligne(ouvre);
+    ligne(valeur);
+    ligne(ferme);
+}
+
+/// The end of a formed species' block (aqueous, mineral, organic or gaseous), each line passed
+/// to `ligne`: its composition, a coefficient and an identifier per term, then "<Thermo>" with
+/// its log K at 25 and the block's closing lines.
+template <class F>
+void pose_composition_et_thermo(const std::vector<std::pair<std::string, std::string>>& termes,
+                                std::string_view log_k, F&& ligne) {
     ligne(balises::composition);
-    for (const auto& [coefficient, identifiant] : b.termes) {
+    for (const auto& [coefficient, identifiant] : termes) {
         ligne(coefficient);
         ligne(identifiant);
     }
     ligne(balises::fin_composition);
     ligne(balises::thermo);
     ligne(balises::log_k);
-    ligne(b.log_k);
+    ligne(log_k);
     ligne("25");
     ligne(balises::fin_log_k);
     ligne(balises::fin_thermo);
     ligne(balises::fin_element);
+}
+
+/// The lines of `lignes_nouveau_bloc`, in order, each passed to `ligne` as it is laid out: for a
+/// writer of a whole file, which needs no vector of lines per block.
+template <class F> void pose_nouveau_bloc(const nouveau_bloc& b, F&& ligne) {
+    ligne(balises::element);
+    pose_groupe(ligne, balises::identifiant, b.identifiant, balises::fin_identifiant);
+    pose_groupe(ligne, balises::type, mot_type(b.table), balises::fin_type);
+    if (!b.synonyme.empty())
+        pose_groupe(ligne, balises::synonyme, b.synonyme, balises::fin_synonyme);
+    if (b.table == table_aqueuse && !b.mot_sous_type.empty())
+        pose_groupe(ligne, balises::soustype, b.mot_sous_type, balises::fin_soustype);
+    if (b.table == table_organique && !b.mot_genre.empty())
+        pose_groupe(ligne, balises::genre, b.mot_genre, balises::fin_genre);
+    if (b.table != table_minerale && b.charge != 0) {
+        pose_groupe(ligne, balises::charge, std::to_string(b.charge), balises::fin_charge);
+        pose_groupe(ligne, balises::conductivite, b.conductivite, balises::fin_conductivite);
+    }
+    if (!b.formule.empty()) pose_groupe(ligne, balises::formule, b.formule, balises::fin_formule);
+    if (b.table != table_minerale && !b.rayon.empty() && b.rayon != "0")
+        pose_groupe(ligne, balises::rayon, b.rayon, balises::fin_rayon);
+    pose_composition_et_thermo(b.termes, b.log_k, ligne);
 }
 
 } // namespace kelvarin

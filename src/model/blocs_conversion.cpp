@@ -28,37 +28,30 @@ template <class Pose> void ecrit_lignes(std::string& t, Pose&& pose) {
     });
 }
 
-template <class L>
-void groupe(L& ligne, std::string_view ouvre, std::string_view valeur, std::string_view ferme) {
-    ligne(ouvre);
-    ligne(valeur);
-    ligne(ferme);
-}
-
 } // namespace
 
 void ecrit_bloc_de_base(std::string& t, const nouvelle_espece_de_base& b) {
     const std::string charge = std::to_string(b.charge);
     ecrit_lignes(t, [&](auto&& ligne) {
         ligne(balises::element);
-        groupe(ligne, balises::identifiant, b.identifiant, balises::fin_identifiant);
-        groupe(ligne, balises::type, mot_type(table_de_base), balises::fin_type);
+        pose_groupe(ligne, balises::identifiant, b.identifiant, balises::fin_identifiant);
+        pose_groupe(ligne, balises::type, mot_type(table_de_base), balises::fin_type);
         if (!b.mot_sous_type.empty())
-            groupe(ligne, balises::soustype, b.mot_sous_type, balises::fin_soustype);
-        groupe(ligne, balises::charge, charge, balises::fin_charge);
+            pose_groupe(ligne, balises::soustype, b.mot_sous_type, balises::fin_soustype);
+        pose_groupe(ligne, balises::charge, charge, balises::fin_charge);
         if (b.charge != 0)
-            groupe(ligne, balises::conductivite, b.conductivite.empty() ? "0" : b.conductivite,
-                   balises::fin_conductivite);
+            pose_groupe(ligne, balises::conductivite, b.conductivite.empty() ? "0" : b.conductivite,
+                        balises::fin_conductivite);
         ligne(balises::atomes);
         for (const auto& [nombre, symbole] : b.atomes) {
             ligne(nombre);
             ligne(symbole);
         }
         ligne(balises::fin_atomes);
-        groupe(ligne, balises::masse_molaire, b.masse_molaire, fin_masse_molaire);
-        groupe(ligne, balises::representant, b.representant, balises::fin_representant);
+        pose_groupe(ligne, balises::masse_molaire, b.masse_molaire, fin_masse_molaire);
+        pose_groupe(ligne, balises::representant, b.representant, balises::fin_representant);
         if (b.charge != 0 && !b.rayon.empty() && b.rayon != "0")
-            groupe(ligne, balises::rayon, b.rayon, balises::fin_rayon);
+            pose_groupe(ligne, balises::rayon, b.rayon, balises::fin_rayon);
         ligne(balises::fin_element);
     });
 }
@@ -68,24 +61,12 @@ void ecrit_bloc_gazeux(std::string& t, std::string_view identifiant, std::string
                        std::string_view log_k) {
     ecrit_lignes(t, [&](auto&& ligne) {
         ligne(balises::element);
-        groupe(ligne, balises::identifiant, identifiant, balises::fin_identifiant);
-        groupe(ligne, balises::type, mot_type(table_gazeuse), balises::fin_type);
+        pose_groupe(ligne, balises::identifiant, identifiant, balises::fin_identifiant);
+        pose_groupe(ligne, balises::type, mot_type(table_gazeuse), balises::fin_type);
         // The gas's formula item has no closing line.
         ligne(balises::formule_gaz);
         ligne(formule);
-        ligne(balises::composition);
-        for (const auto& [coefficient, identifiant_terme] : termes) {
-            ligne(coefficient);
-            ligne(identifiant_terme);
-        }
-        ligne(balises::fin_composition);
-        ligne(balises::thermo);
-        ligne(balises::log_k);
-        ligne(log_k);
-        ligne("25");
-        ligne(balises::fin_log_k);
-        ligne(balises::fin_thermo);
-        ligne(balises::fin_element);
+        pose_composition_et_thermo(termes, log_k, ligne);
     });
 }
 
@@ -94,7 +75,7 @@ void ecrit_nouveau_bloc(std::string& t, const nouveau_bloc& bloc, std::string_vi
         pose_nouveau_bloc(bloc, [&ligne, enthalpie](std::string_view l) {
             ligne(l);
             if (!enthalpie.empty() && l == balises::fin_log_k)
-                groupe(ligne, balises::enthalpie, enthalpie, fin_enthalpie);
+                pose_groupe(ligne, balises::enthalpie, enthalpie, fin_enthalpie);
         });
     });
 }
@@ -102,8 +83,8 @@ void ecrit_nouveau_bloc(std::string& t, const nouveau_bloc& bloc, std::string_vi
 void ecrit_entete_base(std::string& t, entier version, std::string_view date) {
     const std::string numero = std::to_string(version);
     ecrit_lignes(t, [&](auto&& ligne) {
-        groupe(ligne, balises::version, numero, balises::fin_version);
-        groupe(ligne, balises::date, date, balises::fin_date);
+        pose_groupe(ligne, balises::version, numero, balises::fin_version);
+        pose_groupe(ligne, balises::date, date, balises::fin_date);
         ligne(balises::base);
     });
 }

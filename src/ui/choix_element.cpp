@@ -1,7 +1,6 @@
 #include "ui/choix_element.hpp"
 
 #include "ui/boutons_plats.hpp"
-#include "ui/centrage.hpp"
 #include "ui/grille_resultats.hpp"
 #include "ui/recherche_formule.hpp"
 #include "ui/recherche_identifiant.hpp"
@@ -14,18 +13,6 @@
 #include <QVBoxLayout>
 
 namespace kelvarin::ui {
-
-namespace {
-
-// The search dialogs are made anew for each press and give back an identifier or nothing.
-template <typename Recherche> QString recherche(QWidget* proprietaire, const document& doc) {
-    Recherche dialogue(proprietaire, doc);
-    centre_sur_ecran(dialogue);
-    dialogue.exec();
-    return dialogue.identifiant_choisi();
-}
-
-} // namespace
 
 Tchoix_element::Tchoix_element(QWidget* proprietaire, const document& doc)
     : QDialog(proprietaire), doc_(doc) {
@@ -93,11 +80,11 @@ void Tchoix_element::ListBox1Click() {
 }
 
 void Tchoix_element::SpeedButton1Click() {
-    prend_recherche(recherche<TForm4>(this, doc_));
+    prend_recherche(identifiant_recherche<TForm4>(this, doc_));
 }
 
 void Tchoix_element::SpeedButton3Click() {
-    prend_recherche(recherche<TForm9>(this, doc_));
+    prend_recherche(identifiant_recherche<TForm9>(this, doc_));
 }
 
 void Tchoix_element::prend_recherche(const QString& identifiant) {

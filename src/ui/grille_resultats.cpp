@@ -268,6 +268,10 @@ QString identifiant_de_ligne(const QTableView& grille, int ligne) {
     return grille.model()->index(ligne, 0).data().toString();
 }
 
+QString identifiant_courant(const QTableView& grille) {
+    return identifiant_de_ligne(grille, grille.currentIndex().row());
+}
+
 QString identifiant_sous(const QTableView& grille, QPoint position) {
     const QModelIndex index = grille.indexAt(position);
     return index.isValid() ? identifiant_de_ligne(grille, index.row()) : QString();

@@ -3,6 +3,7 @@
 // result grid whose row 0 holds the column titles.
 
 #include "model/modif_1.hpp"
+#include "ui/centrage.hpp"
 
 #include <QColor>
 #include <QString>
@@ -66,8 +67,21 @@ void sur_entree(QTableView& grille, std::function<void()> entree);
 /// Text of column 0 of row `ligne`; empty for the title row, a row past the end or an empty row.
 QString identifiant_de_ligne(const QTableView& grille, int ligne);
 
+/// Text of column 0 of the grid's current row, the one the arrow keys reached.
+QString identifiant_courant(const QTableView& grille);
+
 /// Text of column 0 of the row under `position` (viewport coordinates); empty over the title
 /// row, outside the cells or over an empty row.
 QString identifiant_sous(const QTableView& grille, QPoint position);
+
+/// The identifier picked in a search dialog (`TForm4` by formula, `TForm9` by identifier),
+/// made anew and centred for each search; empty when it was closed without a pick.
+template <typename Recherche>
+QString identifiant_recherche(QWidget* proprietaire, const document& doc) {
+    Recherche dialogue(proprietaire, doc);
+    centre_sur_ecran(dialogue);
+    dialogue.exec();
+    return dialogue.identifiant_choisi();
+}
 
 } // namespace kelvarin::ui

@@ -27,15 +27,6 @@ QListWidget* liste(QWidget* parent, const char* nom) {
     return l;
 }
 
-// The search dialogs are made anew for each press and give back an identifier or nothing.
-template <typename Recherche>
-std::string identifiant_cherche(QWidget* proprietaire, const document& doc) {
-    Recherche dialogue(proprietaire, doc);
-    centre_sur_ecran(dialogue);
-    dialogue.exec();
-    return dialogue.identifiant_choisi().toStdString();
-}
-
 } // namespace
 
 TForm6::TForm6(QWidget* proprietaire, const document& doc, const std::string& espece, int type,
@@ -181,11 +172,13 @@ void TForm6::SpeedButton6Click() {
 }
 
 void TForm6::SpeedButton4Click() {
-    signale(constructeur_.ajoute_recherche(identifiant_cherche<TForm4>(this, doc_)));
+    signale(
+        constructeur_.ajoute_recherche(identifiant_recherche<TForm4>(this, doc_).toStdString()));
 }
 
 void TForm6::SpeedButton7Click() {
-    signale(constructeur_.ajoute_recherche(identifiant_cherche<TForm9>(this, doc_)));
+    signale(
+        constructeur_.ajoute_recherche(identifiant_recherche<TForm9>(this, doc_).toStdString()));
 }
 
 void TForm6::SpeedButton3Click() {

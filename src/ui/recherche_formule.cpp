@@ -103,9 +103,7 @@ TForm4::TForm4(QWidget* proprietaire, const document& doc) : QDialog(proprietair
         QStringLiteral("Pour sélectionner un réactif, cliquez sur la ligne correspondante."));
     sur_relachement(*sgreactifs, [this](QPoint p) { sgreactifsMouseUp(p); });
     // Enter picks the row reached with the arrow keys, as a click on it would.
-    sur_entree(*sgreactifs, [this] {
-        prend(identifiant_de_ligne(*sgreactifs, sgreactifs->currentIndex().row()));
-    });
+    sur_entree(*sgreactifs, [this] { prend(identifiant_courant(*sgreactifs)); });
     pile->addLayout(grille_et_fermer(*this, sgreactifs), 1);
 
     fixe_dialogue(*this, 818, 582);

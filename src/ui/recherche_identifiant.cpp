@@ -41,9 +41,7 @@ TForm9::TForm9(QWidget* proprietaire, const document& doc) : QDialog(proprietair
     sgreactifs = grille_resultats(this, "sgreactifs", doc_, titres_identifiant());
     sur_relachement(*sgreactifs, [this](QPoint p) { sgreactifsMouseUp(p); });
     // Enter picks the row reached with the arrow keys, as a click on it would.
-    sur_entree(*sgreactifs, [this] {
-        prend(identifiant_de_ligne(*sgreactifs, sgreactifs->currentIndex().row()));
-    });
+    sur_entree(*sgreactifs, [this] { prend(identifiant_courant(*sgreactifs)); });
     pile->addLayout(grille_et_fermer(*this, sgreactifs), 1);
     fixe_dialogue(*this, 572, 440);
 }
