@@ -1,0 +1,104 @@
+#include "chem/temperature.hpp"
+
+#include "model/nombres.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace kelvarin {
+
+namespace {
+
+reel inverse_kelvin(reel celsius) {
+    return 1 / (celsius - zero_absolu_celsius);
+}
+
+// log K at `t` on the line in 1/T through `a` and `b`.
+reel sur_la_droite(const point_log_k& a, const point_log_k& b, reel t) {
+    const reel xa = inverse_kelvin(a.temperature), xb = inverse_kelvin(b.temperature);
+    return a.log_k + (b.log_k - a.log_k) * (inverse_kelvin(t) - xa) / (xb - xa);
+}
+
+std::string degres(reel t) {
+    return decimal(t) + " °C";
+}
+
+} // namespace
+
+reel log_k_van_t_hoff(reel log_k_ref, reel temperature_ref, reel enthalpie, reel temperature) {
+    return log_k_ref - enthalpie * 1000 / (constante_gaz_parfaits * ln_10) *
+                           (inverse_kelvin(temperature) - inverse_kelvin(temperature_ref));
+}
+
+std::optional<reel> enthalpie_entre(const point_log_k& a, const point_log_k& b) {
+    const reel dx = inverse_kelvin(b.temperature) - inverse_kelvin(a.temperature);
+    if (dx == 0) return std::nullopt;
+    return -(b.log_k - a.log_k) / dx * constante_gaz_parfaits * ln_10 / 1000;
+}
+
+std::variant<log_k_calcule, std::string> log_k_a_temperature(std::span<const point_log_k> points,
+                                                             std::optional<reel> enthalpie,
+                                                             reel temperature, bool extrapole) {
+    if (!std::isfinite(temperature) || temperature <= zero_absolu_celsius)
+        return std::string("La température doit être un nombre au-dessus de −273,15 °C.");
+    std::vector<point_log_k> p;
+    for (const point_log_k& x : points)
+        if (std::isfinite(x.temperature) && x.temperature > zero_absolu_celsius &&
+            std::isfinite(x.log_k))
+            p.push_back(x);
+    if (p.empty()) return std::string("L'espèce n'a aucune paire (température, log K).");
+    std::stable_sort(p.begin(), p.end(), [](const point_log_k& a, const point_log_k& b) {
+        return a.temperature < b.temperature;
+    });
+    // Two pairs at one temperature: the last in file order, as the reader keeps for 25 °C.
+    for (auto it = p.rbegin(); it != p.rend(); ++it)
+        if (it->temperature == temperature) return log_k_calcule{it->log_k, methode_log_k::paire};
+    const bool enthalpie_utile = enthalpie && std::isfinite(*enthalpie);
+    if (p.size() == 1 || p.front().temperature == p.back().temperature) {
+        if (!enthalpie_utile)
+            return "L'espèce n'a qu'une paire (à " + degres(p.back().temperature) +
+                   ") et pas d'enthalpie : son log K ne se calcule pas à " + degres(temperature) +
+                   ".";
+        return log_k_calcule{
+            log_k_van_t_hoff(p.back().log_k, p.back().temperature, *enthalpie, temperature),
+            methode_log_k::van_t_hoff};
+    }
+    if (temperature < p.front().temperature || temperature > p.back().temperature) {
+        if (!extrapole)
+            return degres(temperature) + " est hors du domaine des paires (de " +
+                   degres(p.front().temperature) + " à " + degres(p.back().temperature) + ").";
+        // The two nearest pairs at distinct temperatures.
+        if (temperature < p.front().temperature) {
+            std::size_t k = 1;
+            while (p[k].temperature == p.front().temperature)
+                ++k;
+            return log_k_calcule{sur_la_droite(p.front(), p[k], temperature),
+                                 methode_log_k::extrapolation};
+        }
+        std::size_t k = p.size() - 2;
+        while (p[k].temperature == p.back().temperature)
+            --k;
+        return log_k_calcule{sur_la_droite(p[k], p.back(), temperature),
+                             methode_log_k::extrapolation};
+    }
+    const auto apres =
+        std::upper_bound(p.begin(), p.end(), temperature,
+                         [](reel t, const point_log_k& x) { return t < x.temperature; });
+    return log_k_calcule{sur_la_droite(*(apres - 1), *apres, temperature),
+                         methode_log_k::interpolation};
+}
+
+reel log_k_analytique(const expression_analytique& a, reel kelvin) {
+    return a[0] + a[1] * kelvin + a[2] / kelvin + a[3] * std::log10(kelvin) +
+           a[4] / (kelvin * kelvin) + a[5] * kelvin * kelvin;
+}
+
+reel enthalpie_analytique(const expression_analytique& a, reel kelvin) {
+    const reel t = kelvin;
+    const reel derivee =
+        a[1] - a[2] / (t * t) + a[3] / (t * ln_10) - 2 * a[4] / (t * t * t) + 2 * a[5] * t;
+    return constante_gaz_parfaits * ln_10 * t * t * derivee / 1000;
+}
+
+} // namespace kelvarin

@@ -1,0 +1,127 @@
+#include "chem/temperature.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace kelvarin {
+namespace test_temperature {
+namespace {
+
+constexpr reel r_ln10 = constante_gaz_parfaits * ln_10 / 1000; // kJ/(mol·K)
+
+reel inv(reel c) {
+    return 1 / (c + 273.15L);
+}
+
+TEST(log_k_a_temperature, table_des_methodes_et_des_refus) {
+    // Three pairs; 60 °C lies between 25 and 100, -10 and 150 outside.
+    const std::vector<point_log_k> trois = {{0, -9}, {25, -8}, {100, -6}};
+    const reel entre = -8 + 2 * (inv(60) - inv(25)) / (inv(100) - inv(25));
+    const reel au_dela = -8 + 2 * (inv(150) - inv(25)) / (inv(100) - inv(25));
+    const reel vh = -8 - 20 / r_ln10 * (inv(60) - inv(25));
+    const struct {
+        const char* nom;
+        std::vector<point_log_k> paires;
+        std::optional<reel> enthalpie;
+        reel t;
+        bool extrapole;
+        std::optional<reel> attendu; // nullopt: refused
+        methode_log_k methode;
+    } cas[] = {
+        {"paire exacte", trois, std::nullopt, 25, false, -8, methode_log_k::paire},
+        {"paire exacte malgre l'enthalpie", trois, 50, 100, false, -6, methode_log_k::paire},
+        {"entre deux paires en 1/T", trois, std::nullopt, 60, false, entre,
+         methode_log_k::interpolation},
+        {"l'enthalpie ne sert pas entre deux paires", trois, 50, 60, false, entre,
+         methode_log_k::interpolation},
+        {"au-dela refuse", trois, std::nullopt, 150, false, std::nullopt, methode_log_k::paire},
+        {"en deca refuse", trois, 50, -10, false, std::nullopt, methode_log_k::paire},
+        {"au-dela extrapole", trois, std::nullopt, 150, true, au_dela,
+         methode_log_k::extrapolation},
+        {"seule paire et enthalpie", {{25, -8}}, 20, 60, false, vh, methode_log_k::van_t_hoff},
+        {"seule paire sans enthalpie", {{25, -8}}, std::nullopt, 60, true, std::nullopt,
+         methode_log_k::paire},
+        {"aucune paire", {}, 20, 25, true, std::nullopt, methode_log_k::paire},
+        {"paires non finies ignorees", {{NAN, 3}, {25, -8}, {50, INFINITY}}, std::nullopt, 25,
+         false, -8, methode_log_k::paire},
+        {"temperature sous le zero absolu", trois, std::nullopt, -273.15L, true, std::nullopt,
+         methode_log_k::paire},
+        {"temperature non finie", trois, std::nullopt, NAN, true, std::nullopt,
+         methode_log_k::paire},
+        // Pairs come in file order, not always sorted.
+        {"paires dans le desordre", {{100, -6}, {0, -9}, {25, -8}}, std::nullopt, 60, false, entre,
+         methode_log_k::interpolation},
+        // The reader keeps the last pair written for a temperature; so does the computation.
+        {"deux paires a la meme temperature", {{25, -8}, {25, -7}}, std::nullopt, 25, false, -7,
+         methode_log_k::paire},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const auto r = log_k_a_temperature(c.paires, c.enthalpie, c.t, c.extrapole);
+        if (!c.attendu) {
+            ASSERT_TRUE(std::holds_alternative<std::string>(r));
+            EXPECT_FALSE(std::get<std::string>(r).empty());
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<log_k_calcule>(r)) << std::get<std::string>(r);
+        const log_k_calcule v = std::get<log_k_calcule>(r);
+        EXPECT_EQ(v.methode, c.methode);
+        EXPECT_NEAR(static_cast<double>(v.valeur), static_cast<double>(*c.attendu), 1e-12);
+        // A pair's own value comes back bit for bit.
+        if (c.methode == methode_log_k::paire) {
+            EXPECT_EQ(v.valeur, *c.attendu);
+        }
+    }
+}
+
+TEST(log_k_a_temperature, refus_hors_domaine_donne_les_bornes) {
+    const std::vector<point_log_k> p = {{0, 1}, {60, 2}};
+    const auto r = log_k_a_temperature(p, std::nullopt, 80, false);
+    ASSERT_TRUE(std::holds_alternative<std::string>(r));
+    EXPECT_EQ(std::get<std::string>(r), "80 °C est hors du domaine des paires (de 0 °C à 60 °C).");
+}
+
+TEST(van_t_hoff, aller_retour_avec_l_enthalpie_entre_deux_paires) {
+    const struct {
+        reel log_k, enthalpie, t;
+    } cas[] = {{-8.45L, 20, 60}, {3, -55.5L, 0.01L}, {-80, 300, 300}, {0, 0, 90}};
+    for (const auto& c : cas) {
+        const reel k = log_k_van_t_hoff(c.log_k, 25, c.enthalpie, c.t);
+        const auto h = enthalpie_entre({25, c.log_k}, {c.t, k});
+        ASSERT_TRUE(h);
+        EXPECT_NEAR(static_cast<double>(*h), static_cast<double>(c.enthalpie), 1e-9);
+    }
+    // Higher temperature, endothermic reaction: log K grows.
+    EXPECT_GT(log_k_van_t_hoff(-8, 25, 20, 60), -8);
+    EXPECT_FALSE(enthalpie_entre({25, 1}, {25, 2}));
+}
+
+TEST(expression_analytique, valeur_et_derivee_exacte) {
+    // Calcite's expression in llnl.dat, and one of each term alone.
+    const expression_analytique calcite = {-1.4489e2L, -2.9607e-2L, 2.7609e3L, 6.0233e1L, 2.1502e5L, 0};
+    const expression_analytique cas[] = {
+        calcite, {1, 0, 0, 0, 0, 0}, {0, 1e-2L, 0, 0, 0, 0}, {0, 0, 1e3L, 0, 0, 0},
+        {0, 0, 0, 5, 0, 0},  {0, 0, 0, 0, 1e5L, 0}, {0, 0, 0, 0, 0, 1e-5L}};
+    for (const auto& a : cas) {
+        for (const reel t : {273.16L, 298.15L, 373.15L, 573.15L}) {
+            const reel h = 1e-3L;
+            const reel derivee =
+                (log_k_analytique(a, t + h) - log_k_analytique(a, t - h)) / (2 * h);
+            EXPECT_NEAR(static_cast<double>(enthalpie_analytique(a, t)),
+                        static_cast<double>(r_ln10 * t * t * derivee), 1e-6);
+        }
+    }
+    EXPECT_NEAR(static_cast<double>(log_k_analytique(calcite, 298.15L)),
+                static_cast<double>(-144.89L - 2.9607e-2L * 298.15L + 2760.9L / 298.15L +
+                                    60.233L * std::log10(298.15L) + 2.1502e5L / (298.15L * 298.15L)),
+                1e-12);
+    // A constant expression implies no enthalpy at all.
+    EXPECT_EQ(enthalpie_analytique({4, 0, 0, 0, 0, 0}, 298.15L), 0);
+}
+
+} // namespace
+} // namespace test_temperature
+} // namespace kelvarin
