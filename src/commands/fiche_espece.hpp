@@ -6,6 +6,7 @@
 #include "model/modif_1.hpp"
 
 #include <string>
+#include <vector>
 
 namespace kelvarin {
 
@@ -21,6 +22,13 @@ struct liste_fiche {
     int index = -1;
     bool actif = true;
     bool operator==(const liste_fiche&) const = default;
+};
+
+/// One row of the dialog's table of (temperature °C, log K) pairs, as typed.
+struct ligne_log_k {
+    std::string temperature;
+    std::string log_k;
+    bool operator==(const ligne_log_k&) const = default;
 };
 
 /// The thirteen fields of the species edit dialog, in their order. A fresh value is the dialog
@@ -40,6 +48,12 @@ struct fiche_espece {
     champ_fiche rayon;
     champ_fiche reaction;
     champ_fiche log_k;
+    /// The species' "<Log K>" pairs in file order, the 25 °C one included (its value mirrors
+    /// `log_k`, which is the one stored); a base species has none and the table is disabled.
+    std::vector<ligne_log_k> paires_log_k;
+    bool paires_actives = true;
+    /// The reaction enthalpy in kJ/mol as the file writes it; empty: unknown.
+    champ_fiche enthalpie;
     bool operator==(const fiche_espece&) const = default;
 };
 
