@@ -14,7 +14,6 @@
 
 namespace kelvarin {
 
-inline constexpr reel zero_absolu_celsius = -273.15L;
 inline constexpr reel kelvin_25 = 298.15L;
 /// J/(mol·K), CODATA 2018.
 inline constexpr reel constante_gaz_parfaits = 8.314462618L;

@@ -313,6 +313,7 @@ void remplit_forme(const document& doc, Espece& e, const fiche_espece& fiche,
     e.synonyme = fiche.synonyme.texte;
     e.formule_brute = fiche.formule.texte;
     e.log_k = nombre_ou_zero(fiche.log_k.texte);
+    e.paires_log_k = {{25, e.log_k}}; // the new block's one pair
     e.enthalpie = 0;
     e.enthalpie_connue = false; // the new block has no enthalpy: read back, it is unknown
     // The record is what the block reads back as: coefficients as `decimal` writes them, and

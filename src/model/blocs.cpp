@@ -3,10 +3,12 @@
 #include "model/decodage.hpp"
 #include "model/lignes.hpp"
 #include "model/natures.hpp"
+#include "model/nombres.hpp"
 #include "model/texte.hpp"
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <span>
 
 namespace kelvarin {
@@ -264,6 +266,58 @@ std::optional<std::size_t> ligne_log_k_25(const liste_lignes& lignes, const bloc
     for (const std::size_t v : lignes_valeurs_log_k(lignes, bloc))
         if (lignes[v + 1] == "25") trouvee = v;
     return trouvee;
+}
+
+reel temperature_lue(std::string_view ligne) {
+    const auto t = lit_reel(ligne);
+    return t ? *t : std::numeric_limits<reel>::quiet_NaN();
+}
+
+thermo_du_bloc lit_thermo_du_bloc(const liste_lignes& lignes, const bloc_lignes& bloc) {
+    thermo_du_bloc t;
+    for (const item_bloc& item : items_du_bloc(lignes, bloc)) {
+        if (item.balise == balises::log_k) {
+            for (std::size_t v = item.ligne + 1; v + 1 <= item.derniere; v += 2) {
+                const reel valeur = lit_reel(lignes[v]).value_or(0);
+                t.paires.push_back({temperature_lue(lignes[v + 1]), valeur});
+                if (lignes[v + 1] == "25") t.log_k = valeur;
+            }
+        } else if (item.balise == balises::enthalpie && item.ligne + 1 <= item.derniere) {
+            t.enthalpie = lit_reel(lignes[item.ligne + 1]).value_or(0);
+            t.enthalpie_connue = true;
+        }
+    }
+    return t;
+}
+
+std::optional<std::size_t> ligne_thermo(const liste_lignes& lignes, const bloc_lignes& bloc) {
+    const std::vector<item_bloc> items = items_du_bloc(lignes, bloc);
+    if (bloc.fin >= lignes.size() || bloc.debut + place_bloc::items > bloc.fin) return {};
+    if (code_de_mot_type(lignes[bloc.debut + place_bloc::type]) == table_gazeuse) {
+        for (const item_bloc& item : items)
+            if (item.balise == balises::composition && item.derniere + 1 < bloc.fin)
+                return item.derniere + 1;
+        return std::nullopt;
+    }
+    for (const item_bloc& item : items)
+        if (item.balise == balises::thermo) return item.ligne;
+    return std::nullopt;
+}
+
+std::optional<std::size_t> ligne_nouvelle_paire(const liste_lignes& lignes,
+                                                const bloc_lignes& bloc, reel temperature) {
+    const auto liste = cherche_item(lignes, bloc, balises::log_k);
+    if (!liste) return std::nullopt;
+    for (std::size_t v = liste->ligne + 1; v + 1 <= liste->derniere; v += 2)
+        if (temperature_lue(lignes[v + 1]) > temperature) return v;
+    return liste->derniere;
+}
+
+std::optional<std::size_t> ligne_nouvelle_enthalpie(const liste_lignes& lignes,
+                                                    const bloc_lignes& bloc) {
+    if (const auto liste = cherche_item(lignes, bloc, balises::log_k)) return liste->derniere + 1;
+    if (const auto thermo = ligne_thermo(lignes, bloc)) return *thermo + 1;
+    return std::nullopt;
 }
 
 std::optional<std::string_view> valeur_ecrite(const liste_lignes& lignes, const bloc_lignes& bloc,

@@ -128,6 +128,39 @@ std::vector<std::size_t> lignes_valeurs_log_k(const liste_lignes& lignes, const 
 /// pair, the one the reader keeps); nullopt when there is none.
 std::optional<std::size_t> ligne_log_k_25(const liste_lignes& lignes, const bloc_lignes& bloc);
 
+/// The temperature of a "<Log K>" pair, from its line: the number it reads as, NaN when it
+/// reads as none ("25" and " 60.5 " read, "abc" and "" do not).
+reel temperature_lue(std::string_view ligne);
+
+/// What the reader takes from a formed species' thermodynamic item: log K at 25 (the value of
+/// the last pair whose temperature line is exactly "25", else 0), every pair in file order, and
+/// the enthalpy when the block has one.
+struct thermo_du_bloc {
+    reel log_k = 0;
+    array_paires_log_k paires;
+    reel enthalpie = 0;
+    bool enthalpie_connue = false;
+    bool operator==(const thermo_du_bloc&) const = default;
+};
+/// The thermodynamic item of the block as the reader takes it; a value line that is no number
+/// (the reader refuses such a file) counts as 0.
+thermo_du_bloc lit_thermo_du_bloc(const liste_lignes& lignes, const bloc_lignes& bloc);
+
+/// The line that opens the block's thermodynamic item ("<Thermo>"; a gas's is the line after its
+/// composition, which the reader skips unseen); nullopt when the block has none.
+std::optional<std::size_t> ligne_thermo(const liste_lignes& lignes, const bloc_lignes& bloc);
+
+/// Where a new pair at `temperature` goes in the block's "<Log K>" list so that the list stays
+/// in temperature order: before the first pair above it, else before the list's end line.
+/// nullopt when the block has no list.
+std::optional<std::size_t> ligne_nouvelle_paire(const liste_lignes& lignes,
+                                                const bloc_lignes& bloc, reel temperature);
+
+/// Where a missing "<Enthalpie>" item goes: right after the "<Log K>" list, else right after
+/// the line that opens the thermodynamic item; nullopt when the block has neither.
+std::optional<std::size_t> ligne_nouvelle_enthalpie(const liste_lignes& lignes,
+                                                    const bloc_lignes& bloc);
+
 /// The one-value items whose text the records turn into a number; a command that must keep the
 /// text as the file writes it ("8.450", not 8.45) reads it with `valeur_ecrite`.
 enum class item_valeur { masse_molaire, conductivite, rayon };

@@ -48,7 +48,8 @@ class comparaison {
         if constexpr (requires { a.formule_brute; })
             if (champ.empty() && a.formule_brute != b.formule_brute) champ = "formule";
         if constexpr (requires { a.log_k; })
-            if (champ.empty() && (a.log_k != b.log_k || a.enthalpie != b.enthalpie ||
+            if (champ.empty() && (a.log_k != b.log_k || a.paires_log_k != b.paires_log_k ||
+                                  a.enthalpie != b.enthalpie ||
                                   a.enthalpie_connue != b.enthalpie_connue))
                 champ = "log K ou enthalpie";
         if constexpr (requires { a.charge; })

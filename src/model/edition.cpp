@@ -711,8 +711,198 @@ std::optional<message_utilisateur> remplace_reaction(document& doc, entier table
     return std::nullopt;
 }
 
+namespace {
+
+// The record's log K, pairs and enthalpy, as the reader takes them from its block now.
+void relit_thermo(document& doc, entier table, entier position) {
+    const auto bloc = bloc_de(doc, table, position);
+    if (!bloc) return;
+    const thermo_du_bloc t = lit_thermo_du_bloc(doc.lignes_base, *bloc);
+    modifie_enregistrement(doc, table, position, [&](enregistrement& e) {
+        std::visit(
+            [&](auto& r) {
+                if constexpr (requires { r.paires_log_k; }) {
+                    r.log_k = t.log_k;
+                    r.paires_log_k = t.paires;
+                    r.enthalpie = t.enthalpie;
+                    r.enthalpie_connue = t.enthalpie_connue;
+                }
+            },
+            e);
+    });
+}
+
+std::optional<message_utilisateur> refus_log_k(std::string_view texte) {
+    if (!lit_reel(texte) && !refus_valeur(texte, "Le log K", true))
+        return message_utilisateur{
+            guillemets(texte) + " n'est pas une valeur de log K.", "Attention !", {}};
+    return refus_valeur(texte, "Le log K", true);
+}
+
+std::variant<reel, message_utilisateur> temperature_saisie(std::string_view texte) {
+    const auto t = lit_reel(texte);
+    if (!t)
+        return message_utilisateur{
+            guillemets(texte) + " n'est pas une température (en °C).", "Attention !", {}};
+    if (*t <= zero_absolu_celsius)
+        return message_utilisateur{"La température " + guillemets(texte) +
+                                       " n'est pas au-dessus du zéro absolu (−273,15 °C).",
+                                   "Attention !",
+                                   {}};
+    return *t;
+}
+
+// The value lines of the block's pairs at `temperature`, in file order.
+std::vector<std::size_t> paires_a(const document& doc, const bloc_lignes& bloc, reel temperature) {
+    std::vector<std::size_t> v;
+    for (const std::size_t l : lignes_valeurs_log_k(doc.lignes_base, bloc))
+        if (temperature_lue(doc.lignes_base[l + 1]) == temperature) v.push_back(l);
+    return v;
+}
+
+message_utilisateur message_sans_paire(const document& doc, const bloc_lignes& bloc,
+                                       std::string_view temperature) {
+    return {guillemets(identifiant_du_bloc(doc, bloc)) + " n'a pas de log K à " +
+                std::string(temperature) + " °C.",
+            "Attention !",
+            {}};
+}
+
+message_utilisateur message_sans_thermo(const document& doc, const bloc_lignes& bloc) {
+    return {"Les données de température de " + guillemets(identifiant_du_bloc(doc, bloc)) +
+                " ne peuvent pas être écrites : son bloc n'a pas de ligne « <Thermo> ».",
+            "Attention !",
+            {}};
+}
+
+// Writes a pair where a list in temperature order has it, opening the list at the start of the
+// thermodynamic item when there is none; false when the block has no such item.
+bool insere_paire(document& doc, const bloc_lignes& bloc, reel temperature,
+                  std::string_view valeur, std::string_view ligne_temperature) {
+    if (const auto ligne = ligne_nouvelle_paire(doc.lignes_base, bloc, temperature)) {
+        insere_lignes(doc, *ligne, {std::string(valeur), std::string(ligne_temperature)});
+        return true;
+    }
+    const auto thermo = ligne_thermo(doc.lignes_base, bloc);
+    if (!thermo) return false;
+    insere_lignes(doc, *thermo + 1,
+                  {std::string(balises::log_k), std::string(valeur), std::string(ligne_temperature),
+                   std::string(balises::fin_log_k)});
+    return true;
+}
+
+// The species' block, when it is that of a formed species.
+std::variant<bloc_lignes, message_utilisateur> bloc_forme(const document& doc, entier table,
+                                                         entier position) {
+    if (table == table_de_base)
+        return message_utilisateur{
+            "Une espèce de base n'a ni log K ni enthalpie de formation.", "Attention !", {}};
+    const auto bloc = bloc_de(doc, table, position);
+    if (!bloc) return message_introuvable();
+    return *bloc;
+}
+
+} // namespace
+
+std::optional<message_utilisateur> modifie_paire_log_k(document& doc, entier table,
+                                                       entier position,
+                                                       std::string_view temperature,
+                                                       std::string_view valeur) {
+    temperature = sans_blancs(temperature);
+    valeur = sans_blancs(valeur);
+    const auto t = temperature_saisie(temperature);
+    if (const auto* m = std::get_if<message_utilisateur>(&t)) return *m;
+    if (std::get<reel>(t) == 25) return modifie_log_k(doc, table, position, valeur);
+    if (auto refus = refus_log_k(valeur)) return refus;
+    const auto bloc = bloc_forme(doc, table, position);
+    if (const auto* m = std::get_if<message_utilisateur>(&bloc)) return *m;
+    const std::vector<std::size_t> lignes = paires_a(doc, std::get<bloc_lignes>(bloc), std::get<reel>(t));
+    if (lignes.empty()) return message_sans_paire(doc, std::get<bloc_lignes>(bloc), temperature);
+    if (doc.lignes_base[lignes.back()] == valeur) return std::nullopt;
+    remplace_ligne(doc, lignes.back(), valeur);
+    relit_thermo(doc, table, position);
+    return std::nullopt;
+}
+
+std::optional<message_utilisateur> ajoute_paire_log_k(document& doc, entier table, entier position,
+                                                      std::string_view temperature,
+                                                      std::string_view valeur) {
+    temperature = sans_blancs(temperature);
+    valeur = sans_blancs(valeur);
+    const auto t = temperature_saisie(temperature);
+    if (const auto* m = std::get_if<message_utilisateur>(&t)) return *m;
+    if (auto refus = refus_log_k(valeur)) return refus;
+    const auto trouve = bloc_forme(doc, table, position);
+    if (const auto* m = std::get_if<message_utilisateur>(&trouve)) return *m;
+    const bloc_lignes bloc = std::get<bloc_lignes>(trouve);
+    const reel tc = std::get<reel>(t);
+    if (!paires_a(doc, bloc, tc).empty())
+        return message_utilisateur{guillemets(identifiant_du_bloc(doc, bloc)) +
+                                       " a déjà un log K à " + std::string(temperature) + " °C.",
+                                   "Attention !",
+                                   {}};
+    // The reader takes log K at 25 from the line "25" only.
+    if (!insere_paire(doc, bloc, tc, valeur, tc == 25 ? "25" : temperature))
+        return message_sans_thermo(doc, bloc);
+    relit_thermo(doc, table, position);
+    return std::nullopt;
+}
+
+std::optional<message_utilisateur> retire_paire_log_k(document& doc, entier table, entier position,
+                                                      std::string_view temperature) {
+    temperature = sans_blancs(temperature);
+    const auto t = temperature_saisie(temperature);
+    if (const auto* m = std::get_if<message_utilisateur>(&t)) return *m;
+    if (std::get<reel>(t) == 25)
+        return message_utilisateur{"Le log K à 25 °C ne peut pas être retiré : c'est la valeur "
+                                   "que les calculs de la base utilisent.",
+                                   "Attention !",
+                                   {}};
+    const auto trouve = bloc_forme(doc, table, position);
+    if (const auto* m = std::get_if<message_utilisateur>(&trouve)) return *m;
+    const bloc_lignes bloc = std::get<bloc_lignes>(trouve);
+    const std::vector<std::size_t> lignes = paires_a(doc, bloc, std::get<reel>(t));
+    if (lignes.empty()) return message_sans_paire(doc, bloc, temperature);
+    efface_lignes(doc, lignes.front(), 2);
+    relit_thermo(doc, table, position);
+    return std::nullopt;
+}
+
+std::optional<message_utilisateur> modifie_enthalpie(document& doc, entier table, entier position,
+                                                     std::string_view texte) {
+    texte = sans_blancs(texte);
+    const auto trouve = bloc_forme(doc, table, position);
+    if (const auto* m = std::get_if<message_utilisateur>(&trouve)) return *m;
+    const bloc_lignes bloc = std::get<bloc_lignes>(trouve);
+    const auto item = cherche_item(doc.lignes_base, bloc, balises::enthalpie);
+    if (texte.empty()) {
+        if (!item) return std::nullopt;
+        efface_lignes(doc, item->ligne, item->derniere - item->ligne + 1);
+        relit_thermo(doc, table, position);
+        return std::nullopt;
+    }
+    if (auto refus = refus_valeur(texte, "L'enthalpie", true)) return refus;
+    if (!lit_reel(texte))
+        return message_utilisateur{
+            guillemets(texte) + " n'est pas une enthalpie (en kJ/mol).", "Attention !", {}};
+    if (item) {
+        if (item->ligne + 1 <= item->derniere && doc.lignes_base[item->ligne + 1] == texte)
+            return std::nullopt;
+        remplace_ligne(doc, item->ligne + 1, texte);
+    } else if (const auto ligne = ligne_nouvelle_enthalpie(doc.lignes_base, bloc)) {
+        insere_lignes(doc, *ligne,
+                      {std::string(balises::enthalpie), std::string(texte),
+                       fermeture_de(balises::enthalpie)});
+    } else {
+        return message_sans_thermo(doc, bloc);
+    }
+    relit_thermo(doc, table, position);
+    return std::nullopt;
+}
+
 std::optional<message_utilisateur> modifie_log_k(document& doc, entier table, entier position,
                                                  std::string_view texte) {
+    texte = sans_blancs(texte);
     const auto valeur = lit_reel(texte);
     if (!valeur)
         return message_utilisateur{
@@ -728,13 +918,7 @@ std::optional<message_utilisateur> modifie_log_k(document& doc, entier table, en
         const std::string id = identifiant_du_bloc(doc, *bloc);
         // No value for 25 °C: one is added where the reader will take it, inside the species'
         // own thermodynamic item, and the user is told.
-        if (const auto liste = cherche_item(doc.lignes_base, *bloc, balises::log_k)) {
-            insere_lignes(doc, liste->ligne + 1, {std::string(texte), "25"});
-        } else if (const auto thermo = cherche_item(doc.lignes_base, *bloc, balises::thermo)) {
-            insere_lignes(doc, thermo->ligne + 1,
-                          {std::string(balises::log_k), std::string(texte), "25",
-                           std::string(balises::fin_log_k)});
-        } else {
+        if (!insere_paire(doc, *bloc, 25, texte, "25")) {
             return message_utilisateur{"Le log K de " + guillemets(id) +
                                            " n'a pas été enregistré : son bloc n'a pas de ligne "
                                            "« <Thermo> ».",
@@ -746,13 +930,7 @@ std::optional<message_utilisateur> modifie_log_k(document& doc, entier table, en
                                    titre_information,
                                    {}};
     }
-    modifie_enregistrement(doc, table, position, [&](enregistrement& e) {
-        std::visit(
-            [&](auto& r) {
-                if constexpr (requires { r.log_k; }) r.log_k = *valeur;
-            },
-            e);
-    });
+    relit_thermo(doc, table, position);
     return avis;
 }
 
@@ -840,6 +1018,9 @@ std::optional<message_utilisateur> ajoute_espece(document& doc, const nouveau_bl
                 for (std::size_t k = 0; k < r.composeurs.size() && k < bloc.termes.size(); ++k)
                     r.composeurs[k].coefficient =
                         lit_reel(bloc.termes[k].first).value_or(r.composeurs[k].coefficient);
+            // The new block's one pair, as the reader will take it.
+            if constexpr (requires { r.paires_log_k; })
+                r.paires_log_k = {{25, lit_reel(bloc.log_k).value_or(r.log_k)}};
         },
         record);
     const std::size_t taille =

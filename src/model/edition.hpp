@@ -107,6 +107,36 @@ std::optional<message_utilisateur> remplace_reaction(document& doc, entier table
 std::optional<message_utilisateur> modifie_log_k(document& doc, entier table, entier position,
                                                  std::string_view texte);
 
+// ---- Temperature data of a formed species: its "<Log K>" pairs and its "<Enthalpie>" item.
+// Temperatures are typed in °C and matched by value ("60" and "60.0" are one temperature);
+// texts are written trimmed of blanks, otherwise as typed. Only the species' own "<Log K>" list
+// and "<Enthalpie>" item change, and the record's log K, pairs and enthalpy follow the lines.
+// A refusal changes nothing. The free enthalpies derived from log K at 25 °C are left to
+// `recalcule_especes`. ----
+
+/// Sets the log K of the pair at `temperature` (the last one there, as the reader keeps); at
+/// 25 °C, as `modifie_log_k`. Refused: a temperature that is no finite number above −273.15 °C,
+/// a log K that is no number, no pair at that temperature.
+std::optional<message_utilisateur> modifie_paire_log_k(document& doc, entier table,
+                                                       entier position,
+                                                       std::string_view temperature,
+                                                       std::string_view valeur);
+/// Adds a pair, in temperature order within the list (a list is opened at the start of the
+/// thermodynamic item when the block has none). A pair at 25 °C is written "25", the line the
+/// reader takes log K at 25 from. Refused as `modifie_paire_log_k`, and when the species already
+/// has a pair at that temperature.
+std::optional<message_utilisateur> ajoute_paire_log_k(document& doc, entier table, entier position,
+                                                      std::string_view temperature,
+                                                      std::string_view valeur);
+/// Removes the pair at `temperature` (the first one there). Refused at 25 °C: the rest of the
+/// program computes with that value.
+std::optional<message_utilisateur> retire_paire_log_k(document& doc, entier table, entier position,
+                                                      std::string_view temperature);
+/// Sets the enthalpy (kJ/mol) to `texte`, adding the item after the "<Log K>" list when the
+/// block has none; a blank text removes the item (the enthalpy is then unknown).
+std::optional<message_utilisateur> modifie_enthalpie(document& doc, entier table, entier position,
+                                                     std::string_view texte);
+
 /// Renames the species at (table, position): its identifier line and record, every term that
 /// names the old identifier in any record (gases too) and every reaction-term identifier line of
 /// any "<Composition>" item, and its entry of `liste_identifiants`. Message, nothing changed,

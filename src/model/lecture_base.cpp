@@ -180,8 +180,10 @@ class lecteur {
                     break;
                 }
                 const reel valeur = reel_suivant();
-                // Other temperatures are kept in the file but play no part here.
-                if (suivante() == "25") e.log_k = valeur;
+                const std::string_view temperature = suivante();
+                e.paires_log_k.push_back({temperature_lue(temperature), valeur});
+                // Only the line written exactly "25" gives the value the tables compute with.
+                if (temperature == "25") e.log_k = valeur;
             }
         }
         if (present(balises::enthalpie)) {

@@ -28,6 +28,8 @@ inline constexpr entier sous_type_aucun = 6;
 inline constexpr entier genre_aucun = 8;
 inline constexpr entier numero_charge = -1;
 inline constexpr int taille_table_periodique = 103;
+/// No temperature of a "<Log K>" pair may be at or below it.
+inline constexpr long double zero_absolu_celsius = -273.15L;
 
 /// Sub-type words, indexed by `sous_type` code 0..5 (6 is "none").
 inline constexpr std::array<std::string_view, 6> mots_sous_type = {
@@ -66,7 +68,23 @@ struct bloc_lignes {
     bool operator==(const bloc_lignes&) const = default;
 };
 
+/// One pair of a formed species' "<Log K>" list, as the reader takes it: the temperature in °C
+/// (NaN when its line is not a number) and the log K. Two NaN temperatures compare equal, so
+/// that a record read twice from the same lines is equal to itself.
+struct paire_log_k {
+    reel temperature = 0;
+    reel log_k = 0;
+    bool operator==(const paire_log_k& autre) const {
+        const bool memes_temperatures =
+            temperature == autre.temperature ||
+            (temperature != temperature && autre.temperature != autre.temperature);
+        return memes_temperatures && log_k == autre.log_k;
+    }
+};
+
 using array_composeurs = std::vector<composeur>;
+/// The pairs of one species in file order, the one at 25 °C included.
+using array_paires_log_k = std::vector<paire_log_k>;
 using array_composeurs_atomiques = std::vector<composeur_atomique>;
 
 struct element_base {
@@ -91,6 +109,7 @@ struct element_gazeux {
     std::string synonyme{};
     reel masse_molaire = 0;
     reel log_k = 0;
+    array_paires_log_k paires_log_k{};
     reel enthalpie = 0;
     reel enthalpie_libre = 0;
     bool enthalpie_connue = false;
@@ -111,6 +130,7 @@ struct element_mineral {
     reel masse_molaire = 0;
     reel masse_volumique = 0;
     reel log_k = 0;
+    array_paires_log_k paires_log_k{};
     reel enthalpie = 0;
     reel enthalpie_libre = 0;
     bool enthalpie_connue = false;
@@ -131,6 +151,7 @@ struct element_aqueux {
     reel masse_molaire = 0;
     reel rayon = 0;
     reel log_k = 0;
+    array_paires_log_k paires_log_k{};
     reel enthalpie = 0;
     reel enthalpie_libre = 0;
     bool enthalpie_connue = false;
@@ -155,6 +176,7 @@ struct element_organique {
     reel masse_molaire = 0;
     reel rayon = 0;
     reel log_k = 0;
+    array_paires_log_k paires_log_k{};
     reel enthalpie = 0;
     reel enthalpie_libre = 0;
     bool enthalpie_connue = false;

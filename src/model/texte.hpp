@@ -67,6 +67,14 @@ inline std::string guillemets(std::string_view texte) {
     return "« " + std::string(texte) + " »";
 }
 
+/// `texte` without the spaces and tabs around it: what a number field means when a paste brought
+/// blanks along (" 8.45 " is 8.45).
+inline std::string_view sans_blancs(std::string_view texte) {
+    const std::size_t debut = texte.find_first_not_of(" \t");
+    if (debut == std::string_view::npos) return {};
+    return texte.substr(debut, texte.find_last_not_of(" \t") - debut + 1);
+}
+
 /// True when every byte of `texte` is ASCII.
 inline bool est_ascii(std::string_view texte) {
     for (char c : texte)
