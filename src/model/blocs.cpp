@@ -75,21 +75,46 @@ namespace {
 
 // Every tag of the file: a value line holding one would be taken for it by the reader, the
 // walker or the deletion, which all find tags anywhere in a line.
-constexpr std::array toutes_les_balises = {
-    balises::element,          balises::fin_element,      balises::identifiant,
-    balises::fin_identifiant,  balises::type,             balises::fin_type,
-    balises::synonyme,         balises::fin_synonyme,     balises::soustype,
-    balises::fin_soustype,     balises::genre,            balises::fin_genre,
-    balises::charge,           balises::fin_charge,       balises::conductivite,
-    balises::fin_conductivite, balises::formule,          balises::fin_formule,
-    balises::formule_gaz,      balises::atomes,           balises::fin_atomes,
-    balises::masse_molaire,    balises::representant,     balises::fin_representant,
-    balises::rayon,            balises::fin_rayon,        balises::masse_volumique,
-    balises::composition,      balises::fin_composition,  balises::thermo,
-    balises::fin_thermo,       balises::log_k,            balises::fin_log_k,
-    balises::enthalpie,        balises::version,          balises::fin_version,
-    balises::date,             balises::fin_date,         balises::base,
-    balises::fin_base};
+constexpr std::array toutes_les_balises = {balises::element,
+                                           balises::fin_element,
+                                           balises::identifiant,
+                                           balises::fin_identifiant,
+                                           balises::type,
+                                           balises::fin_type,
+                                           balises::synonyme,
+                                           balises::fin_synonyme,
+                                           balises::soustype,
+                                           balises::fin_soustype,
+                                           balises::genre,
+                                           balises::fin_genre,
+                                           balises::charge,
+                                           balises::fin_charge,
+                                           balises::conductivite,
+                                           balises::fin_conductivite,
+                                           balises::formule,
+                                           balises::fin_formule,
+                                           balises::formule_gaz,
+                                           balises::atomes,
+                                           balises::fin_atomes,
+                                           balises::masse_molaire,
+                                           balises::representant,
+                                           balises::fin_representant,
+                                           balises::rayon,
+                                           balises::fin_rayon,
+                                           balises::masse_volumique,
+                                           balises::composition,
+                                           balises::fin_composition,
+                                           balises::thermo,
+                                           balises::fin_thermo,
+                                           balises::log_k,
+                                           balises::fin_log_k,
+                                           balises::enthalpie,
+                                           balises::version,
+                                           balises::fin_version,
+                                           balises::date,
+                                           balises::fin_date,
+                                           balises::base,
+                                           balises::fin_base};
 
 class parcours {
   public:
@@ -304,8 +329,8 @@ std::optional<std::size_t> ligne_thermo(const liste_lignes& lignes, const bloc_l
     return std::nullopt;
 }
 
-std::optional<std::size_t> ligne_nouvelle_paire(const liste_lignes& lignes,
-                                                const bloc_lignes& bloc, reel temperature) {
+std::optional<std::size_t> ligne_nouvelle_paire(const liste_lignes& lignes, const bloc_lignes& bloc,
+                                                reel temperature) {
     const auto liste = cherche_item(lignes, bloc, balises::log_k);
     if (!liste) return std::nullopt;
     for (std::size_t v = liste->ligne + 1; v + 1 <= liste->derniere; v += 2)
@@ -324,9 +349,15 @@ std::optional<std::string_view> valeur_ecrite(const liste_lignes& lignes, const 
                                               item_valeur item) {
     std::string_view balise;
     switch (item) {
-    case item_valeur::masse_molaire: balise = balises::masse_molaire; break;
-    case item_valeur::conductivite: balise = balises::conductivite; break;
-    case item_valeur::rayon: balise = balises::rayon; break;
+    case item_valeur::masse_molaire:
+        balise = balises::masse_molaire;
+        break;
+    case item_valeur::conductivite:
+        balise = balises::conductivite;
+        break;
+    case item_valeur::rayon:
+        balise = balises::rayon;
+        break;
     }
     const auto trouve = cherche_item(lignes, bloc, balise);
     if (!trouve || trouve->ligne + 1 >= lignes.size()) return std::nullopt;

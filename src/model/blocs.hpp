@@ -153,8 +153,8 @@ std::optional<std::size_t> ligne_thermo(const liste_lignes& lignes, const bloc_l
 /// Where a new pair at `temperature` goes in the block's "<Log K>" list so that the list stays
 /// in temperature order: before the first pair above it, else before the list's end line.
 /// nullopt when the block has no list.
-std::optional<std::size_t> ligne_nouvelle_paire(const liste_lignes& lignes,
-                                                const bloc_lignes& bloc, reel temperature);
+std::optional<std::size_t> ligne_nouvelle_paire(const liste_lignes& lignes, const bloc_lignes& bloc,
+                                                reel temperature);
 
 /// Where a missing "<Enthalpie>" item goes: right after the "<Log K>" list, else right after
 /// the line that opens the thermodynamic item; nullopt when the block has neither.

@@ -477,9 +477,8 @@ std::optional<message_utilisateur>
 modifie_mot(document& doc, entier table, entier position, std::string_view balise,
             std::span<const std::string_view> mots, entier aucun, entier code, Champ membre) {
     if (code != aucun && (code < 0 || static_cast<std::size_t>(code) >= mots.size()))
-        return message_utilisateur{"Code de sous-type inconnu : " + std::to_string(code) + ".",
-                                   "Attention !",
-                                   {}};
+        return message_utilisateur{
+            "Code de sous-type inconnu : " + std::to_string(code) + ".", "Attention !", {}};
     auto pose = [&](auto& r) {
         if constexpr (requires { membre(r); }) membre(r) = code;
     };
@@ -610,9 +609,8 @@ bool retire_item(document& doc, entier table, entier position, std::string_view 
 
 std::optional<message_utilisateur> modifie_synonyme(document& doc, entier table, entier position,
                                                     std::string_view texte) {
-    return modifie_item(
-        doc, table, position, balises::synonyme, "Le synonyme", texte,
-        [&](auto& r) { r.synonyme = texte; });
+    return modifie_item(doc, table, position, balises::synonyme, "Le synonyme", texte,
+                        [&](auto& r) { r.synonyme = texte; });
 }
 
 std::optional<message_utilisateur> modifie_formule(document& doc, entier table, entier position,
@@ -622,11 +620,9 @@ std::optional<message_utilisateur> modifie_formule(document& doc, entier table, 
             "La formule brute d'une espèce de base ou d'un gaz ne se modifie pas ici.",
             "Attention !",
             {}};
-    return modifie_item(
-        doc, table, position, balises::formule, "La formule", texte,
-        [&](auto& r) {
-            if constexpr (requires { r.formule_brute; }) r.formule_brute = texte;
-        });
+    return modifie_item(doc, table, position, balises::formule, "La formule", texte, [&](auto& r) {
+        if constexpr (requires { r.formule_brute; }) r.formule_brute = texte;
+    });
 }
 
 std::optional<message_utilisateur> modifie_conductivite(document& doc, entier table,
@@ -688,7 +684,8 @@ std::optional<message_utilisateur> remplace_reaction(document& doc, entier table
     }
     const bool memes_lignes =
         item->derniere - item->ligne - 1 == paires.size() &&
-        std::equal(paires.begin(), paires.end(), doc.lignes_base.copie(item->ligne + 1, paires.size()).begin());
+        std::equal(paires.begin(), paires.end(),
+                   doc.lignes_base.copie(item->ligne + 1, paires.size()).begin());
     const auto ancien = copie_enregistrement(doc, table, position);
     const bool memes_termes = ancien && std::visit(
                                             [&](const auto& r) {
@@ -777,8 +774,8 @@ message_utilisateur message_sans_thermo(const document& doc, const bloc_lignes& 
 
 // Writes a pair where a list in temperature order has it, opening the list at the start of the
 // thermodynamic item when there is none; false when the block has no such item.
-bool insere_paire(document& doc, const bloc_lignes& bloc, reel temperature,
-                  std::string_view valeur, std::string_view ligne_temperature) {
+bool insere_paire(document& doc, const bloc_lignes& bloc, reel temperature, std::string_view valeur,
+                  std::string_view ligne_temperature) {
     if (const auto ligne = ligne_nouvelle_paire(doc.lignes_base, bloc, temperature)) {
         insere_lignes(doc, *ligne, {std::string(valeur), std::string(ligne_temperature)});
         return true;
@@ -793,7 +790,7 @@ bool insere_paire(document& doc, const bloc_lignes& bloc, reel temperature,
 
 // The species' block, when it is that of a formed species.
 std::variant<bloc_lignes, message_utilisateur> bloc_forme(const document& doc, entier table,
-                                                         entier position) {
+                                                          entier position) {
     if (table == table_de_base)
         return message_utilisateur{
             "Une espèce de base n'a ni log K ni enthalpie de formation.", "Attention !", {}};
@@ -804,8 +801,7 @@ std::variant<bloc_lignes, message_utilisateur> bloc_forme(const document& doc, e
 
 } // namespace
 
-std::optional<message_utilisateur> modifie_paire_log_k(document& doc, entier table,
-                                                       entier position,
+std::optional<message_utilisateur> modifie_paire_log_k(document& doc, entier table, entier position,
                                                        std::string_view temperature,
                                                        std::string_view valeur) {
     temperature = sans_blancs(temperature);
@@ -816,7 +812,8 @@ std::optional<message_utilisateur> modifie_paire_log_k(document& doc, entier tab
     if (auto refus = refus_log_k(valeur)) return refus;
     const auto bloc = bloc_forme(doc, table, position);
     if (const auto* m = std::get_if<message_utilisateur>(&bloc)) return *m;
-    const std::vector<std::size_t> lignes = paires_a(doc, std::get<bloc_lignes>(bloc), std::get<reel>(t));
+    const std::vector<std::size_t> lignes =
+        paires_a(doc, std::get<bloc_lignes>(bloc), std::get<reel>(t));
     if (lignes.empty()) return message_sans_paire(doc, std::get<bloc_lignes>(bloc), temperature);
     if (doc.lignes_base[lignes.back()] == valeur) return std::nullopt;
     remplace_ligne(doc, lignes.back(), valeur);
@@ -994,17 +991,19 @@ std::optional<message_utilisateur> ajoute_espece(document& doc, const nouveau_bl
                                                  enregistrement record) {
     if (auto refus = refus_valeur(bloc.identifiant, "L'identifiant", true)) return refus;
     const std::pair<std::string_view, const std::string*> textes[] = {
-        {"Le synonyme", &bloc.synonyme},         {"La formule", &bloc.formule},
-        {"La conductivité", &bloc.conductivite}, {"Le rayon", &bloc.rayon},
-        {"Le log K", &bloc.log_k},               {"Le sous-type", &bloc.mot_sous_type},
+        {"Le synonyme", &bloc.synonyme},
+        {"La formule", &bloc.formule},
+        {"La conductivité", &bloc.conductivite},
+        {"Le rayon", &bloc.rayon},
+        {"Le log K", &bloc.log_k},
+        {"Le sous-type", &bloc.mot_sous_type},
         {"Le sous-type", &bloc.mot_genre}};
     // Optional items are simply left out when empty.
     for (const auto& [champ, texte] : textes)
         if (auto refus = refus_valeur(*texte, champ, false)) return refus;
     for (const auto& [coefficient, identifiant] : bloc.termes) {
         if (auto refus = refus_valeur(coefficient, "Un coefficient", true)) return refus;
-        if (auto refus = refus_valeur(identifiant, "L'identifiant d'un terme", true))
-            return refus;
+        if (auto refus = refus_valeur(identifiant, "L'identifiant d'un terme", true)) return refus;
     }
     const auto ligne_fin = ligne_fin_de_base(doc);
     if (!ligne_fin) return message_sans_fin_de_base();

@@ -42,20 +42,40 @@ TEST(log_k_a_temperature, table_des_methodes_et_des_refus) {
         {"au-dela extrapole", trois, std::nullopt, 150, true, au_dela,
          methode_log_k::extrapolation},
         {"seule paire et enthalpie", {{25, -8}}, 20, 60, false, vh, methode_log_k::van_t_hoff},
-        {"seule paire sans enthalpie", {{25, -8}}, std::nullopt, 60, true, std::nullopt,
+        {"seule paire sans enthalpie",
+         {{25, -8}},
+         std::nullopt,
+         60,
+         true,
+         std::nullopt,
          methode_log_k::paire},
         {"aucune paire", {}, 20, 25, true, std::nullopt, methode_log_k::paire},
-        {"paires non finies ignorees", {{NAN, 3}, {25, -8}, {50, INFINITY}}, std::nullopt, 25,
-         false, -8, methode_log_k::paire},
+        {"paires non finies ignorees",
+         {{NAN, 3}, {25, -8}, {50, INFINITY}},
+         std::nullopt,
+         25,
+         false,
+         -8,
+         methode_log_k::paire},
         {"temperature sous le zero absolu", trois, std::nullopt, -273.15L, true, std::nullopt,
          methode_log_k::paire},
         {"temperature non finie", trois, std::nullopt, NAN, true, std::nullopt,
          methode_log_k::paire},
         // Pairs come in file order, not always sorted.
-        {"paires dans le desordre", {{100, -6}, {0, -9}, {25, -8}}, std::nullopt, 60, false, entre,
+        {"paires dans le desordre",
+         {{100, -6}, {0, -9}, {25, -8}},
+         std::nullopt,
+         60,
+         false,
+         entre,
          methode_log_k::interpolation},
         // The reader keeps the last pair written for a temperature; so does the computation.
-        {"deux paires a la meme temperature", {{25, -8}, {25, -7}}, std::nullopt, 25, false, -7,
+        {"deux paires a la meme temperature",
+         {{25, -8}, {25, -7}},
+         std::nullopt,
+         25,
+         false,
+         -7,
          methode_log_k::paire},
     };
     for (const auto& c : cas) {
@@ -101,10 +121,15 @@ TEST(van_t_hoff, aller_retour_avec_l_enthalpie_entre_deux_paires) {
 
 TEST(expression_analytique, valeur_et_derivee_exacte) {
     // Calcite's expression in llnl.dat, and one of each term alone.
-    const expression_analytique calcite = {-1.4489e2L, -2.9607e-2L, 2.7609e3L, 6.0233e1L, 2.1502e5L, 0};
-    const expression_analytique cas[] = {
-        calcite, {1, 0, 0, 0, 0, 0}, {0, 1e-2L, 0, 0, 0, 0}, {0, 0, 1e3L, 0, 0, 0},
-        {0, 0, 0, 5, 0, 0},  {0, 0, 0, 0, 1e5L, 0}, {0, 0, 0, 0, 0, 1e-5L}};
+    const expression_analytique calcite = {-1.4489e2L, -2.9607e-2L, 2.7609e3L,
+                                           6.0233e1L,  2.1502e5L,   0};
+    const expression_analytique cas[] = {calcite,
+                                         {1, 0, 0, 0, 0, 0},
+                                         {0, 1e-2L, 0, 0, 0, 0},
+                                         {0, 0, 1e3L, 0, 0, 0},
+                                         {0, 0, 0, 5, 0, 0},
+                                         {0, 0, 0, 0, 1e5L, 0},
+                                         {0, 0, 0, 0, 0, 1e-5L}};
     for (const auto& a : cas) {
         for (const reel t : {273.16L, 298.15L, 373.15L, 573.15L}) {
             const reel h = 1e-3L;
@@ -116,7 +141,8 @@ TEST(expression_analytique, valeur_et_derivee_exacte) {
     }
     EXPECT_NEAR(static_cast<double>(log_k_analytique(calcite, 298.15L)),
                 static_cast<double>(-144.89L - 2.9607e-2L * 298.15L + 2760.9L / 298.15L +
-                                    60.233L * std::log10(298.15L) + 2.1502e5L / (298.15L * 298.15L)),
+                                    60.233L * std::log10(298.15L) +
+                                    2.1502e5L / (298.15L * 298.15L)),
                 1e-12);
     // A constant expression implies no enthalpy at all.
     EXPECT_EQ(enthalpie_analytique({4, 0, 0, 0, 0, 0}, 298.15L), 0);
