@@ -5,6 +5,7 @@
 #include "model/edition_blocs.hpp"
 #include "model/nombres.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <span>
 
@@ -24,6 +25,35 @@ bool identifiant_pris(const document& doc, const std::string& texte) {
 std::optional<entier> code_choisi(std::span<const article_liste> articles, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= articles.size()) return std::nullopt;
     return articles[static_cast<std::size_t>(index)].code;
+}
+
+// The table's rows against those shown: pairs gone are removed, new ones added, changed values
+// written. The 25 °C value is the Log K field's, stored before; a 25 °C row is added here only
+// when the species had none and the field did not write one. True when log K at 25 changed.
+template <typename Garde>
+bool stocke_paires(document& doc, place_espece place, const std::vector<ligne_log_k>& montrees,
+                   const std::vector<ligne_log_k>& lignes, bool log_k_ecrit, Garde&& garde) {
+    auto a_25 = [](const ligne_log_k& l) { return lit_reel(l.temperature) == reel{25}; };
+    auto trouve = [](const std::vector<ligne_log_k>& dans, const ligne_log_k& l) {
+        const std::string cle = cle_temperature(l.temperature);
+        return std::find_if(dans.begin(), dans.end(),
+                            [&](const ligne_log_k& x) { return cle_temperature(x.temperature) == cle; });
+    };
+    bool log_k_25 = false;
+    for (const ligne_log_k& m : montrees)
+        if (!a_25(m) && trouve(lignes, m) == lignes.end())
+            garde(retire_paire_log_k(doc, place.table, place.position, m.temperature));
+    for (const ligne_log_k& l : lignes) {
+        const auto avant = trouve(montrees, l);
+        if (avant == montrees.end()) {
+            if (a_25(l) && log_k_ecrit) continue;
+            garde(ajoute_paire_log_k(doc, place.table, place.position, l.temperature, l.log_k));
+            log_k_25 = log_k_25 || a_25(l);
+        } else if (!a_25(l) && avant->log_k != l.log_k) {
+            garde(modifie_paire_log_k(doc, place.table, place.position, l.temperature, l.log_k));
+        }
+    }
+    return log_k_25;
 }
 
 } // namespace
@@ -78,10 +108,17 @@ liste_messages stocke_modification(document& doc, etat_commandes& etat, fiche_es
         garde(modifie_conductivite(doc, table, place.position, fiche.conductivite.texte));
 
     bool a_deriver = false;
-    if (!base && !fiche.log_k.texte.empty() && fiche.log_k.texte != montree.log_k.texte) {
+    const bool log_k_change =
+        !base && !fiche.log_k.texte.empty() && fiche.log_k.texte != montree.log_k.texte;
+    if (log_k_change) {
         garde(modifie_log_k(doc, table, place.position, fiche.log_k.texte));
         a_deriver = true;
     }
+    if (!base && fiche.paires_actives &&
+        stocke_paires(doc, place, montree.paires_log_k, fiche.paires_log_k, log_k_change, garde))
+        a_deriver = true;
+    if (!base && fiche.enthalpie.actif && fiche.enthalpie.texte != montree.enthalpie.texte)
+        garde(modifie_enthalpie(doc, table, place.position, fiche.enthalpie.texte));
 
     if (fiche.rayon.actif && table != table_minerale && fiche.rayon.texte != montree.rayon.texte)
         garde(modifie_rayon(doc, table, place.position, fiche.rayon.texte));

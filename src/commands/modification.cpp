@@ -4,6 +4,7 @@
 
 #include "commands/suppression.hpp"
 #include "model/blocs.hpp"
+#include "model/edition.hpp"
 #include "model/nombres.hpp"
 #include "model/tables.hpp"
 #include "model/texte.hpp"
@@ -40,7 +41,25 @@ template <typename Record> void remplit_ion(fiche_espece& fiche, const Record& r
     }
 }
 
+// The pairs as the file writes them («8.450» stays so); the row the reader takes log K at 25
+// from shows the Log K field's text, the one value stored for 25 °C.
+template <typename Record>
+void remplit_temperature(const document& doc, fiche_espece& fiche, const Record& r) {
+    const auto ligne_25 = ligne_log_k_25(doc.lignes_base, r.bloc);
+    for (const std::size_t v : lignes_valeurs_log_k(doc.lignes_base, r.bloc))
+        fiche.paires_log_k.push_back({std::string(doc.lignes_base[v + 1]),
+                                      ligne_25 == v ? fiche.log_k.texte
+                                                    : std::string(doc.lignes_base[v])});
+    const auto enthalpie = valeur_ecrite(doc.lignes_base, r.bloc, item_valeur::enthalpie);
+    fiche.enthalpie = {enthalpie ? std::string(*enthalpie) : std::string(), true};
+}
+
 } // namespace
+
+std::string cle_temperature(std::string_view texte) {
+    const auto t = lit_reel(texte);
+    return t ? decimal(*t) : "?" + std::string(sans_blancs(texte));
+}
 
 int index_article(std::span<const article_liste> articles, entier code) {
     for (std::size_t i = 0; i < articles.size(); ++i)
@@ -81,10 +100,13 @@ fiche_espece remplit_fiche(const document& doc, place_espece place) {
             remplit_ion(fiche, r);
             fiche.reaction = {texte_reaction_base, false};
             fiche.log_k = {"Idem", false};
+            fiche.paires_actives = false;
+            fiche.enthalpie = {"", false};
         } else {
             fiche.formule.texte = r.formule_brute;
             fiche.reaction = {texte_reaction(r.identifiant, r.composeurs), true};
             fiche.log_k = champ_nombre(r.log_k, true);
+            remplit_temperature(doc, fiche, r);
             if constexpr (std::is_same_v<R, element_aqueux>) {
                 fiche.type = {type_aqueux, false};
                 fiche.sous_type_organique = {0, false};
@@ -117,6 +139,59 @@ namespace {
 
 using champ_refuse = champ_fiche fiche_espece::*;
 
+bool a_25(std::string_view temperature) {
+    return lit_reel(temperature) == reel{25};
+}
+
+// The table's rows: each changed row must be a pair the file can hold, no two rows at one
+// temperature, and the 25 °C pair, the value the base computes with, must stay.
+liste_messages refus_paires(const document& doc, const fiche_espece& fiche,
+                            const etat_commandes& etat) {
+    liste_messages refus;
+    const fiche_espece montree =
+        remplit_fiche(doc, place_identifiant(doc, etat.identifiant_a_modifier));
+    std::unordered_set<std::string> cles;
+    bool garde_25 = false;
+    for (std::size_t k = 0; k < fiche.paires_log_k.size(); ++k) {
+        const ligne_log_k& l = fiche.paires_log_k[k];
+        garde_25 = garde_25 || a_25(l.temperature);
+        const bool inchangee = std::find(montree.paires_log_k.begin(), montree.paires_log_k.end(),
+                                         l) != montree.paires_log_k.end();
+        const std::string ligne = " (ligne " + std::to_string(k + 1) + " du tableau des log K)";
+        if (!inchangee) {
+            if (auto m = refus_temperature(l.temperature)) {
+                m->texte += ligne;
+                refus.push_back(std::move(*m));
+                continue;
+            }
+            if (auto m = refus_valeur(l.log_k, "Le log K", true)) {
+                m->texte += ligne;
+                refus.push_back(std::move(*m));
+            } else if (!lit_reel(l.log_k)) {
+                refus.push_back({"Le log K " + guillemets(l.log_k) + " à " +
+                                     std::string(sans_blancs(l.temperature)) +
+                                     " °C n'est pas un nombre" + ligne + ".",
+                                 titre_attention,
+                                 {}});
+            }
+        }
+        if (!cles.insert(cle_temperature(l.temperature)).second)
+            refus.push_back({"Deux lignes du tableau des log K sont à la même température (" +
+                                 std::string(sans_blancs(l.temperature)) + " °C).",
+                             titre_attention,
+                             {}});
+    }
+    const bool avait_25 =
+        std::any_of(montree.paires_log_k.begin(), montree.paires_log_k.end(),
+                    [](const ligne_log_k& l) { return a_25(l.temperature); });
+    if (avait_25 && !garde_25)
+        refus.push_back({"La paire à 25 °C ne peut pas être retirée : c'est le log K que les "
+                         "calculs de la base utilisent.",
+                         titre_attention,
+                         {}});
+    return refus;
+}
+
 // Each refusal of `valide_fiche` with the field it is about.
 std::vector<std::pair<message_utilisateur, champ_refuse>>
 refus_fiche(const document& doc, const fiche_espece& fiche, const etat_commandes& etat) {
@@ -130,6 +205,16 @@ refus_fiche(const document& doc, const fiche_espece& fiche, const etat_commandes
                          &fiche_espece::conductivite});
     if (fiche.rayon.actif && !lit_reel(fiche.rayon.texte))
         refus.push_back({{message_rayon_invalide, titre_attention, {}}, &fiche_espece::rayon});
+    if (fiche.enthalpie.actif && !sans_blancs(fiche.enthalpie.texte).empty()) {
+        if (auto m = refus_valeur(fiche.enthalpie.texte, "L'enthalpie", true))
+            refus.push_back({*m, &fiche_espece::enthalpie});
+        else if (!lit_reel(fiche.enthalpie.texte))
+            refus.push_back({{message_enthalpie_invalide, titre_attention, {}},
+                             &fiche_espece::enthalpie});
+    }
+    if (fiche.paires_actives && !etat.mode_ajout)
+        for (message_utilisateur& m : refus_paires(doc, fiche, etat))
+            refus.push_back({std::move(m), nullptr});
     // The texts go on lines of their own in the file: a pasted line break or a tag would make
     // a base that no longer loads. Checked here so that nothing is stored.
     if (!etat.mode_ajout && fiche.identifiant.texte != etat.identifiant_a_modifier) {
@@ -305,6 +390,31 @@ void change_liste(liste_fiche& liste, std::span<const article_liste> articles,
     liste.index = index;
 }
 
+// `T=V` sets the row at T (by value: "60" is "60.0") or adds one; `T=` removes it. The 25 °C
+// row and the Log K field are one value.
+void change_paire(fiche_espece& fiche, const std::string& temperature, const std::string& valeur,
+                  liste_messages& refus) {
+    auto& lignes = fiche.paires_log_k;
+    const std::string cle = cle_temperature(sans_blancs(temperature));
+    auto ligne = std::find_if(lignes.begin(), lignes.end(), [&](const ligne_log_k& l) {
+        return cle_temperature(sans_blancs(l.temperature)) == cle;
+    });
+    if (sans_blancs(valeur).empty()) {
+        if (ligne == lignes.end())
+            refus.push_back({"L'espèce n'a pas de log K à " + temperature + " °C à retirer.",
+                             titre_attention,
+                             {}});
+        else
+            lignes.erase(ligne);
+        return;
+    }
+    if (ligne == lignes.end())
+        lignes.push_back({temperature, valeur});
+    else
+        ligne->log_k = valeur;
+    if (a_25(temperature)) fiche.log_k.texte = valeur;
+}
+
 } // namespace
 
 liste_messages applique_changements(const document& doc, etat_commandes& etat, fiche_espece& fiche,
@@ -316,6 +426,12 @@ liste_messages applique_changements(const document& doc, etat_commandes& etat, f
     change_champ(fiche.conductivite, changements.conductivite, "--conductivite", refus);
     change_champ(fiche.rayon, changements.rayon, "--rayon", refus);
     change_champ(fiche.log_k, changements.log_k, "--logk", refus);
+    change_champ(fiche.enthalpie, changements.enthalpie, "--enthalpie", refus);
+    if (!changements.paires_log_k.empty() && !fiche.paires_actives)
+        refus.push_back(refus_option("--logk-t"));
+    else
+        for (const auto& [temperature, valeur] : changements.paires_log_k)
+            change_paire(fiche, temperature, valeur, refus);
     change_liste(fiche.sous_type_non_organique, articles_sous_type, changements.sous_type,
                  "--soustype", refus);
     change_liste(fiche.sous_type_organique, articles_genre, changements.genre, "--genre", refus);

@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kelvarin {
@@ -57,6 +58,10 @@ inline constexpr std::array<article_liste, 9> articles_genre = {{
     {"Complexe à ligand organique", "complexe", 6},
 }};
 
+/// A (temperature, log K) row's temperature as a key that matches rows the way the edits do:
+/// by value ("60" and " 60.0" are one), by text when it reads as no number.
+std::string cle_temperature(std::string_view temperature);
+
 /// The item of `articles` whose record code is `code`; -1 when none.
 int index_article(std::span<const article_liste> articles, entier code);
 /// The item of `articles` whose file word is `mot` ("aucun" names "(Aucun)"); -1 when none.
@@ -68,6 +73,8 @@ inline constexpr const char* message_log_k_invalide = "Erreur de syntaxe pour la
 inline constexpr const char* message_conductivite_invalide =
     "Erreur de syntaxe pour la valeur de la conductivité !";
 inline constexpr const char* message_rayon_invalide = "Erreur de syntaxe pour la valeur du rayon !";
+inline constexpr const char* message_enthalpie_invalide =
+    "Erreur de syntaxe pour la valeur de l'enthalpie (en kJ/mol) !";
 inline constexpr const char* message_identifiant_utilise =
     "Ce nouvel identifiant est déjà utilisé dans la base...";
 inline constexpr const char* message_solide_interdit =
@@ -165,6 +172,10 @@ struct changements_fiche {
     std::optional<std::string> identifiant, synonyme, formule, conductivite, rayon, log_k;
     std::optional<std::string> sous_type, genre;
     std::optional<std::vector<std::string>> reaction;
+    /// (temperature, log K) pairs to set or add, in order; an empty log K removes the pair.
+    std::vector<std::pair<std::string, std::string>> paires_log_k;
+    /// The enthalpy in kJ/mol; an empty text makes it unknown.
+    std::optional<std::string> enthalpie;
 };
 
 /// Makes `changements` in `fiche` as the user would in the dialog shown for

@@ -358,6 +358,9 @@ std::optional<std::string_view> valeur_ecrite(const liste_lignes& lignes, const 
     case item_valeur::rayon:
         balise = balises::rayon;
         break;
+    case item_valeur::enthalpie:
+        balise = balises::enthalpie;
+        break;
     }
     const auto trouve = cherche_item(lignes, bloc, balise);
     if (!trouve || trouve->ligne + 1 >= lignes.size()) return std::nullopt;

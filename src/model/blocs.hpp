@@ -163,9 +163,10 @@ std::optional<std::size_t> ligne_nouvelle_enthalpie(const liste_lignes& lignes,
 
 /// The one-value items whose text the records turn into a number; a command that must keep the
 /// text as the file writes it ("8.450", not 8.45) reads it with `valeur_ecrite`.
-enum class item_valeur { masse_molaire, conductivite, rayon };
+enum class item_valeur { masse_molaire, conductivite, rayon, enthalpie };
 
 /// The value line of the block's item, as written; nullopt when the block has no such item.
+/// The enthalpy is found inside the thermodynamic item, where the reader takes it.
 std::optional<std::string_view> valeur_ecrite(const liste_lignes& lignes, const bloc_lignes& bloc,
                                               item_valeur item);
 

@@ -801,6 +801,12 @@ std::variant<bloc_lignes, message_utilisateur> bloc_forme(const document& doc, e
 
 } // namespace
 
+std::optional<message_utilisateur> refus_temperature(std::string_view texte) {
+    const auto t = temperature_saisie(sans_blancs(texte));
+    if (const auto* m = std::get_if<message_utilisateur>(&t)) return *m;
+    return std::nullopt;
+}
+
 std::optional<message_utilisateur> modifie_paire_log_k(document& doc, entier table, entier position,
                                                        std::string_view temperature,
                                                        std::string_view valeur) {

@@ -114,6 +114,10 @@ std::optional<message_utilisateur> modifie_log_k(document& doc, entier table, en
 // A refusal changes nothing. The free enthalpies derived from log K at 25 °C are left to
 // `recalcule_especes`. ----
 
+/// Why `texte` is no temperature a pair may have: not a finite number, or not above
+/// −273.15 °C ("60", " 0.01 ", "-20" pass; "chaud", "1e5000", "-273.15" do not).
+std::optional<message_utilisateur> refus_temperature(std::string_view texte);
+
 /// Sets the log K of the pair at `temperature` (the last one there, as the reader keeps); at
 /// 25 °C, as `modifie_log_k`. Refused: a temperature that is no finite number above −273.15 °C,
 /// a log K that is no number, no pair at that temperature.

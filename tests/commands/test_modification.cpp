@@ -30,6 +30,10 @@ void PrintTo(const fiche_espece& f, std::ostream* os) {
     champ("rayon", f.rayon);
     champ("reaction", f.reaction);
     champ("log_k", f.log_k);
+    *os << "\n  paires" << (f.paires_actives ? "" : " (désactivées)");
+    for (const ligne_log_k& l : f.paires_log_k)
+        *os << " «" << l.temperature << "» «" << l.log_k << "»";
+    champ("enthalpie", f.enthalpie);
 }
 
 namespace test_modification {
@@ -85,6 +89,8 @@ TEST_F(Modification, remplissage_selon_le_genre_d_espece) {
     ion_base.rayon = champ("9");
     ion_base.reaction = champ(texte_reaction_base, false);
     ion_base.log_k = champ("Idem", false);
+    ion_base.paires_actives = false;
+    ion_base.enthalpie = champ("", false);
 
     // A base species without "<Soustype>" has code 6: "(Aucun)".
     fiche_espece neutre_base = ion_base;
@@ -109,6 +115,8 @@ TEST_F(Modification, remplissage_selon_le_genre_d_espece) {
     aqueux.rayon = champ("5.4");
     aqueux.reaction = champ("CO3[2-] + H[+] = HCO3[-]");
     aqueux.log_k = champ("10.329");
+    aqueux.paires_log_k = {{"25", "10.329"}};
+    aqueux.enthalpie = champ("-14.899224");
 
     fiche_espece neutre = aqueux;
     neutre.identifiant = champ("CO2(aq)");
@@ -120,6 +128,8 @@ TEST_F(Modification, remplissage_selon_le_genre_d_espece) {
     neutre.rayon = champ("", false);
     neutre.reaction = champ("CO3[2-] + 2H[+] = CO2(aq) + H2O");
     neutre.log_k = champ("16.681");
+    neutre.paires_log_k = {{"25", "16.681"}};
+    neutre.enthalpie = champ("");
 
     fiche_espece solide = neutre;
     solide.identifiant = champ("Trona(s)");
@@ -130,6 +140,7 @@ TEST_F(Modification, remplissage_selon_le_genre_d_espece) {
     solide.sous_type_non_organique = {0, false};
     solide.reaction = champ("CO3[2-] + Ca[2+] + CO2(aq) = Trona(s)");
     solide.log_k = champ("2.5");
+    solide.paires_log_k = {{"50", "40"}, {"25", "2.5"}}; // in file order
 
     fiche_espece organique = aqueux;
     organique.identifiant = champ("Acetate[-]");
@@ -142,6 +153,8 @@ TEST_F(Modification, remplissage_selon_le_genre_d_espece) {
     organique.rayon = champ("0");
     organique.reaction = champ("2CO3[2-] + 3H[+] = Acetate[-] + 2O2(aq)");
     organique.log_k = champ("-33.5");
+    organique.paires_log_k = {{"25", "-33.5"}};
+    organique.enthalpie = champ("");
 
     fiche_espece alcane = organique;
     alcane.identifiant = champ("CH4(aq)");
@@ -153,6 +166,7 @@ TEST_F(Modification, remplissage_selon_le_genre_d_espece) {
     alcane.rayon = champ("", false);
     alcane.reaction = champ("CO3[2-] + 2H[+] + H2O = CH4(aq) + 2O2(aq)");
     alcane.log_k = champ("-131.049");
+    alcane.paires_log_k = {{"25", "-131.049"}};
 
     const cas_fiche cas[] = {
         {"H[+]", ion_base},   {"O2(aq)", neutre_base},   {"HCO3[-]", aqueux}, {"CO2(aq)", neutre},
@@ -214,6 +228,7 @@ TEST_F(Modification, validation_trois_controles_dans_l_ordre) {
         f.log_k = c.log_k;
         f.conductivite = c.conductivite;
         f.rayon = c.rayon;
+        f.paires_actives = false; // the table's own checks are tested apart
         EXPECT_EQ(valide_fiche(doc, f, etat), c.attendus);
     }
 }
