@@ -420,7 +420,8 @@ bool commande_ajout(document& doc, etat_commandes& etat, interlocuteur& ui) {
         ui.affiche(*refus);
         return false;
     }
-    ui.rend_compte({fiche->identifiant.texte + " ajoutée", "l'ajout de " + fiche->identifiant.texte});
+    ui.rend_compte(
+        {fiche->identifiant.texte + " ajoutée", "l'ajout de " + fiche->identifiant.texte});
     return true;
 }
 

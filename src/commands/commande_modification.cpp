@@ -36,8 +36,9 @@ bool stocke_paires(document& doc, place_espece place, const std::vector<ligne_lo
     auto a_25 = [](const ligne_log_k& l) { return lit_reel(l.temperature) == reel{25}; };
     auto trouve = [](const std::vector<ligne_log_k>& dans, const ligne_log_k& l) {
         const std::string cle = cle_temperature(l.temperature);
-        return std::find_if(dans.begin(), dans.end(),
-                            [&](const ligne_log_k& x) { return cle_temperature(x.temperature) == cle; });
+        return std::find_if(dans.begin(), dans.end(), [&](const ligne_log_k& x) {
+            return cle_temperature(x.temperature) == cle;
+        });
     };
     bool log_k_25 = false;
     for (const ligne_log_k& m : montrees)

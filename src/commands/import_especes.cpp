@@ -169,8 +169,7 @@ std::optional<message_utilisateur> prend_champ(document& ici, const document& ai
         const auto ligne = ligne_log_k_25(ailleurs.lignes_base, bloc);
         const std::string texte = ligne ? std::string(ailleurs.lignes_base[*ligne]) : p.ailleurs;
         // A 25 °C pair added to a block that had none is said, not refused.
-        if (auto r = modifie_log_k(ici, table, position, texte);
-            r && r->titre != titre_information)
+        if (auto r = modifie_log_k(ici, table, position, texte); r && r->titre != titre_information)
             return r;
         recalcule_especes(ici, {{table, position}});
         return std::nullopt;

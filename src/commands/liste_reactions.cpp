@@ -57,9 +57,9 @@ std::optional<message_utilisateur> refus_log_k(const std::vector<ligne_reaction>
     // A French keyboard types a decimal comma; the file, like every number of the program,
     // takes a point, and saying so is what the user needs to correct the cells.
     return message_utilisateur{
-        (illisibles.size() == 1 ? std::string("Ce log K n'est pas un nombre")
-                                : std::to_string(illisibles.size()) +
-                                      " log K ne sont pas des nombres") +
+        (illisibles.size() == 1
+             ? std::string("Ce log K n'est pas un nombre")
+             : std::to_string(illisibles.size()) + " log K ne sont pas des nombres") +
             " ; rien n'a été enregistré. Le séparateur décimal est le point : 8.48, et non 8,48.",
         "Attention !", detail};
 }
@@ -88,8 +88,9 @@ resume_avis(const std::vector<std::pair<std::string, message_utilisateur>>& avis
                   (tous_ajouts ? espece : guillemets(espece) + " : " + message.texte);
     const std::string compte = std::to_string(avis.size());
     if (tous_ajouts)
-        return message_utilisateur{compte + " blocs n'avaient pas de log K à 25 °C : la valeur "
-                                            "y a été ajoutée (" +
+        return message_utilisateur{compte +
+                                       " blocs n'avaient pas de log K à 25 °C : la valeur "
+                                       "y a été ajoutée (" +
                                        noms + ").",
                                    avis.front().second.titre, detail};
     return message_utilisateur{compte + " log K ont demandé votre attention (" + noms + ").",
@@ -142,7 +143,8 @@ void commande_liste_reactions(document& doc, interlocuteur& ui) {
         std::string espece;
         for (std::size_t r = 0; r < lignes.size() && r < textes->size(); ++r)
             if ((*textes)[r] != lignes[r].log_k) espece = lignes[r].espece;
-        ui.rend_compte({"Log K de " + espece + " modifié", "la modification du log K de " + espece});
+        ui.rend_compte(
+            {"Log K de " + espece + " modifié", "la modification du log K de " + espece});
     } else {
         ui.rend_compte({std::to_string(ecrites) + " log K modifiés",
                         "la modification de " + std::to_string(ecrites) + " log K"});

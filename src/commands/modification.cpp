@@ -47,9 +47,9 @@ template <typename Record>
 void remplit_temperature(const document& doc, fiche_espece& fiche, const Record& r) {
     const auto ligne_25 = ligne_log_k_25(doc.lignes_base, r.bloc);
     for (const std::size_t v : lignes_valeurs_log_k(doc.lignes_base, r.bloc))
-        fiche.paires_log_k.push_back({std::string(doc.lignes_base[v + 1]),
-                                      ligne_25 == v ? fiche.log_k.texte
-                                                    : std::string(doc.lignes_base[v])});
+        fiche.paires_log_k.push_back(
+            {std::string(doc.lignes_base[v + 1]),
+             ligne_25 == v ? fiche.log_k.texte : std::string(doc.lignes_base[v])});
     const auto enthalpie = valeur_ecrite(doc.lignes_base, r.bloc, item_valeur::enthalpie);
     fiche.enthalpie = {enthalpie ? std::string(*enthalpie) : std::string(), true};
 }
@@ -181,9 +181,8 @@ liste_messages refus_paires(const document& doc, const fiche_espece& fiche,
                              titre_attention,
                              {}});
     }
-    const bool avait_25 =
-        std::any_of(montree.paires_log_k.begin(), montree.paires_log_k.end(),
-                    [](const ligne_log_k& l) { return a_25(l.temperature); });
+    const bool avait_25 = std::any_of(montree.paires_log_k.begin(), montree.paires_log_k.end(),
+                                      [](const ligne_log_k& l) { return a_25(l.temperature); });
     if (avait_25 && !garde_25)
         refus.push_back({"La paire à 25 °C ne peut pas être retirée : c'est le log K que les "
                          "calculs de la base utilisent.",
@@ -201,16 +200,16 @@ refus_fiche(const document& doc, const fiche_espece& fiche, const etat_commandes
     if (!sans_log_k && !lit_reel(fiche.log_k.texte))
         refus.push_back({{message_log_k_invalide, titre_attention, {}}, &fiche_espece::log_k});
     if (fiche.conductivite.actif && !lit_reel(fiche.conductivite.texte))
-        refus.push_back({{message_conductivite_invalide, titre_attention, {}},
-                         &fiche_espece::conductivite});
+        refus.push_back(
+            {{message_conductivite_invalide, titre_attention, {}}, &fiche_espece::conductivite});
     if (fiche.rayon.actif && !lit_reel(fiche.rayon.texte))
         refus.push_back({{message_rayon_invalide, titre_attention, {}}, &fiche_espece::rayon});
     if (fiche.enthalpie.actif && !sans_blancs(fiche.enthalpie.texte).empty()) {
         if (auto m = refus_valeur(fiche.enthalpie.texte, "L'enthalpie", true))
             refus.push_back({*m, &fiche_espece::enthalpie});
         else if (!lit_reel(fiche.enthalpie.texte))
-            refus.push_back({{message_enthalpie_invalide, titre_attention, {}},
-                             &fiche_espece::enthalpie});
+            refus.push_back(
+                {{message_enthalpie_invalide, titre_attention, {}}, &fiche_espece::enthalpie});
     }
     if (fiche.paires_actives && !etat.mode_ajout)
         for (message_utilisateur& m : refus_paires(doc, fiche, etat))
@@ -245,12 +244,12 @@ liste_messages valide_fiche(const document& doc, const fiche_espece& fiche,
     return messages;
 }
 
-champ_fiche fiche_espece::* champ_a_corriger(const document& doc, const fiche_espece& fiche,
-                                             const etat_commandes& etat) {
+champ_fiche fiche_espece::*champ_a_corriger(const document& doc, const fiche_espece& fiche,
+                                            const etat_commandes& etat) {
     const auto refus = refus_fiche(doc, fiche, etat);
-    for (champ_refuse champ : {&fiche_espece::identifiant, &fiche_espece::synonyme,
-                               &fiche_espece::formule, &fiche_espece::conductivite,
-                               &fiche_espece::rayon, &fiche_espece::log_k})
+    for (champ_refuse champ :
+         {&fiche_espece::identifiant, &fiche_espece::synonyme, &fiche_espece::formule,
+          &fiche_espece::conductivite, &fiche_espece::rayon, &fiche_espece::log_k})
         for (const auto& r : refus)
             if (r.second == champ) return champ;
     return nullptr;

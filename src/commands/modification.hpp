@@ -106,8 +106,8 @@ liste_messages valide_fiche(const document& doc, const fiche_espece& fiche,
 
 /// The field the user should correct first after `valide_fiche` refused `fiche`: the first
 /// field of the dialog, top to bottom, that a refusal is about; nullptr when none is.
-champ_fiche fiche_espece::* champ_a_corriger(const document& doc, const fiche_espece& fiche,
-                                             const etat_commandes& etat);
+champ_fiche fiche_espece::*champ_a_corriger(const document& doc, const fiche_espece& fiche,
+                                            const etat_commandes& etat);
 
 /// The logic of the formation-reaction builder: the list of the species taking part (entry 0
 /// is the species to form) and the balanced result, edited by the dialog's buttons.

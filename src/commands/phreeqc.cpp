@@ -659,7 +659,8 @@ void applique_option(entree& e, option o, const std::vector<std::string_view>& m
         return k < m.size() ? lit_reel(m[k]) : std::nullopt;
     };
     auto commence_par = [](std::string_view mot, std::string_view debut) {
-        return mot.size() >= debut.size() && egaux_ascii_sans_casse(mot.substr(0, debut.size()), debut);
+        return mot.size() >= debut.size() &&
+               egaux_ascii_sans_casse(mot.substr(0, debut.size()), debut);
     };
     switch (o) {
     case option::log_k:

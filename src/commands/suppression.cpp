@@ -153,14 +153,14 @@ void commande_suppression(document& doc, interlocuteur& ui) {
     ui.curseur_occupe(true);
     supprime_especes(doc, liste);
     ui.curseur_occupe(false);
-    ui.rend_compte(liste.size() == 1
-                       ? compte_rendu{liste.front() + " supprimée",
-                                      "la suppression de " + liste.front()}
-                       : compte_rendu{std::to_string(liste.size()) + " espèces supprimées",
-                                      "la suppression de " + liste.front() + " et de " +
-                                          std::to_string(liste.size() - 1) +
-                                          (liste.size() == 2 ? " espèce formée" : " espèces formées") +
-                                          " à partir d'elle"});
+    ui.rend_compte(
+        liste.size() == 1
+            ? compte_rendu{liste.front() + " supprimée", "la suppression de " + liste.front()}
+            : compte_rendu{std::to_string(liste.size()) + " espèces supprimées",
+                           "la suppression de " + liste.front() + " et de " +
+                               std::to_string(liste.size() - 1) +
+                               (liste.size() == 2 ? " espèce formée" : " espèces formées") +
+                               " à partir d'elle"});
 }
 
 } // namespace kelvarin

@@ -9,6 +9,7 @@
 #include "model/decodage.hpp"
 #include "model/ecriture_base.hpp"
 #include "model/edition.hpp"
+#include "model/resolution.hpp"
 
 #include <gtest/gtest.h>
 
@@ -490,13 +491,18 @@ TEST(VoirModifierBaseDemo, ok_sans_changement_ne_modifie_rien) {
 // A text pasted into a field of the dialog is refused when OK is pressed, whatever it holds
 // that the file cannot: the dialog stays open and nothing is stored.
 TEST(VoirModifierTextesHostiles, refuses_a_la_validation) {
-    const std::vector<std::string> hostiles = {"Calc\nite", "Ca\rCO3", std::string("a\0b", 3),
-                                               "Ca\xff" "Br2", "</Base>", "x<Element>"};
+    const std::vector<std::string> hostiles = {"Calc\nite",
+                                               "Ca\rCO3",
+                                               std::string("a\0b", 3),
+                                               "Ca\xff"
+                                               "Br2",
+                                               "</Base>",
+                                               "x<Element>"};
     document doc = test::document_depuis(test::texte_base_modification());
     const document origine = doc;
     using champ = champ_fiche fiche_espece::*;
-    for (const champ c : {&fiche_espece::identifiant, &fiche_espece::synonyme,
-                          &fiche_espece::formule})
+    for (const champ c :
+         {&fiche_espece::identifiant, &fiche_espece::synonyme, &fiche_espece::formule})
         for (const std::string& texte : hostiles) {
             etat_commandes etat;
             etat.identifiant_a_modifier = "HCO3[-]";
@@ -513,6 +519,185 @@ TEST(VoirModifierTextesHostiles, refuses_a_la_validation) {
         EXPECT_FALSE(valide_fiche(doc, fiche, etat).empty()) << "« " << texte << " »";
     }
     EXPECT_EQ(doc.lignes_base, origine.lignes_base);
+}
+
+} // namespace
+} // namespace test_commande_modification
+} // namespace kelvarin
+
+namespace kelvarin {
+namespace test_commande_modification {
+namespace {
+
+// The dialog's table of pairs and its enthalpy field, as the user leaves them at OK: each row
+// changed, added or removed is stored as one pair edit, in temperature order in the list.
+TEST_F(CommandeModification, paires_et_enthalpie_de_la_fiche) {
+    using change = std::function<void(fiche_espece&)>;
+    const struct {
+        const char* nom;
+        change fait;
+        liste log_k;           // the lines between "<Log K>" and "</Log K>" afterwards
+        const char* enthalpie; // its value line afterwards; nullptr: no item
+        reel log_k_25;
+    } cas[] = {
+        {"rien", [](fiche_espece&) {}, {"40", "50", "2.5", "25"}, nullptr, 2.5L},
+        {"valeur changee",
+         [](fiche_espece& f) { f.paires_log_k[0].log_k = "41"; },
+         {"41", "50", "2.5", "25"},
+         nullptr,
+         2.5L},
+        {"paire ajoutee",
+         [](fiche_espece& f) {
+             f.paires_log_k.push_back({"0", " 1.5"});
+         },
+         {"1.5", "0", "40", "50", "2.5", "25"},
+         nullptr,
+         2.5L},
+        {"paire retiree",
+         [](fiche_espece& f) { f.paires_log_k.erase(f.paires_log_k.begin()); },
+         {"2.5", "25"},
+         nullptr,
+         2.5L},
+        {"temperature changee: une paire part, une autre vient",
+         [](fiche_espece& f) { f.paires_log_k[0].temperature = "60"; },
+         {"2.5", "25", "40", "60"},
+         nullptr,
+         2.5L},
+        {"25 par la ligne et par le champ",
+         [](fiche_espece& f) {
+             f.paires_log_k[1].log_k = "3";
+             f.log_k.texte = "3";
+         },
+         {"40", "50", "3", "25"},
+         nullptr,
+         3},
+        {"enthalpie connue",
+         [](fiche_espece& f) { f.enthalpie.texte = "-12"; },
+         {"40", "50", "2.5", "25"},
+         "-12",
+         2.5L},
+    };
+    const std::string texte = test::texte_base_modification();
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        doc = test::document_depuis(texte);
+        const auto revision = doc.revision;
+        const element_mineral avant = doc.table_mineraux[1];
+        EXPECT_TRUE(modifie("Trona(s)", [&](fiche_espece& f, etat_commandes& e) {
+                        c.fait(f);
+                        EXPECT_EQ(valide_fiche(doc, f, e), liste_messages{});
+                    }).empty());
+        const liste t = bloc("Trona(s)");
+        const auto debut = std::find(t.begin(), t.end(), "<Log K>");
+        const auto fin = std::find(t.begin(), t.end(), "</Log K>");
+        ASSERT_NE(debut, t.end());
+        EXPECT_EQ(liste(debut + 1, fin), c.log_k);
+        const auto enthalpie = std::find(t.begin(), t.end(), "<Enthalpie>");
+        if (c.enthalpie) {
+            ASSERT_NE(enthalpie, t.end());
+            EXPECT_EQ(*(enthalpie + 1), c.enthalpie);
+            EXPECT_EQ(enthalpie, fin + 1); // where the reader takes it
+        } else {
+            EXPECT_EQ(enthalpie, t.end());
+        }
+        EXPECT_EQ(doc.table_mineraux[1].log_k, c.log_k_25);
+        // The free enthalpy follows log K at 25, however it was typed.
+        EXPECT_NEAR(static_cast<double>(doc.table_mineraux[1].enthalpie_libre),
+                    static_cast<double>(avant.enthalpie_libre +
+                                        (c.log_k_25 - avant.log_k) * facteur_enthalpie_libre),
+                    1e-6);
+        const bool inchangee = c.log_k == liste{"40", "50", "2.5", "25"} && !c.enthalpie;
+        EXPECT_EQ(doc.revision == revision, inchangee);
+        ATTEND_COHERENCE(doc);
+    }
+}
+
+TEST_F(CommandeModification, paires_refusees_a_la_validation) {
+    using change = std::function<void(fiche_espece&)>;
+    const struct {
+        const char* nom;
+        change fait;
+        const char* refus;
+    } cas[] = {
+        {"temperature illisible",
+         [](fiche_espece& f) {
+             f.paires_log_k.push_back({"tiède", "1"});
+         },
+         "n'est pas une température (en °C). (ligne 3 du tableau des log K)"},
+        {"sous le zero absolu",
+         [](fiche_espece& f) {
+             f.paires_log_k.push_back({"-300", "1"});
+         },
+         "zéro absolu"},
+        {"log K illisible",
+         [](fiche_espece& f) {
+             f.paires_log_k.push_back({"60", "1,5"});
+         },
+         "Le log K « 1,5 » à 60 °C n'est pas un nombre (ligne 3 du tableau des log K)."},
+        {"saut de ligne colle", [](fiche_espece& f) { f.paires_log_k[0].log_k = "4\n0"; },
+         "plusieurs lignes"},
+        {"deux lignes a une temperature",
+         [](fiche_espece& f) {
+             f.paires_log_k.push_back({"50.0", "1"});
+         },
+         "Deux lignes du tableau des log K sont à la même température (50.0 °C)."},
+        {"la paire a 25 retiree", [](fiche_espece& f) { f.paires_log_k.pop_back(); },
+         "La paire à 25 °C ne peut pas être retirée"},
+        {"enthalpie illisible", [](fiche_espece& f) { f.enthalpie.texte = "12 kJ"; },
+         message_enthalpie_invalide},
+        {"enthalpie balise", [](fiche_espece& f) { f.enthalpie.texte = "<Enthalpie>"; }, "balise"},
+    };
+    etat.identifiant_a_modifier = "Trona(s)";
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        fiche_espece f = fiche_de("Trona(s)");
+        c.fait(f);
+        const liste_messages m = valide_fiche(doc, f, etat);
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_NE(m[0].texte.find(c.refus), std::string::npos) << m[0].texte;
+    }
+}
+
+// What `kelvarin-cli modifie --logk-t T=V --enthalpie V` types into the table.
+TEST_F(CommandeModification, changements_de_paires_comme_la_ligne_de_commande) {
+    const struct {
+        const char* nom;
+        std::vector<std::pair<std::string, std::string>> paires;
+        std::optional<std::string> enthalpie;
+        std::vector<ligne_log_k> lignes;
+        const char* log_k;
+        std::size_t refus;
+    } cas[] = {
+        {"remplace par valeur", {{"50.0", "41"}}, {}, {{"50", "41"}, {"25", "2.5"}}, "2.5", 0},
+        {"ajoute", {{"0", "1"}}, {}, {{"50", "40"}, {"25", "2.5"}, {"0", "1"}}, "2.5", 0},
+        {"retire", {{"50", ""}}, {}, {{"25", "2.5"}}, "2.5", 0},
+        {"25 va au champ log K", {{"25", "3"}}, {}, {{"50", "40"}, {"25", "3"}}, "3", 0},
+        {"retirer 25 est refuse", {{"25", ""}}, {}, {{"50", "40"}}, "2.5", 1},
+        {"retirer une absente", {{"80", ""}}, {}, {{"50", "40"}, {"25", "2.5"}}, "2.5", 1},
+        {"enthalpie", {}, "-5", {{"50", "40"}, {"25", "2.5"}}, "2.5", 0},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        etat = {};
+        etat.identifiant_a_modifier = "Trona(s)";
+        fiche_espece f = fiche_de("Trona(s)");
+        changements_fiche ch;
+        ch.paires_log_k = c.paires;
+        ch.enthalpie = c.enthalpie;
+        const liste_messages refus = applique_changements(doc, etat, f, ch);
+        EXPECT_EQ(refus.size(), c.refus);
+        EXPECT_EQ(f.paires_log_k, c.lignes);
+        EXPECT_EQ(f.log_k.texte, c.log_k);
+        if (c.enthalpie) {
+            EXPECT_EQ(f.enthalpie.texte, *c.enthalpie);
+        }
+    }
+    // A base species has no pairs: the option is refused, not ignored.
+    etat.identifiant_a_modifier = "H[+]";
+    fiche_espece base = fiche_de("H[+]");
+    changements_fiche ch;
+    ch.paires_log_k = {{"60", "1"}};
+    EXPECT_EQ(applique_changements(doc, etat, base, ch).size(), 1u);
 }
 
 } // namespace
