@@ -12,6 +12,7 @@
 #include "model/natures.hpp"
 #include "model/nombres.hpp"
 #include "model/tables.hpp"
+#include "model/texte.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -448,7 +449,7 @@ void ajoute_commande_modifie(CLI::App& application) {
         options_ecriture ecriture;
         std::string base, identifiant;
         changements_fiche changements;
-        std::vector<std::string> reaction;
+        std::vector<std::string> reaction, paires;
     };
     auto p = std::make_shared<parametres>();
     CLI::App* commande = application.add_subcommand(
@@ -463,6 +464,11 @@ void ajoute_commande_modifie(CLI::App& application) {
     commande->add_option("--conductivite", c.conductivite, "Conductivité molaire");
     commande->add_option("--rayon", c.rayon, "Diamètre effectif de l'ion solvaté");
     commande->add_option("--logk", c.log_k, "log K à 25 °C");
+    commande->add_option("--logk-t", p->paires,
+                         "log K à une température : T=VALEUR en °C (répétable) ; T= retire la "
+                         "paire");
+    commande->add_option("--enthalpie", c.enthalpie,
+                         "Enthalpie de la réaction en kJ/mol ; une valeur vide la rend inconnue");
     commande->add_option("--soustype", c.sous_type,
                          "Sous-type non organique : complexe, acide, cation_simple, "
                          "anion_simple, molecule, ion ou aucun");
@@ -484,6 +490,16 @@ void ajoute_commande_modifie(CLI::App& application) {
             throw CLI::RuntimeError(code_echec);
         }
         if (commande->count("--reaction") > 0) p->changements.reaction = p->reaction;
+        for (const std::string& paire : p->paires) {
+            const auto egal = paire.find('=');
+            if (egal == std::string::npos || egal == 0) {
+                signale({"Paire mal écrite : " + guillemets(paire) + ".", "Attention !",
+                         "Écrivez T=VALEUR, par exemple --logk-t 60=-7.9 ; 60= retire la "
+                         "paire à 60 °C."});
+                throw CLI::RuntimeError(code_echec);
+            }
+            p->changements.paires_log_k.emplace_back(paire.substr(0, egal), paire.substr(egal + 1));
+        }
         etat_commandes etat;
         etat.identifiant_a_modifier = p->identifiant;
         fiche_espece fiche = remplit_fiche(doc, place);

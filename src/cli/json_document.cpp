@@ -2,6 +2,8 @@
 
 #include "model/tables.hpp"
 
+#include <cmath>
+
 namespace kelvarin {
 
 using json = nlohmann::ordered_json;
@@ -35,6 +37,14 @@ template <typename Espece> json champs_communs(const Espece& e) {
               {"composition_atomique", json_composition(e.composition_atomique)}};
     if constexpr (requires { e.composeurs; }) {
         j["log_k"] = static_cast<double>(e.log_k);
+        json paires = json::array();
+        // JSON has no NaN: a temperature line that reads as no number gives null.
+        for (const paire_log_k& p : e.paires_log_k)
+            paires.push_back(
+                {{"temperature",
+                  std::isfinite(p.temperature) ? json(static_cast<double>(p.temperature)) : json()},
+                 {"log_k", static_cast<double>(p.log_k)}});
+        j["paires_log_k"] = std::move(paires);
         j["enthalpie"] = static_cast<double>(e.enthalpie);
         j["enthalpie_connue"] = e.enthalpie_connue;
         j["calcule"] = e.calcule;
