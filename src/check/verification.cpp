@@ -2,6 +2,7 @@
 
 #include "chem/equilibrage.hpp"
 #include "chem/formule_brute.hpp"
+#include "chem/temperature.hpp"
 #include "model/blocs.hpp"
 #include "model/index_textes.hpp"
 #include "model/nombres.hpp"
@@ -35,6 +36,17 @@ constexpr std::string_view mineral_charge = "mineral_charge";
 constexpr std::string_view conductivite_nulle = "conductivite_nulle";
 constexpr std::string_view diametre_nul = "diametre_nul";
 constexpr std::string_view representant_inconnu = "representant_inconnu";
+constexpr std::string_view temperature_illisible = "temperature_illisible";
+constexpr std::string_view temperature_double = "temperature_double";
+constexpr std::string_view enthalpie_pente = "enthalpie_pente";
+
+// An enthalpy is reported when it differs from the one the pairs imply at 25 °C by more than
+// this many kJ/mol and more than this fraction of it: the slope read from pairs 25 to 35 K
+// apart, whatever its heat capacity, lands within about 1 kJ/mol for pairs on both sides of
+// 25 °C (llnl.dat's 0.01 and 60 °C, say), so a gap beyond both is a wrong value or a wrong
+// unit (kcal written as kJ gives a factor 4.184).
+constexpr reel tolerance_enthalpie_kj = 2;
+constexpr reel tolerance_enthalpie_relative = 0.1L;
 
 // A molar mass written in a block may differ from the derived one by this much, relatively,
 // before it is reported: the written values carry four or five significant digits.
@@ -257,6 +269,7 @@ class verificateur {
                 signale(log_k_absent, gravite_erreur, e.identifiant,
                         joint({"La réaction de formation de « ", e.identifiant,
                                " » n'a pas de log K à 25 °C."}));
+            if (contenu) temperatures(e);
             if constexpr (std::is_same_v<Espece, element_mineral>) neutralite(e);
             if constexpr (requires { e.conductivite; }) transport(e);
         } else {
@@ -374,6 +387,46 @@ class verificateur {
                        " »."}));
     }
 
+    // The pairs as the simulator reads them: each temperature a number above absolute zero,
+    // one value per temperature, and an enthalpy that agrees with their slope at 25 °C.
+    template <typename Espece> void temperatures(const Espece& e) {
+        const std::vector<std::size_t> lignes = lignes_valeurs_log_k(doc_.lignes_base, e.bloc);
+        std::vector<point_log_k> points;
+        for (std::size_t k = 0; k < e.paires_log_k.size() && k < lignes.size(); ++k) {
+            const paire_log_k& p = e.paires_log_k[k];
+            const std::string_view texte = doc_.lignes_base[lignes[k] + 1];
+            if (!std::isfinite(p.temperature) || p.temperature <= zero_absolu_celsius) {
+                signale(temperature_illisible, gravite_erreur, e.identifiant,
+                        joint({"La température « ", texte, " » d'une paire de « ", e.identifiant,
+                               " » n'est pas un nombre de degrés Celsius au-dessus du zéro "
+                               "absolu."}));
+                continue;
+            }
+            if (!std::isfinite(p.log_k)) continue;
+            const bool deja = std::any_of(points.begin(), points.end(), [&](const point_log_k& x) {
+                return x.temperature == p.temperature;
+            });
+            if (deja)
+                signale(temperature_double, gravite_erreur, e.identifiant,
+                        joint({"« ", e.identifiant, " » a deux log K à ", decimal(p.temperature),
+                               " °C : le simulateur n'en garde qu'un."}));
+            else
+                points.push_back({p.temperature, p.log_k});
+        }
+        if (!e.enthalpie_connue) return;
+        const auto pente = enthalpie_des_paires(points);
+        if (!pente) return;
+        const reel ecart = std::fabs(*pente - e.enthalpie);
+        if (ecart <= tolerance_enthalpie_kj ||
+            ecart <= tolerance_enthalpie_relative * std::fabs(*pente))
+            return;
+        signale(enthalpie_pente, gravite_avertissement, e.identifiant,
+                joint({"L'enthalpie de « ", e.identifiant, " » (", decimal(e.enthalpie),
+                       " kJ/mol) diffère de celle que donne la pente de ses log K autour de "
+                       "25 °C (",
+                       decimal(std::round(*pente * 100) / 100), " kJ/mol)."}));
+    }
+
     template <typename Espece> void charge(const Espece& e) {
         if (!e.calcule) return;
         const reel derivee = nombre_dans_composition(e.composition_atomique, numero_charge);
@@ -457,13 +510,22 @@ class verificateur {
 
 const std::vector<std::pair<std::string_view, std::string_view>>& codes_verification() {
     static const std::vector<std::pair<std::string_view, std::string_view>> codes = {
-        {terme_inconnu, gravite_erreur},       {non_calcule, gravite_erreur},
-        {identifiant_double, gravite_erreur},  {identifiant_formule, gravite_avertissement},
+        {terme_inconnu, gravite_erreur},
+        {non_calcule, gravite_erreur},
+        {identifiant_double, gravite_erreur},
+        {identifiant_formule, gravite_avertissement},
         {formule_illisible, gravite_avertissement},
-        {formule_reaction, gravite_erreur},    {charge_reaction, gravite_erreur},
-        {masse_molaire, gravite_erreur},       {log_k_absent, gravite_erreur},
-        {mineral_charge, gravite_erreur},      {conductivite_nulle, gravite_avertissement},
-        {diametre_nul, gravite_avertissement}, {representant_inconnu, gravite_erreur},
+        {formule_reaction, gravite_erreur},
+        {charge_reaction, gravite_erreur},
+        {masse_molaire, gravite_erreur},
+        {log_k_absent, gravite_erreur},
+        {mineral_charge, gravite_erreur},
+        {conductivite_nulle, gravite_avertissement},
+        {diametre_nul, gravite_avertissement},
+        {representant_inconnu, gravite_erreur},
+        {temperature_illisible, gravite_erreur},
+        {temperature_double, gravite_erreur},
+        {enthalpie_pente, gravite_avertissement},
     };
     return codes;
 }
@@ -483,6 +545,9 @@ std::string_view libelle_code(std::string_view code) {
         {conductivite_nulle, "Conductivité nulle"},
         {diametre_nul, "Diamètre nul"},
         {representant_inconnu, "Élément inconnu"},
+        {temperature_illisible, "Température illisible"},
+        {temperature_double, "Deux log K à une température"},
+        {enthalpie_pente, "Enthalpie contredite par les log K"},
     };
     for (const auto& [c, libelle] : libelles)
         if (c == code) return libelle;

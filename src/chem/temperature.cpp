@@ -89,6 +89,31 @@ std::variant<log_k_calcule, std::string> log_k_a_temperature(std::span<const poi
                          methode_log_k::interpolation};
 }
 
+std::optional<reel> enthalpie_des_paires(std::span<const point_log_k> points) {
+    const point_log_k* a_25 = nullptr;
+    const point_log_k *dessous = nullptr, *dessus = nullptr;
+    for (const point_log_k& p : points) {
+        if (!std::isfinite(p.temperature) || !std::isfinite(p.log_k)) continue;
+        if (p.temperature == 25)
+            a_25 = &p;
+        else if (p.temperature < 25 && p.temperature > zero_absolu_celsius &&
+                 (!dessous || p.temperature > dessous->temperature))
+            dessous = &p;
+        else if (p.temperature > 25 && (!dessus || p.temperature < dessus->temperature))
+            dessus = &p;
+    }
+    if (!a_25 || (!dessous && !dessus)) return std::nullopt;
+    if (!dessous || !dessus) return enthalpie_entre(*a_25, dessous ? *dessous : *dessus);
+    // The derivative at x0 of the parabola through (x-, y-), (x0, y0), (x+, y+), x = 1/T.
+    const reel x0 = inverse_kelvin(25), xm = inverse_kelvin(dessous->temperature),
+               xp = inverse_kelvin(dessus->temperature);
+    const reel dm = xm - x0, dp = xp - x0;
+    const reel pente =
+        ((dessus->log_k - a_25->log_k) * dm * dm - (dessous->log_k - a_25->log_k) * dp * dp) /
+        (dm * dp * (dm - dp));
+    return -pente * constante_gaz_parfaits * ln_10 / 1000;
+}
+
 reel log_k_analytique(const expression_analytique& a, reel kelvin) {
     return a[0] + a[1] * kelvin + a[2] / kelvin + a[3] * std::log10(kelvin) +
            a[4] / (kelvin * kelvin) + a[5] * kelvin * kelvin;

@@ -58,6 +58,12 @@ reel log_k_van_t_hoff(reel log_k_ref, reel temperature_ref, reel enthalpie, reel
 /// times −R ln 10. nullopt when both stand at one temperature.
 std::optional<reel> enthalpie_entre(const point_log_k& a, const point_log_k& b);
 
+/// The enthalpy (kJ/mol) that the pairs imply at 25 °C, from the slope of log K over 1/T at the
+/// 25 °C pair: through its nearest neighbours on both sides when it has them (a parabola in
+/// 1/T through the three, exact for a heat capacity that does not vary), else the line to the
+/// nearest one. nullopt without a 25 °C pair and another at a distinct temperature.
+std::optional<reel> enthalpie_des_paires(std::span<const point_log_k> points);
+
 /// The six coefficients of log K = A1 + A2·T + A3/T + A4·log10 T + A5/T² + A6·T², T in kelvin.
 using expression_analytique = std::array<reel, 6>;
 

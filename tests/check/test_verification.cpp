@@ -452,6 +452,34 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"8.48\n25\n", "8.48\n30\n"}},
                   {},
                   {{"log_k_absent", erreur, "Calcite", "25 °C"}}},
+        cas_faute{"temperature_illisible",
+                  {{"8.48\n25\n", "8.48\n25\n8.6\nchaud\n"}},
+                  {},
+                  {{"temperature_illisible", erreur, "Calcite", "« chaud »"}}},
+        cas_faute{"temperature_sous_le_zero_absolu",
+                  {{"8.48\n25\n", "8.48\n25\n8.6\n-300\n"}},
+                  {},
+                  {{"temperature_illisible", erreur, "Calcite", "« -300 »"}}},
+        // "25.0" is no line the reader takes log K at 25 from, yet it is that temperature.
+        cas_faute{"deux_log_k_a_une_temperature",
+                  {{"8.48\n25\n", "8.48\n25\n8.5\n25.0\n"}},
+                  {},
+                  {{"temperature_double", erreur, "Calcite", "deux log K à 25 °C"}}},
+        // Pairs at 0.01 and 60 °C on the van 't Hoff line of -10 kJ/mol through 8.48 at 25.
+        cas_faute{
+            "enthalpie_contredite_par_les_log_k",
+            {{"8.2\n20\n8.48\n25\n</Log K>\n", "8.6403\n0.01\n8.48\n25\n8.29595\n60\n</Log K>\n"
+                                               "<Enthalpie>\n20\n</Enthalpie>\n"}},
+            {},
+            {{"enthalpie_pente", avertissement, "Calcite",
+              "(20 kJ/mol) diffère de celle que donne la pente de ses log K autour de 25 °C "
+              "(-10 kJ/mol)"}}},
+        cas_faute{
+            "enthalpie_en_accord_avec_les_log_k",
+            {{"8.2\n20\n8.48\n25\n</Log K>\n", "8.6403\n0.01\n8.48\n25\n8.29595\n60\n</Log K>\n"
+                                               "<Enthalpie>\n-10.5\n</Enthalpie>\n"}},
+            {},
+            {}},
         cas_faute{"gaz_sans_log_k",
                   {{"<Log K>\n18.16\n25\n</Log K>\n", ""}},
                   {},

@@ -119,6 +119,39 @@ TEST(van_t_hoff, aller_retour_avec_l_enthalpie_entre_deux_paires) {
     EXPECT_FALSE(enthalpie_entre({25, 1}, {25, 2}));
 }
 
+TEST(enthalpie_des_paires, pente_de_van_t_hoff_a_25) {
+    // Pairs from an expression whose enthalpy varies with T (a heat capacity): the parabola
+    // through three pairs finds its enthalpy at 25 °C closely, one neighbour only roughly.
+    const expression_analytique a = {-150, -0.03L, 2800, 60, 2e5L, 0};
+    auto k = [&](reel c) { return point_log_k{c, log_k_analytique(a, c + 273.15L)}; };
+    const reel vraie = enthalpie_analytique(a, 298.15L);
+    const struct {
+        const char* nom;
+        std::vector<point_log_k> paires;
+        std::optional<reel> attendue;
+        double tolerance;
+    } cas[] = {
+        {"voisins des deux cotes", {k(0.01L), k(25), k(60), k(100)}, vraie, 0.5},
+        {"dans le desordre", {k(60), k(25), k(0.01L)}, vraie, 0.5},
+        {"un seul voisin", {k(25), k(60)}, vraie, 6},
+        {"droite de van 't Hoff",
+         {{25, 1}, {60, 1 + 10 / (r_ln10) * (inv(25) - inv(60))}},
+         10,
+         1e-9},
+        {"sans paire a 25", {k(0.01L), k(60)}, std::nullopt, 0},
+        {"seule paire", {k(25)}, std::nullopt, 0},
+        {"temperature illisible ignoree", {{NAN, 3}, k(25)}, std::nullopt, 0},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const auto h = enthalpie_des_paires(c.paires);
+        ASSERT_EQ(h.has_value(), c.attendue.has_value());
+        if (h) {
+            EXPECT_NEAR(static_cast<double>(*h), static_cast<double>(*c.attendue), c.tolerance);
+        }
+    }
+}
+
 TEST(expression_analytique, valeur_et_derivee_exacte) {
     // Calcite's expression in llnl.dat, and one of each term alone.
     const expression_analytique calcite = {-1.4489e2L, -2.9607e-2L, 2.7609e3L,
