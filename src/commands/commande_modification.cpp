@@ -27,36 +27,6 @@ std::optional<entier> code_choisi(std::span<const article_liste> articles, int i
     return articles[static_cast<std::size_t>(index)].code;
 }
 
-// The table's rows against those shown: pairs gone are removed, new ones added, changed values
-// written. The 25 °C value is the Log K field's, stored before; a 25 °C row is added here only
-// when the species had none and the field did not write one. True when log K at 25 changed.
-template <typename Garde>
-bool stocke_paires(document& doc, place_espece place, const std::vector<ligne_log_k>& montrees,
-                   const std::vector<ligne_log_k>& lignes, bool log_k_ecrit, Garde&& garde) {
-    auto a_25 = [](const ligne_log_k& l) { return lit_reel(l.temperature) == reel{25}; };
-    auto trouve = [](const std::vector<ligne_log_k>& dans, const ligne_log_k& l) {
-        const std::string cle = cle_temperature(l.temperature);
-        return std::find_if(dans.begin(), dans.end(), [&](const ligne_log_k& x) {
-            return cle_temperature(x.temperature) == cle;
-        });
-    };
-    bool log_k_25 = false;
-    for (const ligne_log_k& m : montrees)
-        if (!a_25(m) && trouve(lignes, m) == lignes.end())
-            garde(retire_paire_log_k(doc, place.table, place.position, m.temperature));
-    for (const ligne_log_k& l : lignes) {
-        const auto avant = trouve(montrees, l);
-        if (avant == montrees.end()) {
-            if (a_25(l) && log_k_ecrit) continue;
-            garde(ajoute_paire_log_k(doc, place.table, place.position, l.temperature, l.log_k));
-            log_k_25 = log_k_25 || a_25(l);
-        } else if (!a_25(l) && avant->log_k != l.log_k) {
-            garde(modifie_paire_log_k(doc, place.table, place.position, l.temperature, l.log_k));
-        }
-    }
-    return log_k_25;
-}
-
 } // namespace
 
 message_utilisateur message_espece_inconnue(const std::string& identifiant) {
@@ -115,9 +85,13 @@ liste_messages stocke_modification(document& doc, etat_commandes& etat, fiche_es
         garde(modifie_log_k(doc, table, place.position, fiche.log_k.texte));
         a_deriver = true;
     }
-    if (!base && fiche.paires_actives &&
-        stocke_paires(doc, place, montree.paires_log_k, fiche.paires_log_k, log_k_change, garde))
-        a_deriver = true;
+    if (!base && fiche.paires_actives) {
+        liste_messages refus;
+        if (remplace_paires_log_k(doc, place, montree.paires_log_k, fiche.paires_log_k,
+                                  log_k_change, refus))
+            a_deriver = true;
+        messages.insert(messages.end(), refus.begin(), refus.end());
+    }
     if (!base && fiche.enthalpie.actif && fiche.enthalpie.texte != montree.enthalpie.texte)
         garde(modifie_enthalpie(doc, table, place.position, fiche.enthalpie.texte));
 

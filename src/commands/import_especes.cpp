@@ -1,6 +1,7 @@
 #include "commands/import_especes.hpp"
 
 #include "commands/interlocuteur.hpp"
+#include "commands/modification.hpp"
 #include "model/blocs.hpp"
 #include "model/edition.hpp"
 #include "model/edition_blocs.hpp"
@@ -137,6 +138,11 @@ espece_commune(const document& ici, const document& ailleurs, const std::string&
     return std::pair{*x, place{x->table, y}};
 }
 
+std::string nom_de_la_base(const document& doc) {
+    const std::string nom = std::filesystem::path(doc.nom_fichier_base).filename().string();
+    return nom.empty() ? std::string("l'autre base") : guillemets(nom);
+}
+
 // Makes one field of a species here what it is in the other base, `p.ailleurs` as the
 // comparison shows it, a number as the other base writes it.
 std::optional<message_utilisateur> prend_champ(document& ici, const document& ailleurs,
@@ -166,13 +172,30 @@ std::optional<message_utilisateur> prend_champ(document& ici, const document& ai
             return modifie_genre(ici, table, position, code(mots_genre, genre_aucun));
         return modifie_sous_type(ici, table, position, code(mots_sous_type, sous_type_aucun));
     case champ_espece::log_k: {
+        // A block without a 25 °C pair reads as log K 0: that is no value to bring over.
         const auto ligne = ligne_log_k_25(ailleurs.lignes_base, bloc);
-        const std::string texte = ligne ? std::string(ailleurs.lignes_base[*ligne]) : p.ailleurs;
+        if (!ligne)
+            return refus(guillemets(p.identifiant) + " n'a pas de log K à 25 °C dans " +
+                         nom_de_la_base(ailleurs) + " : rien n'est importé.");
+        const std::string texte(ailleurs.lignes_base[*ligne]);
         // A 25 °C pair added to a block that had none is said, not refused.
         if (auto r = modifie_log_k(ici, table, position, texte); r && r->titre != titre_information)
             return r;
         recalcule_especes(ici, {{table, position}});
         return std::nullopt;
+    }
+    case champ_espece::autres_log_k: {
+        liste_messages refuses;
+        remplace_paires_log_k(ici, {table, position},
+                              lignes_log_k(ici, avec_record(ici, place{table, position},
+                                                            [](const auto& e) { return e.bloc; })),
+                              lignes_log_k(ailleurs, bloc), true, refuses);
+        if (!refuses.empty()) return refuses.front();
+        return std::nullopt;
+    }
+    case champ_espece::enthalpie: {
+        const auto ecrite = valeur_ecrite(ailleurs.lignes_base, bloc, item_valeur::enthalpie);
+        return modifie_enthalpie(ici, table, position, ecrite ? *ecrite : std::string_view());
     }
     case champ_espece::reaction: {
         array_composeurs composeurs = avec_record(ailleurs, y, [](const auto& e) {
@@ -207,11 +230,6 @@ std::optional<message_utilisateur> applique(document& ici, const document& aille
     return std::nullopt;
 }
 
-std::string nom_de_la_base(const document& doc) {
-    const std::string nom = std::filesystem::path(doc.nom_fichier_base).filename().string();
-    return nom.empty() ? std::string("l'autre base") : guillemets(nom);
-}
-
 } // namespace
 
 bool champ_importable(champ_espece champ) {
@@ -222,6 +240,8 @@ bool champ_importable(champ_espece champ) {
     case champ_espece::diametre:
     case champ_espece::sous_type:
     case champ_espece::log_k:
+    case champ_espece::autres_log_k:
+    case champ_espece::enthalpie:
     case champ_espece::reaction:
         return true;
     default:
@@ -278,6 +298,12 @@ prepare_import(const document& ici, const document& ailleurs, const demande_impo
                 return refus(guillemets(identifiant) + " n'a pas de champ " +
                              guillemets(libelle_champ(*champ)) +
                              " dans l'autre base : prenez son bloc entier.");
+            // A block without a 25 °C pair reads as log K 0: that is no value to bring over.
+            if (*champ == champ_espece::log_k &&
+                !ligne_log_k_25(ailleurs.lignes_base,
+                                avec_record(ailleurs, y, [](const auto& e) { return e.bloc; })))
+                return refus(guillemets(identifiant) + " n'a pas de log K à 25 °C dans " +
+                             nom_de_la_base(ailleurs) + " : rien n'est importé.");
             pi.ici = c->ici;
             pi.ailleurs = c->ailleurs;
         }

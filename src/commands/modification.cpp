@@ -56,6 +56,47 @@ void remplit_temperature(const document& doc, fiche_espece& fiche, const Record&
 
 } // namespace
 
+std::vector<ligne_log_k> lignes_log_k(const document& doc, const bloc_lignes& bloc) {
+    std::vector<ligne_log_k> lignes;
+    for (const std::size_t v : lignes_valeurs_log_k(doc.lignes_base, bloc))
+        lignes.push_back({std::string(doc.lignes_base[v + 1]), std::string(doc.lignes_base[v])});
+    return lignes;
+}
+
+// The table's rows against those shown: pairs gone are removed, new ones added, changed values
+// written. The 25 °C value is the Log K field's, stored before; a 25 °C row is added here only
+// when the species had none and the field did not write one. True when log K at 25 changed.
+bool remplace_paires_log_k(document& doc, place_espece place,
+                           const std::vector<ligne_log_k>& montrees,
+                           const std::vector<ligne_log_k>& lignes, bool log_k_ecrit,
+                           liste_messages& refus) {
+    auto garde = [&](std::optional<message_utilisateur> m) {
+        if (m) refus.push_back(std::move(*m));
+    };
+    auto a_25 = [](const ligne_log_k& l) { return lit_reel(l.temperature) == reel{25}; };
+    auto trouve = [](const std::vector<ligne_log_k>& dans, const ligne_log_k& l) {
+        const std::string cle = cle_temperature(l.temperature);
+        return std::find_if(dans.begin(), dans.end(), [&](const ligne_log_k& x) {
+            return cle_temperature(x.temperature) == cle;
+        });
+    };
+    bool log_k_25 = false;
+    for (const ligne_log_k& m : montrees)
+        if (!a_25(m) && trouve(lignes, m) == lignes.end())
+            garde(retire_paire_log_k(doc, place.table, place.position, m.temperature));
+    for (const ligne_log_k& l : lignes) {
+        const auto avant = trouve(montrees, l);
+        if (avant == montrees.end()) {
+            if (a_25(l) && log_k_ecrit) continue;
+            garde(ajoute_paire_log_k(doc, place.table, place.position, l.temperature, l.log_k));
+            log_k_25 = log_k_25 || a_25(l);
+        } else if (!a_25(l) && avant->log_k != l.log_k) {
+            garde(modifie_paire_log_k(doc, place.table, place.position, l.temperature, l.log_k));
+        }
+    }
+    return log_k_25;
+}
+
 std::string cle_temperature(std::string_view texte) {
     const auto t = lit_reel(texte);
     return t ? decimal(*t) : "?" + std::string(sans_blancs(texte));

@@ -91,6 +91,17 @@ struct place_espece {
     bool operator==(const place_espece&) const = default;
 };
 
+/// The block's (temperature, log K) pairs as its lines write them, in file order.
+std::vector<ligne_log_k> lignes_log_k(const document& doc, const bloc_lignes& bloc);
+
+/// Makes the species' pairs other than 25 °C go from `avant` to `apres` by pair edits: rows of
+/// `avant` whose temperature `apres` lacks are removed, new ones added, changed values written.
+/// 25 °C is left to the log K edit; a 25 °C row of `apres` is added only when `avant` has none
+/// and `log_k_ecrit` is false. The refusals go to `refus`; true when log K at 25 changed.
+bool remplace_paires_log_k(document& doc, place_espece place, const std::vector<ligne_log_k>& avant,
+                           const std::vector<ligne_log_k>& apres, bool log_k_ecrit,
+                           liste_messages& refus);
+
 /// The species whose identifier is exactly `identifiant`, first of base, aqueous, mineral and
 /// organic; gases are never offered. A formula alone names no species here.
 place_espece place_identifiant(const document& doc, std::string_view identifiant);

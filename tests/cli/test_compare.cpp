@@ -162,7 +162,7 @@ TEST_F(compare_cli, importe_refuse_sans_rien_ecrire) {
         {"Calcite(s)"},                        // already here
         {"Inexistante"},                       // not there
         {"--champ", "Aragonite(s)=couleur"},   // no such field
-        {"--champ", "Aragonite(s)=enthalpie"}, // not alone
+        {"--champ", "Aragonite(s)=enthalpie_libre"}, // derived, not alone
         {},                                    // nothing asked
     };
     for (const auto& demande : demandes) {

@@ -191,6 +191,11 @@ TEST(import_especes, refus_avant_tout_changement) {
          base_complete(),
          {{}, {"CaFormiate(s)"}, {}},
          "« CaFormiate(s) » n'est pas dans cette base"},
+        // Read as log K 0, a block with no 25 °C pair would write a 0 nobody stated.
+        {base_comparee(),
+         remplace(base_complete(), "1.106\n25\n", "1.3\n50\n"),
+         {{}, {}, {{"CaHCO3[+]", champ_espece::log_k}}},
+         "« CaHCO3[+] » n'a pas de log K à 25 °C dans"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.attendu);
@@ -256,6 +261,11 @@ TEST(import_especes, valeur_d_un_champ_ou_bloc_entier) {
         {"CaHCO3[+]", "1.106\n", "1.2\n", champ_espece::log_k},
         {"CaHCO3[+]", "1\nCa[2+]\n1\nHCO3[-]\n", "1\nCa[2+]\n1\nHCO3[-]\n1\nH2O\n",
          champ_espece::reaction},
+        {"Calcite(s)", "8.3\n50\n", "8.4\n50\n", champ_espece::autres_log_k},
+        {"Calcite(s)", "8.3\n50\n", "8.3\n50\n8.6\n80\n", champ_espece::autres_log_k},
+        {"Calcite(s)", "8.3\n50\n", "", champ_espece::autres_log_k},
+        {"HCO3[-]", "<Enthalpie>\n-14.6\n", "<Enthalpie>\n-15\n", champ_espece::enthalpie},
+        {"HCO3[-]", "<Enthalpie>\n-14.6\n</Enthalpie>\n", "", champ_espece::enthalpie},
         {"CaOH[+]", "<Charge>\n1\n</Charge>\n<Conductivite>\n40\n",
          "<Charge>\n2\n</Charge>\n<Conductivite>\n40\n", std::nullopt},
         {"Calcite(s)", "8.3\n50\n", "8.4\n50\n", std::nullopt},
