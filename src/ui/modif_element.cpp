@@ -21,6 +21,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <initializer_list>
 #include <utility>
 
 namespace kelvarin::ui {
@@ -246,8 +247,7 @@ void Tmodif_element::montre(const fiche_espece& f) {
     }
     recopie_ = false;
     for (QWidget* w :
-         {static_cast<QWidget*>(Grille_paires), static_cast<QWidget*>(Bouton_ajoute_paire),
-          static_cast<QWidget*>(Bouton_graphique)})
+         std::initializer_list<QWidget*>{Grille_paires, Bouton_ajoute_paire, Bouton_graphique})
         w->setEnabled(f.paires_actives);
     met_a_jour_retrait();
 }
