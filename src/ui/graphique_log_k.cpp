@@ -46,17 +46,23 @@ void remplit(QXYSeries& serie, const std::vector<point_log_k>& points, bool inve
     serie.replace(xy);
 }
 
-// A lone value, or values all equal, still get an axis one unit wide around them. Only the
-// vertical axis gets a margin: on the horizontal one, round numbers for the span drawn
-// (0 to 100 °C) already hold the points, where a margin made it twice as wide.
-void etend(QValueAxis& axe, double bas, double haut, bool marge) {
+// A lone value, or values all equal, still get an axis one unit wide around them. The ticks
+// fall on round numbers of the values' span, and the axis reaches a little beyond them so that
+// a point at either end shows whole: round numbers of the wider span would double it.
+void etend(QValueAxis& axe, double bas, double haut) {
     if (!(bas < haut)) {
         bas -= 0.5;
         haut += 0.5;
     }
-    const double ecart = marge ? (haut - bas) * 0.05 : 0;
-    axe.setRange(bas - ecart, haut + ecart);
+    axe.setTickType(QValueAxis::TicksFixed);
+    axe.setRange(bas, haut);
     axe.applyNiceNumbers();
+    const double pas = (axe.max() - axe.min()) / std::max(1, axe.tickCount() - 1);
+    axe.setTickType(QValueAxis::TicksDynamic);
+    axe.setTickAnchor(axe.min());
+    axe.setTickInterval(pas);
+    const double marge = (haut - bas) * 0.04;
+    axe.setRange(std::min(axe.min(), bas - marge), std::max(axe.max(), haut + marge));
 }
 
 } // namespace
@@ -84,6 +90,9 @@ Tgraphique_log_k::Tgraphique_log_k(QWidget* proprietaire, const std::vector<lign
     axe_x = new QValueAxis;
     axe_y = new QValueAxis;
     axe_y->setTitleText(QStringLiteral("log K"));
+    // "20", "2.6": round ticks without the trailing ".0" of the default format.
+    for (QValueAxis* axe : {axe_x, axe_y})
+        axe->setLabelFormat(QStringLiteral("%g"));
     graphique->addAxis(axe_x, Qt::AlignBottom);
     graphique->addAxis(axe_y, Qt::AlignLeft);
     for (QAbstractSeries* s : graphique->series()) {
@@ -136,17 +145,16 @@ void Tgraphique_log_k::trace() {
     QList<QPointF> tous = serie_paires->points();
     if (serie_van_t_hoff) tous += serie_van_t_hoff->points();
     if (tous.isEmpty()) {
-        etend(*axe_x, abscisse(inverse ? 100 : 0, inverse), abscisse(inverse ? 0 : 100, inverse),
-              false);
-        etend(*axe_y, 0, 0, true);
+        etend(*axe_x, abscisse(inverse ? 100 : 0, inverse), abscisse(inverse ? 0 : 100, inverse));
+        etend(*axe_y, 0, 0);
         return;
     }
     const auto [gauche, droite] = std::minmax_element(
         tous.begin(), tous.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
     const auto [bas, haut] = std::minmax_element(
         tous.begin(), tous.end(), [](QPointF a, QPointF b) { return a.y() < b.y(); });
-    etend(*axe_x, gauche->x(), droite->x(), false);
-    etend(*axe_y, bas->y(), haut->y(), true);
+    etend(*axe_x, gauche->x(), droite->x());
+    etend(*axe_y, bas->y(), haut->y());
 }
 
 void Tgraphique_log_k::exporte_png() {

@@ -144,6 +144,10 @@ class test_graphique_log_k : public QObject {
         QVERIFY(qAbs(c.first().x() - (choix ? 3.660992 : 0)) < 1e-5);
         QVERIFY(qAbs(c.last().x() - (choix ? 2.679887 : 100)) < 1e-5);
         QCOMPARE(g.vue().chart()->axes(Qt::Vertical).first()->titleText(), QString("log K"));
+        // The axis reaches beyond the points at its ends, which would otherwise show cut in half.
+        const auto* axe = static_cast<QValueAxis*>(g.vue().chart()->axes(Qt::Horizontal).first());
+        QVERIFY(axe->min() < std::min(c.first().x(), c.last().x()));
+        QVERIFY(axe->max() > std::max(c.first().x(), c.last().x()));
     }
 
     void exports_data() {
