@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Kelvarin need, when missing,
 # and the French locale that the number-conversion tests run under. dpkg-dev (dpkg-shlibdeps) and
-# file build the Debian package and let its tests run.
+# file build the Debian package and let its tests run. Qt Charts' CMake files need those of
+# Qt OpenGL (libqt6opengl6-dev), which qt6-charts-dev does not bring in.
 set -euo pipefail
 
 paquets=(
   build-essential cmake ninja-build pkg-config ccache lld
-  qt6-base-dev libgl-dev qt6-translations-l10n
+  qt6-base-dev libgl-dev qt6-translations-l10n qt6-charts-dev qt6-svg-dev
+  libqt6opengl6-dev
   nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   locales fonts-dejavu-core

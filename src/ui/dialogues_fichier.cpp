@@ -31,12 +31,10 @@ class dialogue_ouverture : public QFileDialog {
     }
 };
 
-QString demande(QFileDialog& dialogue, bool avec_phreeqc = false) {
+QString demande(QFileDialog& dialogue, const QStringList& filtres) {
     // Qt's own dialog everywhere: desktop-native ones ignore the translation loaded at start-up
     // and do not all add the default suffix.
     dialogue.setOption(QFileDialog::DontUseNativeDialog);
-    QStringList filtres{QString::fromUtf8(filtre_bases)};
-    if (avec_phreeqc) filtres << QStringLiteral("Base de données PHREEQC (*.dat)");
     dialogue.setNameFilters(filtres);
     // Wide enough for the name, size, type and date columns side by side, each readable.
     dialogue.resize(dialogue.sizeHint().expandedTo(QSize(860, 520)));
@@ -57,7 +55,9 @@ QString demande_base_a_ouvrir(QWidget* parent, const QString& chemin_propose, bo
     dialogue.setObjectName(QStringLiteral("OpenDialog1"));
     dialogue.setAcceptMode(QFileDialog::AcceptOpen);
     dialogue.setFileMode(QFileDialog::ExistingFile);
-    return demande(dialogue, avec_phreeqc);
+    QStringList filtres{QString::fromUtf8(filtre_bases)};
+    if (avec_phreeqc) filtres << QStringLiteral("Base de données PHREEQC (*.dat)");
+    return demande(dialogue, filtres);
 }
 
 QString demande_base_a_enregistrer(QWidget* parent, const QString& chemin_propose) {
@@ -68,7 +68,17 @@ QString demande_base_a_enregistrer(QWidget* parent, const QString& chemin_propos
     // The open dialog lists "*.equ" only: a base saved as "essai" would look lost.
     dialogue.setDefaultSuffix(QStringLiteral("equ"));
     dialogue.setOption(QFileDialog::DontConfirmOverwrite);
-    return demande(dialogue);
+    return demande(dialogue, {QString::fromUtf8(filtre_bases)});
+}
+
+QString demande_image_a_enregistrer(QWidget* parent, const QString& chemin_propose,
+                                    const QString& suffixe) {
+    QFileDialog dialogue(parent, QStringLiteral("Exporter le graphique"), chemin_propose);
+    dialogue.setObjectName(QStringLiteral("SaveDialogImage"));
+    dialogue.setAcceptMode(QFileDialog::AcceptSave);
+    dialogue.setFileMode(QFileDialog::AnyFile);
+    dialogue.setDefaultSuffix(suffixe);
+    return demande(dialogue, {QStringLiteral("Image %1 (*.%2)").arg(suffixe.toUpper(), suffixe)});
 }
 
 } // namespace kelvarin::ui

@@ -1,6 +1,6 @@
 #pragma once
-// The two file dialogs of the program: the base opened at start-up and the name a save
-// writes to.
+// The file dialogs of the program: the base opened at start-up, the name a save writes to and
+// the name of an exported chart.
 
 #include <QString>
 
@@ -21,5 +21,11 @@ QString demande_base_a_ouvrir(QWidget* parent, const QString& chemin_propose,
 /// name typed without suffix; empty when cancelled. It does not ask before overwriting: the
 /// caller asks, about the very name returned.
 QString demande_base_a_enregistrer(QWidget* parent, const QString& chemin_propose);
+
+/// "Exporter le graphique" on `chemin_propose`, listing the files of `suffixe` ("png", "svg"):
+/// the full path to write, with the suffix added to a name typed without one; empty when
+/// cancelled. Qt asks before overwriting a file.
+QString demande_image_a_enregistrer(QWidget* parent, const QString& chemin_propose,
+                                    const QString& suffixe);
 
 } // namespace kelvarin::ui

@@ -2,6 +2,9 @@
 
 #include "commands/modification.hpp"
 #include "ui/boites.hpp"
+#include "ui/centrage.hpp"
+#include "ui/courbe_log_k.hpp"
+#include "ui/graphique_log_k.hpp"
 #include "ui/grille_resultats.hpp"
 
 #include <QComboBox>
@@ -9,13 +12,16 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <initializer_list>
 #include <utility>
 
 namespace kelvarin::ui {
@@ -73,6 +79,18 @@ void montre_liste(QComboBox& l, const liste_fiche& c) {
 
 liste_fiche lit_liste(const QComboBox& l) {
     return {l.currentIndex(), l.isEnabled()};
+}
+
+QString texte_cellule(const QTableWidget& t, int ligne, int colonne) {
+    const QTableWidgetItem* cellule = t.item(ligne, colonne);
+    return cellule ? cellule->text() : QString();
+}
+
+void ecrit_cellule(QTableWidget& t, int ligne, int colonne, const QString& texte) {
+    if (QTableWidgetItem* cellule = t.item(ligne, colonne))
+        cellule->setText(texte);
+    else
+        t.setItem(ligne, colonne, new QTableWidgetItem(texte));
 }
 
 } // namespace
@@ -143,7 +161,50 @@ Tmodif_element::Tmodif_element(QWidget* proprietaire, const document& doc, etat_
     rangee("Label15", QStringLiteral("Réaction de formation:"), QColor(), Edit_reactionformation);
     Edit_logk = edition(this, "Edit_logk");
     rangee("Label16", QStringLiteral("A 25°C, log K="), bleu, Edit_logk);
+    connect(Edit_logk, &QLineEdit::textChanged, this, &Tmodif_element::log_k_change);
+    Edit_enthalpie = edition(this, "Edit_enthalpie");
+    Edit_enthalpie->setPlaceholderText(QStringLiteral("inconnue"));
+    rangee("Label17", QStringLiteral("Enthalpie (kJ/mol) :"), QColor(), Edit_enthalpie);
+
+    Grille_paires = new QTableWidget(0, 2, this);
+    Grille_paires->setObjectName(QStringLiteral("Grille_paires"));
+    Grille_paires->setHorizontalHeaderLabels({QStringLiteral("T (°C)"), QStringLiteral("log K")});
+    Grille_paires->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    Grille_paires->verticalHeader()->hide();
+    // Rows as tall as a line edit, so that a few pairs show in the height left.
+    Grille_paires->verticalHeader()->setDefaultSectionSize(Edit_logk->sizeHint().height());
+    Grille_paires->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the table for the next field; the arrows move between its cells.
+    Grille_paires->setTabKeyNavigation(false);
+    Grille_paires->setToolTip(QStringLiteral(
+        "Inser ajoute une paire, Suppr retire la paire courante (sauf celle à 25 °C)."));
+    Grille_paires->installEventFilter(this);
+    connect(Grille_paires, &QTableWidget::itemChanged, this, &Tmodif_element::cellule_changee);
+    connect(Grille_paires, &QTableWidget::currentCellChanged, this,
+            &Tmodif_element::met_a_jour_retrait);
+    auto* actions = new QVBoxLayout;
+    Bouton_ajoute_paire = bouton(this, "Bouton_ajoute_paire", QStringLiteral("Ajouter une paire"));
+    connect(Bouton_ajoute_paire, &QPushButton::clicked, this, &Tmodif_element::ajoute_paire);
+    actions->addWidget(Bouton_ajoute_paire);
+    Bouton_retire_paire = bouton(this, "Bouton_retire_paire", QStringLiteral("Retirer la paire"));
+    connect(Bouton_retire_paire, &QPushButton::clicked, this, &Tmodif_element::retire_paire);
+    actions->addWidget(Bouton_retire_paire);
+    Bouton_graphique =
+        bouton(this, "Bouton_graphique", QStringLiteral("Log K en fonction de la température"));
+    connect(Bouton_graphique, &QPushButton::clicked, this, &Tmodif_element::ouvre_graphique);
+    actions->addWidget(Bouton_graphique);
+    actions->addStretch(1);
+    grille->addWidget(etiquette(this, "Label18", QStringLiteral("Paires (T, log K) :")), ligne, 0,
+                      Qt::AlignTop);
+    // The buttons share the fields' and units' columns with the table: alone in the units'
+    // column, the longest caption would widen it and cut the labels on the left.
+    auto* paires_et_actions = new QHBoxLayout;
+    paires_et_actions->addWidget(Grille_paires, 1);
+    paires_et_actions->addLayout(actions);
+    grille->addLayout(paires_et_actions, ligne, 1, 1, 2);
+    // The table takes the height the fields leave.
     grille->setRowStretch(ligne, 1);
+    met_a_jour_retrait();
 
     auto* boutons = new QVBoxLayout;
     QPushButton* ok = bouton(this, "BitBtn1", QStringLiteral("&OK"), true);
@@ -173,6 +234,22 @@ void Tmodif_element::montre(const fiche_espece& f) {
     montre_champ(*Edit_rayon, f.rayon);
     montre_champ(*Edit_reactionformation, f.reaction);
     montre_champ(*Edit_logk, f.log_k);
+    montre_champ(*Edit_enthalpie, f.enthalpie);
+    recopie_ = true;
+    Grille_paires->setRowCount(0);
+    if (f.paires_actives) {
+        Grille_paires->setRowCount(static_cast<int>(f.paires_log_k.size()));
+        for (int i = 0; i < Grille_paires->rowCount(); ++i) {
+            const ligne_log_k& l = f.paires_log_k[static_cast<std::size_t>(i)];
+            ecrit_cellule(*Grille_paires, i, 0, QString::fromStdString(l.temperature));
+            ecrit_cellule(*Grille_paires, i, 1, QString::fromStdString(l.log_k));
+        }
+    }
+    recopie_ = false;
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Grille_paires, Bouton_ajoute_paire, Bouton_graphique})
+        w->setEnabled(f.paires_actives);
+    met_a_jour_retrait();
 }
 
 fiche_espece Tmodif_element::fiche() const {
@@ -191,7 +268,78 @@ fiche_espece Tmodif_element::fiche() const {
     f.rayon = lit_champ(*Edit_rayon);
     f.reaction = lit_champ(*Edit_reactionformation);
     f.log_k = lit_champ(*Edit_logk);
+    for (const ligne_log_k& l : paires())
+        if (!ligne_blanche(l)) f.paires_log_k.push_back(l);
+    f.paires_actives = Grille_paires->isEnabled();
+    f.enthalpie = lit_champ(*Edit_enthalpie);
     return f;
+}
+
+std::vector<ligne_log_k> Tmodif_element::paires() const {
+    std::vector<ligne_log_k> lignes;
+    for (int i = 0; i < Grille_paires->rowCount(); ++i)
+        lignes.push_back({texte_cellule(*Grille_paires, i, 0).toStdString(),
+                          texte_cellule(*Grille_paires, i, 1).toStdString()});
+    return lignes;
+}
+
+int Tmodif_element::ligne_25() const {
+    for (int i = 0; i < Grille_paires->rowCount(); ++i)
+        if (est_ligne_25({texte_cellule(*Grille_paires, i, 0).toStdString(), {}})) return i;
+    return -1;
+}
+
+void Tmodif_element::ajoute_paire() {
+    if (!Grille_paires->isEnabled()) return;
+    const int ligne = Grille_paires->rowCount();
+    Grille_paires->insertRow(ligne);
+    recopie_ = true;
+    ecrit_cellule(*Grille_paires, ligne, 0, {});
+    ecrit_cellule(*Grille_paires, ligne, 1, {});
+    recopie_ = false;
+    Grille_paires->setFocus(Qt::OtherFocusReason);
+    Grille_paires->setCurrentCell(ligne, 0);
+    Grille_paires->editItem(Grille_paires->item(ligne, 0));
+}
+
+void Tmodif_element::retire_paire() {
+    const int ligne = Grille_paires->currentRow();
+    if (!Grille_paires->isEnabled() || ligne < 0 || ligne == ligne_25()) return;
+    Grille_paires->removeRow(ligne);
+    met_a_jour_retrait();
+}
+
+void Tmodif_element::ouvre_graphique() {
+    Tgraphique_log_k graphique(this, paires(), Edit_enthalpie->text().toStdString(),
+                               Edit_identifiant->text());
+    centre_sur_ecran(graphique);
+    graphique.exec();
+}
+
+void Tmodif_element::cellule_changee(QTableWidgetItem* cellule) {
+    met_a_jour_retrait();
+    if (recopie_ || cellule->row() != ligne_25()) return;
+    recopie_ = true;
+    // A row that has just become the 25 °C one and has no value yet takes the field's.
+    if (cellule->column() == 0 && texte_cellule(*Grille_paires, cellule->row(), 1).isEmpty())
+        ecrit_cellule(*Grille_paires, cellule->row(), 1, Edit_logk->text());
+    else
+        Edit_logk->setText(texte_cellule(*Grille_paires, cellule->row(), 1));
+    recopie_ = false;
+}
+
+void Tmodif_element::log_k_change(const QString& texte) {
+    const int ligne = ligne_25();
+    if (recopie_ || ligne < 0) return;
+    recopie_ = true;
+    ecrit_cellule(*Grille_paires, ligne, 1, texte);
+    recopie_ = false;
+}
+
+void Tmodif_element::met_a_jour_retrait() {
+    const int ligne = Grille_paires->currentRow();
+    Bouton_retire_paire->setEnabled(Grille_paires->isEnabled() && ligne >= 0 &&
+                                    ligne != ligne_25());
 }
 
 void Tmodif_element::BitBtn1Click() {
@@ -205,9 +353,13 @@ void Tmodif_element::BitBtn1Click() {
     }
     // The dialog stays open on the field to correct, its text selected.
     const std::pair<champ_fiche fiche_espece::*, QLineEdit*> champs[] = {
-        {&fiche_espece::identifiant, Edit_identifiant}, {&fiche_espece::synonyme, Edit_synonyme},
-        {&fiche_espece::formule, Edit_formule},         {&fiche_espece::conductivite, Edit_conductivite},
-        {&fiche_espece::rayon, Edit_rayon},             {&fiche_espece::log_k, Edit_logk}};
+        {&fiche_espece::identifiant, Edit_identifiant},
+        {&fiche_espece::synonyme, Edit_synonyme},
+        {&fiche_espece::formule, Edit_formule},
+        {&fiche_espece::conductivite, Edit_conductivite},
+        {&fiche_espece::rayon, Edit_rayon},
+        {&fiche_espece::log_k, Edit_logk},
+        {&fiche_espece::enthalpie, Edit_enthalpie}};
     const auto champ = champ_a_corriger(doc_, f, etat_);
     for (const auto& [membre, edition] : champs)
         if (membre == champ) {
@@ -232,6 +384,19 @@ bool Tmodif_element::eventFilter(QObject* objet, QEvent* evenement) {
                 Edit_reactionformationClick();
                 return true;
             }
+        }
+    }
+    // Delete reaches the filter only when the table itself has the focus, not a cell being
+    // edited, where it deletes a character.
+    if (objet == Grille_paires && evenement->type() == QEvent::KeyPress) {
+        const int touche = static_cast<QKeyEvent*>(evenement)->key();
+        if (touche == Qt::Key_Insert) {
+            ajoute_paire();
+            return true;
+        }
+        if (touche == Qt::Key_Delete) {
+            retire_paire();
+            return true;
         }
     }
     return QDialog::eventFilter(objet, evenement);

@@ -1,6 +1,8 @@
 #pragma once
 // The species edit dialog: the thirteen fields of one species, checked on OK; a click in the
-// reaction field opens the formation-reaction builder during a modification.
+// reaction field opens the formation-reaction builder during a modification. Below them, the
+// enthalpy and the table of (T, log K) pairs, whose 25 °C row is the Log K field itself, and
+// the chart of those pairs.
 
 #include "commands/fiche_espece.hpp"
 #include "commands/interlocuteur.hpp"
@@ -8,9 +10,14 @@
 
 #include <QDialog>
 
+#include <vector>
+
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
+class QTableWidget;
+class QTableWidgetItem;
 
 namespace kelvarin::ui {
 
@@ -29,11 +36,25 @@ class Tmodif_element : public QDialog {
   public slots:
     void BitBtn1Click();
     void Edit_reactionformationClick();
+    /// A row at the end of the table, its temperature cell open for typing.
+    void ajoute_paire();
+    /// Removes the current row, unless it is the 25 °C one.
+    void retire_paire();
+    /// The chart of the rows and the enthalpy as they are now, saved or not.
+    void ouvre_graphique();
 
   protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 
   private:
+    /// The table's rows in order, blank ones included.
+    std::vector<ligne_log_k> paires() const;
+    /// The first row whose temperature reads as 25; -1 when none.
+    int ligne_25() const;
+    void cellule_changee(QTableWidgetItem* cellule);
+    void log_k_change(const QString& texte);
+    void met_a_jour_retrait();
+
     const document& doc_;
     etat_commandes& etat_;
     interlocuteur& ui_;
@@ -50,6 +71,13 @@ class Tmodif_element : public QDialog {
     QLineEdit* Edit_rayon;
     QLineEdit* Edit_reactionformation;
     QLineEdit* Edit_logk;
+    QLineEdit* Edit_enthalpie;
+    QTableWidget* Grille_paires;
+    QPushButton* Bouton_ajoute_paire;
+    QPushButton* Bouton_retire_paire;
+    QPushButton* Bouton_graphique;
+    // Set while one side of the 25 °C value copies it to the other, so the copy does not echo.
+    bool recopie_ = false;
 };
 
 } // namespace kelvarin::ui

@@ -59,7 +59,7 @@ case $mode in
     # Computed by dpkg-shlibdeps: the Qt runtime and the C and C++ libraries, no development
     # package.
     noms=$(printf '%s\n' "$depends" | tr ',|' '\n\n' | sed 's/^ *//; s/ .*//')
-    for paquet in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
+    for paquet in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6 libqt6svg6; do
       grep -qxF "$paquet" <<<"$noms" || echec "Depends sans $paquet : $depends"
     done
     [[ $depends != *-dev* ]] || echec "Depends cite un paquet de développement : $depends"

@@ -7,14 +7,17 @@
 #include "ui/modif_element.hpp"
 #include "ui/reaction_formation.hpp"
 
+#include <QChartView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScatterSeries>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTableWidget>
 #include <QtTest>
 
 namespace kelvarin::test_modif_element {
@@ -47,6 +50,23 @@ void clique_reaction(QWidget& f) {
     QTest::mouseClick(champ, Qt::LeftButton);
 }
 
+// Every row of the table of pairs as "temperature|log K", blank rows included.
+QStringList textes_paires(const QWidget& f) {
+    const auto* t = f.findChild<QTableWidget*>("Grille_paires");
+    QStringList l;
+    for (int i = 0; i < t->rowCount(); ++i)
+        l << (t->item(i, 0) ? t->item(i, 0)->text() : QString()) + "|" +
+                 (t->item(i, 1) ? t->item(i, 1)->text() : QString());
+    return l;
+}
+
+std::vector<ligne_log_k> lignes_de(const QStringList& paires) {
+    std::vector<ligne_log_k> l;
+    for (const QString& p : paires)
+        l.push_back({p.section('|', 0, 0).toStdString(), p.section('|', 1).toStdString()});
+    return l;
+}
+
 QStringList boites(const test::utilisateur_simule& u) {
     QStringList l;
     for (const auto& b : u.boites)
@@ -72,6 +92,25 @@ class test_modif_element : public QObject {
         }
     };
 
+    // HCO3[-] as the modify command shows it, with the pairs and the enthalpy of `paires`.
+    static fiche_espece fiche_avec(const document& d, const QStringList& paires,
+                                   const QString& enthalpie) {
+        fiche_espece f = remplit_fiche(d, place_identifiant(d, "HCO3[-]"));
+        f.log_k.texte = "10.329";
+        f.paires_log_k = lignes_de(paires);
+        f.enthalpie.texte = enthalpie.toStdString();
+        return f;
+    }
+    const QStringList trois_paires{"0|10.6", "25|10.329", "50|10.2"};
+
+    // `fiche` in the dialog on screen, for the keyboard; its table of pairs, null if it failed.
+    static QTableWidget* a_l_ecran(session& s, const fiche_espece& fiche) {
+        s.dialogue.montre(fiche);
+        s.dialogue.show();
+        if (!QTest::qWaitForWindowExposed(&s.dialogue)) return nullptr;
+        return s.dialogue.findChild<QTableWidget*>("Grille_paires");
+    }
+
   private slots:
     void creation() {
         session s(doc, "HCO3[-]");
@@ -93,7 +132,9 @@ class test_modif_element : public QObject {
                                         "Diamètre effectif ion solvaté:",
                                         "x0,1 nm (pour Debye et Huckel)",
                                         "Réaction de formation:",
-                                        "A 25°C, log K="};
+                                        "A 25°C, log K=",
+                                        "Enthalpie (kJ/mol) :",
+                                        "Paires (T, log K) :"};
         for (int i = 0; i < etiquettes.size(); ++i) {
             auto* l = f.findChild<QLabel*>(QString("Label%1").arg(i + 1));
             QVERIFY(l);
@@ -115,7 +156,9 @@ class test_modif_element : public QObject {
                                "Edit_conductivite",
                                "Edit_rayon",
                                "Edit_reactionformation",
-                               "Edit_logk"};
+                               "Edit_logk",
+                               "Edit_enthalpie",
+                               "Grille_paires"};
         f.layout()->activate();
         for (std::size_t i = 0; i + 1 < std::size(ordre); ++i) {
             QWidget* a = f.findChild<QWidget*>(QLatin1String(ordre[i]));
@@ -235,10 +278,11 @@ class test_modif_element : public QObject {
                 << nom + " ne peut pas contenir une balise du fichier de la base (comme "
                          "« <Element> ») !";
         }
-        QTest::newRow("identifiant blanc") << "Edit_identifiant" << " "
+        QTest::newRow("identifiant blanc") << "Edit_identifiant"
+                                           << " "
                                            << "L'identifiant ne peut pas être vide !";
-        QTest::newRow("identifiant pris")
-            << "Edit_identifiant" << "co3[2-]" << message_identifiant_utilise;
+        QTest::newRow("identifiant pris") << "Edit_identifiant"
+                                          << "co3[2-]" << message_identifiant_utilise;
     }
     void texte_hostile_garde_la_fiche_ouverte() {
         QFETCH(QString, champ);
@@ -344,8 +388,7 @@ class test_modif_element : public QObject {
             do {
                 arrets << w->objectName();
                 w = w->nextInFocusChain();
-                while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(&f) ||
-                       !w->isEnabled())
+                while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(&f) || !w->isEnabled())
                     w = w->nextInFocusChain();
             } while (w != depart && arrets.size() < 40);
             liste->setFocus();
@@ -361,9 +404,9 @@ class test_modif_element : public QObject {
         s.dialogue.exec();
         QVERIFY(utilisateur.termine());
         QVERIFY(utilisateur.inattendues.empty());
-        for (const char* bouton : {"SpeedButton1", "SpeedButton5", "SpeedButton2", "SpeedButton6",
-                                   "SpeedButton4", "SpeedButton7", "SpeedButton3", "BitBtn1",
-                                   "BitBtn2", "ListBox1", "ListBox2"})
+        for (const char* bouton :
+             {"SpeedButton1", "SpeedButton5", "SpeedButton2", "SpeedButton6", "SpeedButton4",
+              "SpeedButton7", "SpeedButton3", "BitBtn1", "BitBtn2", "ListBox1", "ListBox2"})
             QVERIFY2(arrets.contains(bouton), qPrintable(arrets.join(' ')));
         QVERIFY2(especes.contains("Ca[2+]"), qPrintable(especes.join(' ')));
     }
@@ -373,8 +416,10 @@ class test_modif_element : public QObject {
     void refus_garde_le_champ_a_corriger_data() {
         QTest::addColumn<QString>("champ");
         QTest::addColumn<QString>("tape");
-        QTest::newRow("identifiant pris") << "Edit_identifiant" << "co3[2-]";
-        QTest::newRow("log K à virgule") << "Edit_logk" << "10,3";
+        QTest::newRow("identifiant pris") << "Edit_identifiant"
+                                          << "co3[2-]";
+        QTest::newRow("log K à virgule") << "Edit_logk"
+                                         << "10,3";
     }
 
     void refus_garde_le_champ_a_corriger() {
@@ -390,6 +435,220 @@ class test_modif_element : public QObject {
         auto* edit = s.dialogue.findChild<QLineEdit*>(champ);
         QCOMPARE(s.dialogue.focusWidget(), edit);
         QCOMPARE(edit->selectedText(), tape);
+    }
+
+    // What the command shows comes back unchanged: the rows in their order, the enthalpy as
+    // written, and a base species' table disabled and empty.
+    void paires_montrees_et_relues_data() {
+        QTest::addColumn<QStringList>("paires");
+        QTest::addColumn<QString>("enthalpie");
+        QTest::addColumn<bool>("actives");
+        QTest::newRow("trois paires") << trois_paires << "-14.9" << true;
+        QTest::newRow("25 °C en dernier") << QStringList{"100|9.9", "25.0|10.329"} << "" << true;
+        QTest::newRow("aucune paire") << QStringList() << "" << true;
+        QTest::newRow("espèce de base") << QStringList() << "" << false;
+    }
+    void paires_montrees_et_relues() {
+        QFETCH(QStringList, paires);
+        QFETCH(QString, enthalpie);
+        QFETCH(bool, actives);
+        session s(doc, "HCO3[-]");
+        fiche_espece montree = fiche_avec(doc, paires, enthalpie);
+        montree.paires_actives = actives;
+        montree.enthalpie.actif = actives;
+        s.dialogue.montre(montree);
+        auto& f = s.dialogue;
+        auto* t = f.findChild<QTableWidget*>("Grille_paires");
+        QCOMPARE(t->horizontalHeaderItem(0)->text(), QString("T (°C)"));
+        QCOMPARE(t->horizontalHeaderItem(1)->text(), QString("log K"));
+        QCOMPARE(textes_paires(f), paires);
+        QCOMPARE(t->isEnabled(), actives);
+        QCOMPARE(f.findChild<QPushButton*>("Bouton_ajoute_paire")->isEnabled(), actives);
+        auto* h = f.findChild<QLineEdit*>("Edit_enthalpie");
+        QCOMPARE(h->text(), enthalpie);
+        QCOMPARE(h->placeholderText(), QString("inconnue"));
+        QVERIFY(s.dialogue.fiche() == montree);
+    }
+
+    // Insert (on the table) and "Ajouter une paire" open the new row's temperature for typing.
+    void ajout_ouvre_la_temperature_data() {
+        QTest::addColumn<bool>("par_touche");
+        QTest::newRow("Inser") << true;
+        QTest::newRow("bouton") << false;
+    }
+    void ajout_ouvre_la_temperature() {
+        QFETCH(bool, par_touche);
+        session s(doc, "HCO3[-]");
+        QTableWidget* t = a_l_ecran(s, fiche_avec(doc, trois_paires, "-14.9"));
+        QVERIFY(t);
+        t->setFocus();
+        if (par_touche)
+            QTest::keyClick(t, Qt::Key_Insert);
+        else
+            clique(s.dialogue, "Bouton_ajoute_paire");
+        QCOMPARE(t->rowCount(), 4);
+        QCOMPARE(t->currentRow(), 3);
+        QCOMPARE(t->currentColumn(), 0);
+        QWidget* editeur = QApplication::focusWidget();
+        QVERIFY(editeur && t->isAncestorOf(editeur));
+        QTest::keyClicks(editeur, "75");
+        QTest::keyClick(editeur, Qt::Key_Return);
+        // The delegate commits from the event loop; Enter in the cell does not press OK.
+        QTRY_COMPARE(textes_paires(s.dialogue), trois_paires + QStringList{"75|"});
+        QVERIFY(s.dialogue.isVisible());
+        // A row left blank is not returned.
+        QTest::keyClick(t, Qt::Key_Insert);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(t));
+        QCOMPARE(t->rowCount(), 5);
+        QVERIFY(s.dialogue.fiche().paires_log_k == lignes_de(trois_paires + QStringList{"75|"}));
+    }
+
+    // The 25 °C row cannot be removed, by key or button; Delete in a cell being edited erases
+    // text, not the row.
+    void retrait_de_paire_data() {
+        QTest::addColumn<int>("ligne");
+        QTest::addColumn<QString>("moyen");
+        QTest::addColumn<bool>("retrait_actif");
+        QTest::addColumn<QStringList>("attendu");
+        const QStringList sans_0{"25|10.329", "50|10.2"}, sans_50{"0|10.6", "25|10.329"};
+        QTest::newRow("Suppr sur 0 °C") << 0 << "touche" << true << sans_0;
+        QTest::newRow("Suppr sur 50 °C") << 2 << "touche" << true << sans_50;
+        QTest::newRow("Suppr sur 25 °C") << 1 << "touche" << false << trois_paires;
+        QTest::newRow("bouton sur 0 °C") << 0 << "bouton" << true << sans_0;
+        QTest::newRow("bouton sur 25 °C") << 1 << "bouton" << false << trois_paires;
+        QTest::newRow("Suppr en édition")
+            << 2 << "édition" << true << QStringList{"0|10.6", "25|10.329", "|10.2"};
+    }
+    void retrait_de_paire() {
+        QFETCH(int, ligne);
+        QFETCH(QString, moyen);
+        QFETCH(bool, retrait_actif);
+        QFETCH(QStringList, attendu);
+        session s(doc, "HCO3[-]");
+        QTableWidget* t = a_l_ecran(s, fiche_avec(doc, trois_paires, ""));
+        QVERIFY(t);
+        auto* retrait = s.dialogue.findChild<QPushButton*>("Bouton_retire_paire");
+        t->setFocus();
+        t->setCurrentCell(ligne, 0);
+        QCOMPARE(retrait->isEnabled(), retrait_actif);
+        if (moyen == "touche") QTest::keyClick(t, Qt::Key_Delete);
+        if (moyen == "bouton") QTest::mouseClick(retrait, Qt::LeftButton);
+        if (moyen == "édition") {
+            t->editItem(t->item(ligne, 0));
+            QWidget* editeur = QApplication::focusWidget();
+            QVERIFY(editeur && t->isAncestorOf(editeur));
+            QTest::keyClick(editeur, Qt::Key_Delete);
+            QTest::keyClick(editeur, Qt::Key_Return);
+        }
+        QTRY_COMPARE(textes_paires(s.dialogue), attendu);
+    }
+
+    // One value in two places: the 25 °C row's log K and the Log K field.
+    void log_k_a_25_en_deux_endroits_data() {
+        QTest::addColumn<int>("ligne");
+        QTest::addColumn<int>("colonne");
+        QTest::addColumn<QString>("tape");
+        QTest::addColumn<QString>("champ_attendu");
+        QTest::addColumn<QStringList>("paires_attendues");
+        // ligne -1: typed in the Log K field.
+        QTest::newRow("cellule vers champ")
+            << 1 << 1 << "10.4"
+            << "10.4" << QStringList{"0|10.6", "25|10.4", "50|10.2"};
+        QTest::newRow("champ vers cellule")
+            << -1 << 0 << "10.5"
+            << "10.5" << QStringList{"0|10.6", "25|10.5", "50|10.2"};
+        QTest::newRow("autre ligne sans effet")
+            << 0 << 1 << "11"
+            << "10.329" << QStringList{"0|11", "25|10.329", "50|10.2"};
+        QTest::newRow("ligne devenue 25 °C sans valeur")
+            << 3 << 0 << "25"
+            << "10.329" << QStringList{"0|10.6", "30|10.329", "50|10.2", "25|10.329"};
+    }
+    void log_k_a_25_en_deux_endroits() {
+        QFETCH(int, ligne);
+        QFETCH(int, colonne);
+        QFETCH(QString, tape);
+        QFETCH(QString, champ_attendu);
+        QFETCH(QStringList, paires_attendues);
+        session s(doc, "HCO3[-]");
+        QTableWidget* t = a_l_ecran(s, fiche_avec(doc, trois_paires, ""));
+        QVERIFY(t);
+        if (ligne == 3) {
+            // The first 25 °C row moves away: the new one becomes the Log K field's twin.
+            t->item(1, 0)->setText("30");
+            clique(s.dialogue, "Bouton_ajoute_paire");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(t));
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(t));
+        }
+        if (ligne < 0) {
+            auto* champ = s.dialogue.findChild<QLineEdit*>("Edit_logk");
+            champ->setFocus();
+            champ->selectAll();
+            QTest::keyClicks(champ, tape);
+        } else {
+            // Typed into the cell as a user does: the key starts the editing.
+            t->setFocus();
+            t->setCurrentCell(ligne, colonne);
+            QTest::keyClicks(t, tape.left(1));
+            QTest::keyClicks(QApplication::focusWidget(), tape.mid(1));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QTRY_COMPARE(textes_paires(s.dialogue), paires_attendues);
+        QCOMPARE(texte(s.dialogue, "Edit_logk"), champ_attendu);
+        QCOMPARE(QString::fromStdString(s.dialogue.fiche().log_k.texte), champ_attendu);
+    }
+
+    // Tab walks the fields down to the table, leaves it in one step, then reaches its buttons
+    // and OK.
+    void tabulation_jusqu_aux_paires() {
+        session s(doc, "HCO3[-]");
+        QVERIFY(a_l_ecran(s, fiche_avec(doc, trois_paires, "")));
+        QApplication::setActiveWindow(&s.dialogue);
+        auto* champ = s.dialogue.findChild<QLineEdit*>("Edit_logk");
+        champ->setFocus();
+        QStringList arrets;
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            arrets << QApplication::focusWidget()->objectName();
+        }
+        // The current row is the first one (0 °C): "Retirer la paire" is enabled.
+        QCOMPARE(arrets, QStringList({"Edit_enthalpie", "Grille_paires", "Bouton_ajoute_paire",
+                                      "Bouton_retire_paire", "Bouton_graphique", "BitBtn1"}));
+    }
+
+    // The chart shows the rows as they are in the dialog, not yet saved.
+    void graphique_des_paires_non_enregistrees() {
+        session s(doc, "HCO3[-]");
+        s.dialogue.montre(fiche_avec(doc, trois_paires, "-14.9"));
+        test::utilisateur_simule utilisateur;
+        int points = -1;
+        bool courbe = false;
+        utilisateur.puis("Tmodif_element", [](QWidget& f) {
+            auto* t = f.findChild<QTableWidget*>("Grille_paires");
+            t->item(2, 1)->setText("pas un nombre");
+            clique(f, "Bouton_ajoute_paire");
+            t->item(3, 0)->setText("80");
+            t->item(3, 1)->setText("9.95");
+            clique(f, "Bouton_graphique");
+        });
+        utilisateur.puis("Tgraphique_log_k", [&](QWidget& g) {
+            QCOMPARE(g.windowTitle(), QString("Log K en fonction de la température"));
+            const auto series = g.findChild<QChartView*>("Vue_graphique")->chart()->series();
+            for (QAbstractSeries* serie : series) {
+                if (serie->objectName() == "serie_paires")
+                    points = static_cast<QScatterSeries*>(serie)->count();
+                courbe = courbe || serie->objectName() == "serie_van_t_hoff";
+            }
+            QTest::keyClick(&g, Qt::Key_Escape);
+        });
+        utilisateur.puis("Tmodif_element", ferme_avec("BitBtn2"));
+        s.dialogue.exec();
+        QVERIFY(utilisateur.termine());
+        QVERIFY(utilisateur.inattendues.empty());
+        QCOMPARE(points, 3);
+        QVERIFY(courbe);
     }
 
     void constructeur_creation() {

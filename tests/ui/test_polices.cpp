@@ -2,6 +2,7 @@
 #include "suites.hpp"
 #include "ui/fenetre_principale.hpp"
 #include "ui/polices.hpp"
+#include "utilisateur_simule.hpp"
 
 #include <QApplication>
 #include <QDialog>
