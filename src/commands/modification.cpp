@@ -199,7 +199,8 @@ liste_messages refus_paires(const document& doc, const fiche_espece& fiche,
         const bool inchangee = std::find(montree.paires_log_k.begin(), montree.paires_log_k.end(),
                                          l) != montree.paires_log_k.end();
         const std::string ligne = " (ligne " + std::to_string(k + 1) + " du tableau des log K)";
-        if (!inchangee) {
+        // The 25 °C row's value is the Log K field's, checked with it.
+        if (!inchangee && !a_25(l.temperature)) {
             if (auto m = refus_temperature(l.temperature)) {
                 m->texte += ligne;
                 refus.push_back(std::move(*m));
