@@ -18,6 +18,7 @@
 #include "model/coherence.hpp"
 #include "model/decodage.hpp"
 #include "model/ecriture_base.hpp"
+#include "model/nombres.hpp"
 
 #include <algorithm>
 #include <array>
@@ -55,6 +56,11 @@ constexpr std::array nombres = {
     "3.14159265358979323846"sv, " 2"sv, "2 "sv, "+5"sv, "1,5"sv, "nan"sv, "inf"sv, "1E3"sv,
     "-0"sv, "12345678901234567890"sv, "4.08"sv};
 // clang-format on
+
+// Temperatures of log K pairs: the common ones, 25 in other spellings, the edges.
+constexpr std::array temperatures = {
+    "0"sv, "25"sv, "25.0"sv, " 25 "sv, "60"sv, "60.00"sv, "100"sv, "-273.15"sv, "-273.14"sv,
+    "1e4000"sv, "chaud"sv, ""sv, "0.01"sv, "300"sv};
 
 // Brute formulas, most of which balance against the demo base's species.
 constexpr std::array formules = {"NaCl"sv, "HCO3[-]"sv, "CaCO3"sv,   "NaCO3[-]"sv, "CaCl[+]"sv,
@@ -179,6 +185,7 @@ class utilisateur_octets final : public interlocuteur_muet {
             raconte([] { return std::string("clique sur la réaction"); });
             clic_reaction(doc_, etat, fiche, *this);
         }
+        if (fiche.paires_actives && l_.une_fois_sur(2)) edite_paires(fiche);
         const liste_messages refus = valide_fiche(doc_, fiche, etat);
         for (const message_utilisateur& m : refus)
             affiche(m);
@@ -262,6 +269,44 @@ class utilisateur_octets final : public interlocuteur_muet {
         return textes;
     }
 
+    // The table of (T, log K) rows and the enthalpy field, as the dialog lets them be edited:
+    // a row changed, added or removed, the 25 °C row's value mirrored into the Log K field.
+    void edite_paires(fiche_espece& fiche) {
+        for (std::size_t gestes = 1 + l_.parmi(3); gestes > 0; --gestes) {
+            auto& lignes = fiche.paires_log_k;
+            switch (l_.parmi(4)) {
+            case 0:
+                if (!lignes.empty()) {
+                    ligne_log_k& l = lignes[l_.parmi(lignes.size())];
+                    l.log_k = nombre_ou_texte();
+                    if (lit_reel(l.temperature) == reel{25}) fiche.log_k.texte = l.log_k;
+                    raconte([&] {
+                        return "tape log K à " + lisible(l.temperature) + " : " + lisible(l.log_k);
+                    });
+                }
+                break;
+            case 1: {
+                ligne_log_k l{std::string(parmi(l_, temperatures)), nombre_ou_texte()};
+                raconte([&] {
+                    return "ajoute la paire " + lisible(l.temperature) + ", " + lisible(l.log_k);
+                });
+                lignes.push_back(std::move(l));
+                break;
+            }
+            case 2:
+                if (!lignes.empty()) {
+                    const std::size_t k = l_.parmi(lignes.size());
+                    raconte([&] { return "retire la paire à " + lisible(lignes[k].temperature); });
+                    lignes.erase(lignes.begin() + static_cast<std::ptrdiff_t>(k));
+                }
+                break;
+            default:
+                fiche.enthalpie.texte = l_.une_fois_sur(3) ? std::string() : nombre_ou_texte();
+                raconte([&] { return "tape l'enthalpie " + lisible(fiche.enthalpie.texte); });
+            }
+        }
+    }
+
     /// The options of `kelvarin-cli modifie`.
     changements_fiche changements() {
         changements_fiche c;
@@ -281,6 +326,14 @@ class utilisateur_octets final : public interlocuteur_muet {
         option(c.log_k, 32, "--logk", [&] { return nombre_ou_texte(); });
         option(c.sous_type, 64, "--soustype", [&] { return mot(mots_sous_type); });
         option(c.genre, 128, "--genre", [&] { return mot(mots_genre); });
+        if (champs & 512)
+            for (std::size_t n = 1 + l_.parmi(3); n > 0; --n) {
+                std::string t(parmi(l_, temperatures));
+                std::string v = l_.une_fois_sur(4) ? std::string() : nombre_ou_texte();
+                raconte([&] { return "--logk-t " + lisible(t + "=" + v); });
+                c.paires_log_k.emplace_back(std::move(t), std::move(v));
+            }
+        option(c.enthalpie, 1024, "--enthalpie", [&] { return nombre_ou_texte(); });
         if (champs & 256) {
             std::vector<std::string> especes;
             for (std::size_t n = 1 + l_.parmi(4); n > 0; --n)
