@@ -647,11 +647,29 @@ std::optional<reaction> lit_reaction(std::string_view texte, std::vector<terme>&
     return reaction{tous.first(a_gauche), tous.subspan(a_gauche)};
 }
 
+// The coefficients of an -analytic line, A1 + A2 T + A3/T + A4 log10 T + A5/T² + A6 T², read
+// up to the first word that is not a number (those it does not give are 0); nullopt when it
+// gives none.
+std::optional<expression_analytique> expression_de(std::string_view ligne) {
+    if (ligne.empty()) return std::nullopt;
+    expression_analytique a{};
+    std::size_t lus = 0;
+    bool nom_de_l_option = true;
+    pour_chaque_mot(ligne, [&](std::string_view mot) {
+        if (std::exchange(nom_de_l_option, false)) return true;
+        const auto x = lit_reel(mot);
+        if (!x) return false;
+        if (lus < a.size()) a[lus] = *x;
+        ++lus;
+        return true;
+    });
+    if (lus == 0) return std::nullopt;
+    return a;
+}
+
 struct donnees_thermo {
     std::optional<reel> log_k;
-    // The last -analytic line, whole: most entries give log_k as well, and its numbers are
-    // then never needed.
-    std::string_view ligne_analytique;
+    std::optional<expression_analytique> expression;  // of the last -analytic line
     std::optional<reel> enthalpie;                    // kJ/mol
     std::vector<std::pair<std::string, reel>> ajouts; // -add_logk name, coefficient
     // The temperatures (°C) over which the entry's comment says its data hold.
@@ -680,12 +698,13 @@ bool contient_sans_casse(std::string_view texte, std::string_view motif) {
 // The range of a comment such as "Range:  0-300" or "-Range: 25-150" (llnl.dat writes one in
 // most entries), in °C; nullopt for any other comment.
 std::optional<std::pair<reel, reel>> lit_domaine(std::string_view commentaire) {
-    const auto k = commentaire.find("ange");
-    if (k == std::string_view::npos || k == 0 || minuscule_ascii(commentaire[k - 1]) != 'r')
+    // Found from its colon, which few comments hold, rather than from its letters.
+    const auto deux_points = commentaire.find(':');
+    if (deux_points == std::string_view::npos) return std::nullopt;
+    const std::string_view avant = sans_blancs(commentaire.substr(0, deux_points));
+    if (avant.size() < 5 || !egaux_ascii_sans_casse(avant.substr(avant.size() - 5), "range"))
         return std::nullopt;
-    std::string_view reste = sans_blancs(commentaire.substr(k + 4));
-    if (reste.empty() || reste[0] != ':') return std::nullopt;
-    reste = sans_blancs(reste.substr(1));
+    std::string_view reste = sans_blancs(commentaire.substr(deux_points + 1));
     const auto tiret = reste.find('-', 1);
     if (tiret == std::string_view::npos) return std::nullopt;
     const auto bas = lit_reel(sans_blancs(reste.substr(0, tiret)));
@@ -709,13 +728,13 @@ void applique_option(entree& e, option o, const std::vector<std::string_view>& m
         e.thermo.log_k = nombre(1);
         break;
     case option::delta_h:
-        // llnl.dat writes "-delta_H 0 # Not possible to calculate enthalpy of reaction" where
-        // the enthalpy is unknown: that 0 is no value.
-        if (contient_sans_casse(commentaire, "not possible")) {
-            e.thermo.enthalpie.reset();
-            break;
-        }
         if (const auto h = nombre(1)) {
+            // llnl.dat writes "-delta_H 0 # Not possible to calculate enthalpy of reaction"
+            // where the enthalpy is unknown: that 0 is no value.
+            if (*h == 0 && contient_sans_casse(commentaire, "not possible")) {
+                e.thermo.enthalpie.reset();
+                break;
+            }
             reel facteur = 1; // kJ/mol unless told otherwise
             if (m.size() > 2) {
                 const std::string_view u = m[2];
@@ -824,7 +843,7 @@ dat_lu lit_dat(std::string_view texte) {
         const auto option_de_l_entree = [&] {
             if (!e) return;
             if (o == option::analytique) {
-                e->thermo.ligne_analytique = l.texte;
+                e->thermo.expression = expression_de(l.texte);
             } else if (o != option::autre) {
                 mots(l.texte, m);
                 applique_option(*e, o, m, l.commentaire);
@@ -896,37 +915,10 @@ dat_lu lit_dat(std::string_view texte) {
     pour_chaque_ligne(texte, d.jointes, [&](const ligne_dat& l) {
         ligne_lue(l);
         // The range stands in a comment of its own line, among the entry's options.
-        if (e && !l.commentaire.empty())
+        if (e && l.texte.empty())
             if (const auto domaine = lit_domaine(l.commentaire)) e->thermo.domaine = domaine;
     });
     return d;
-}
-
-// The coefficients of an -analytic line, A1 + A2 T + A3/T + A4 log10 T + A5/T² + A6 T², read
-// up to the first word that is not a number (those it does not give are 0); nullopt when it
-// gives none.
-std::optional<expression_analytique> expression_de(std::string_view ligne) {
-    if (ligne.empty()) return std::nullopt;
-    expression_analytique a{};
-    std::size_t lus = 0;
-    bool nom_de_l_option = true;
-    pour_chaque_mot(ligne, [&](std::string_view mot) {
-        if (std::exchange(nom_de_l_option, false)) return true;
-        const auto x = lit_reel(mot);
-        if (!x) return false;
-        if (lus < a.size()) a[lus] = *x;
-        ++lus;
-        return true;
-    });
-    if (lus == 0) return std::nullopt;
-    return a;
-}
-
-// `x` rounded to 1/`echelle` (six decimals for the values written: far finer than any
-// database knows, and the texts stay short). Beyond 1e9, 15 significant digits hold fewer
-// decimals than that anyway.
-std::string arrondi_texte(reel x, reel echelle) {
-    return decimal(std::fabs(x) < 1e9L ? std::nearbyint(x * echelle) / echelle : x);
 }
 
 // log K away from 25 °C as one analytic expression, and the range (°C) where it holds: an
@@ -965,18 +957,17 @@ loi_log_k loi_van_t_hoff(reel log_k, reel enthalpie) {
 // couple): its expression, else van 't Hoff from its log K and enthalpy; nullopt when it is
 // known at 25 °C only.
 std::optional<loi_log_k> loi_d_une_partie(const donnees_thermo& t) {
-    if (const auto a = expression_de(t.ligne_analytique)) return loi_de(*a, t);
+    if (t.expression) return loi_de(*t.expression, t);
     if (t.log_k && t.enthalpie) return loi_van_t_hoff(*t.log_k, *t.enthalpie);
     return std::nullopt;
 }
 
 // The enthalpy (kJ/mol) of an entry on its own: the stated one, else its expression's slope at
 // 25 °C; nullopt when neither is known.
-std::optional<reel> enthalpie_de(const donnees_thermo& t,
-                                 const std::optional<expression_analytique>& a) {
+std::optional<reel> enthalpie_de(const donnees_thermo& t) {
     if (t.enthalpie) return t.enthalpie;
-    if (!a) return std::nullopt;
-    const reel h = enthalpie_analytique(*a, kelvin_25);
+    if (!t.expression) return std::nullopt;
+    const reel h = enthalpie_analytique(*t.expression, kelvin_25);
     if (!std::isfinite(h)) return std::nullopt;
     return h;
 }
@@ -1136,7 +1127,7 @@ class convertisseur {
                 ++r_.paires_laissees;
                 continue;
             }
-            paires_.emplace_back(arrondi_texte(v, 1e6L), g.texte);
+            paires_.emplace_back(decimal_arrondi(v, 6), g.texte);
             ++r_.paires;
         }
         if (!vingt_cinq) paires_.emplace_back(std::move(log_k_25), "25");
@@ -1145,29 +1136,37 @@ class convertisseur {
     // The entries whose stated log K or enthalpy at 25 °C is not what their own expression
     // gives, in file order.
     void desaccords(const dat_lu& d) {
-        auto examine = [this](const entree& e, std::string_view nom) {
-            const auto a = expression_de(e.thermo.ligne_analytique);
+        // The entries in file order: the report lists them so, and sorting the records made
+        // would move their texts.
+        std::vector<const entree*> dans_l_ordre;
+        dans_l_ordre.reserve(d.especes.size() + d.phases.size() + d.expressions.size());
+        for (const auto* liste : {&d.especes, &d.phases, &d.expressions})
+            for (const entree& e : *liste)
+                if (e.thermo.expression) dans_l_ordre.push_back(&e);
+        std::sort(dans_l_ordre.begin(), dans_l_ordre.end(),
+                  [](const entree* a, const entree* b) { return a->ligne < b->ligne; });
+        auto examine = [this](const entree& e, auto&& nom) {
+            const auto& a = e.thermo.expression;
             if (!a) return;
             auto compare = [&](std::optional<reel> declaree, reel expression, reel tolerance,
                                bool enthalpie) {
                 if (declaree && std::isfinite(expression) &&
                     std::fabs(*declaree - expression) > tolerance)
                     r_.desaccords.push_back(
-                        {e.ligne, std::string(nom), enthalpie, *declaree, expression});
+                        {e.ligne, std::string(nom()), enthalpie, *declaree, expression});
             };
             compare(e.thermo.log_k, log_k_analytique(*a, kelvin_25), tolerance_log_k_phreeqc,
                     false);
             compare(e.thermo.enthalpie, enthalpie_analytique(*a, kelvin_25),
                     tolerance_enthalpie_phreeqc, true);
         };
-        for (const entree& e : d.especes)
-            if (e.rx) examine(e, nom_dat(e.rx->droite[0].espece));
-        for (const entree& e : d.phases)
-            examine(e, e.nom);
-        for (const entree& e : d.expressions)
-            examine(e, e.nom);
-        std::stable_sort(r_.desaccords.begin(), r_.desaccords.end(),
-                         [](const auto& a, const auto& b) { return a.ligne < b.ligne; });
+        for (const entree* e : dans_l_ordre)
+            examine(*e, [e]() -> std::string {
+                // An entry of the solution is named by its species, a phase or an expression
+                // by its own name.
+                if (e->nom.empty() && e->rx) return nom_dat(e->rx->droite[0].espece);
+                return std::string(e->nom.empty() ? e->texte_reaction : e->nom);
+            });
     }
 
     void ignore(std::size_t ligne, std::string nom, std::string raison) {
@@ -1223,7 +1222,7 @@ class convertisseur {
         especes_.reserve(d.maitres.size() + d.especes.size() + d.phases.size() + 3);
         for (const entree& e : d.expressions) {
             const std::string nom(e.nom);
-            const auto a = expression_de(e.thermo.ligne_analytique);
+            const auto& a = e.thermo.expression;
             if (e.thermo.log_k)
                 log_k_nommes_[nom] = *e.thermo.log_k;
             else if (a)
@@ -1231,7 +1230,7 @@ class convertisseur {
             else
                 log_k_nommes_[nom] = 0;
             // A name defined twice is the last definition, whole.
-            if (const auto h = enthalpie_de(e.thermo, a))
+            if (const auto h = enthalpie_de(e.thermo))
                 enthalpies_nommees_[nom] = *h;
             else
                 enthalpies_nommees_.erase(nom);
@@ -1307,7 +1306,7 @@ class convertisseur {
     // included. The law starts from the entry's own expression, or, for a part that other
     // reactions add (`partie`: the O2 couple), from van 't Hoff when it has none.
     std::optional<std::string> thermo(const entree& e, thermo_entree& t, bool partie = false) {
-        const auto a = expression_de(e.thermo.ligne_analytique);
+        const auto& a = e.thermo.expression;
         if (e.thermo.log_k) {
             t.log_k = *e.thermo.log_k;
         } else if (a) {
@@ -1316,7 +1315,7 @@ class convertisseur {
         } else {
             t.log_k = 0;
         }
-        t.enthalpie = enthalpie_de(e.thermo, a);
+        t.enthalpie = enthalpie_de(e.thermo);
         t.enthalpie_declaree = e.thermo.enthalpie.has_value();
         t.loi = partie ? loi_d_une_partie(e.thermo)
                 : a    ? std::optional<loi_log_k>(loi_de(*a, e.thermo))
@@ -1718,7 +1717,11 @@ class convertisseur {
 
     std::string ecrit(std::string_view date) {
         std::string l;
-        l.reserve(especes_.size() * 320);
+        // Some 320 bytes a species, and some 16 a pair (a value and its temperature): the text
+        // grows once, without copying the megabyte it holds.
+        const auto avec_loi = static_cast<std::size_t>(std::count_if(
+            especes_.begin(), especes_.end(), [](const espece_convertie& s) { return s.loi; }));
+        l.reserve(especes_.size() * 320 + avec_loi * grille_.size() * 16);
         ecrit_entete_base(l, 1, date);
         // Nernst-Einstein: λ = z²F²D/(RT) in S·m²/mol, written in 0.1 mS·m²/mol.
         auto conductivite = [](const espece_convertie& s) -> std::string {
@@ -1778,7 +1781,7 @@ class convertisseur {
                 texte_formule(s, b.formule);
                 enthalpie.clear();
                 if (s.enthalpie && std::isfinite(*s.enthalpie)) {
-                    enthalpie = arrondi_texte(*s.enthalpie, 1e6L);
+                    enthalpie = decimal_arrondi(*s.enthalpie, 6);
                     ++(s.enthalpie_declaree ? r_.enthalpies_declarees : r_.enthalpies_derivees);
                 } else {
                     ++r_.enthalpies_absentes;
@@ -1906,8 +1909,8 @@ std::string texte_rapport_phreeqc(const rapport_phreeqc& r) {
     for (const auto& x : r.desaccords)
         t += "Ligne " + std::to_string(x.ligne) + " : « " + x.nom +
              " » : " + (x.enthalpie ? "enthalpie donnée " : "log K donné ") +
-             arrondi_texte(x.declaree, 1e4L) + ", l'expression donne " +
-             arrondi_texte(x.expression, 1e4L) + (x.enthalpie ? " kJ/mol.\n" : ".\n");
+             decimal_arrondi(x.declaree, 4) + ", l'expression donne " +
+             decimal_arrondi(x.expression, 4) + (x.enthalpie ? " kJ/mol.\n" : ".\n");
     for (const auto& n : r.notes)
         t += "Note : " + n + "\n";
     return t;
