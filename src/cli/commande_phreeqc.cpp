@@ -16,19 +16,33 @@ void ajoute_commande_phreeqc(CLI::App& application) {
     struct parametres {
         options_communes options;
         options_ecriture ecriture;
-        std::string dat, rapport;
+        std::string dat, rapport, temperatures;
     };
     auto p = std::make_shared<parametres>();
     CLI::App* commande = application.add_subcommand(
         "phreeqc", "Convertit une base PHREEQC (.dat) en base et l'écrit dans -o");
     commande->add_option("FICHIER", p->dat, "Base PHREEQC (.dat)")->required();
     commande->add_option("--rapport", p->rapport, "Écrit aussi le rapport dans ce fichier");
+    commande
+        ->add_option("--temperatures", p->temperatures,
+                     "Températures (°C, séparées par des virgules) des paires log K tirées "
+                     "des expressions analytiques, au lieu de la grille de la base")
+        ->type_name("LISTE");
     ajoute_options_communes(*commande, p->options);
     ajoute_options_ecriture(*commande, p->ecriture);
     commande->get_option("--sortie")->required();
     commande->callback([p] {
         if (p->options.json && !textes_json_valides({p->ecriture.sortie}))
             throw CLI::RuntimeError(code_echec);
+        options_phreeqc conversion;
+        if (!p->temperatures.empty()) {
+            auto lues = lit_temperatures_phreeqc(p->temperatures);
+            if (const auto* refus = std::get_if<std::string>(&lues)) {
+                std::cerr << "--temperatures : " << *refus << "\n";
+                throw CLI::RuntimeError(code_echec);
+            }
+            conversion.temperatures = std::move(std::get<std::vector<reel>>(lues));
+        }
         std::string raison;
         const auto atomes = lit_fichier(chemin_atomes(p->options), &raison);
         if (!atomes) {
@@ -41,7 +55,8 @@ void ajoute_commande_phreeqc(CLI::App& application) {
             throw CLI::RuntimeError(code_echec);
         }
         document& doc = document_de_la_commande();
-        auto ouverte = ouvre_base_phreeqc(doc, *atomes, *dat, nom_propose_phreeqc(p->dat));
+        auto ouverte = ouvre_base_phreeqc(doc, *atomes, *dat, nom_propose_phreeqc(p->dat),
+                                          maintenant, conversion);
         if (const auto* refus = std::get_if<message_utilisateur>(&ouverte)) {
             signale(*refus);
             if (!refus->detail.empty()) std::cerr << refus->detail;
@@ -66,6 +81,16 @@ void ajoute_commande_phreeqc(CLI::App& application) {
         nlohmann::ordered_json blocs = nlohmann::ordered_json::array();
         for (const auto& b : r.blocs_ignores)
             blocs.push_back({{"ligne", b.ligne}, {"mot_cle", b.mot_cle}});
+        nlohmann::ordered_json temperatures = nlohmann::ordered_json::array();
+        for (const reel t : r.temperatures)
+            temperatures.push_back(static_cast<double>(t));
+        nlohmann::ordered_json desaccords = nlohmann::ordered_json::array();
+        for (const auto& x : r.desaccords)
+            desaccords.push_back({{"ligne", x.ligne},
+                                  {"nom", x.nom},
+                                  {"grandeur", x.enthalpie ? "enthalpie" : "log_k"},
+                                  {"declaree", static_cast<double>(x.declaree)},
+                                  {"expression", static_cast<double>(x.expression)}});
         std::cout << nlohmann::ordered_json{{"fichier", p->ecriture.sortie},
                                             {"converties",
                                              {{"de_base", r.base},
@@ -75,7 +100,16 @@ void ajoute_commande_phreeqc(CLI::App& application) {
                                               {"gazeux", r.gazeux}}},
                                             {"ignorees", ignorees},
                                             {"blocs_ignores", blocs},
-                                            {"notes", r.notes}}
+                                            {"notes", r.notes},
+                                            {"paires",
+                                             {{"temperatures", temperatures},
+                                              {"ecrites", r.paires},
+                                              {"laissees", r.paires_laissees}}},
+                                            {"enthalpies",
+                                             {{"declarees", r.enthalpies_declarees},
+                                              {"derivees", r.enthalpies_derivees},
+                                              {"absentes", r.enthalpies_absentes}}},
+                                            {"desaccords", desaccords}}
                          .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
                   << "\n";
     });

@@ -1,6 +1,7 @@
 #include "commands/phreeqc.hpp"
 
 #include "chem/formule_brute.hpp"
+#include "chem/temperature.hpp"
 #include "model/atomes.hpp"
 #include "model/blocs.hpp"
 #include "model/blocs_conversion.hpp"
@@ -14,10 +15,14 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <limits>
+#include <numbers>
 #include <optional>
 #include <span>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace kelvarin {
 
@@ -321,6 +326,10 @@ std::string nom_dat(const nom_espece& n) {
 struct ligne_dat {
     std::size_t numero = 0; // of the physical line where it begins
     std::string_view texte; // into the .dat, or into a joined line kept beside
+    // After the "#" of its last physical line: databases put there what no option says (the
+    // temperature range of llnl.dat, an enthalpy that could not be calculated). A line that
+    // is nothing but a comment comes with an empty `texte`.
+    std::string_view commentaire;
 };
 
 // The bytes that `sans_blancs` trims and those that separate words, as tables: every byte of
@@ -394,7 +403,11 @@ void pour_chaque_ligne(std::string_view texte, std::deque<std::string>& jointes,
         std::string_view l = texte.substr(debut, fin - debut);
         ++numero;
         debut = fin + 1;
-        if (const auto diese = l.find('#'); diese != std::string_view::npos) l = l.substr(0, diese);
+        std::string_view commentaire;
+        if (const auto diese = l.find('#'); diese != std::string_view::npos) {
+            commentaire = l.substr(diese + 1);
+            l = l.substr(0, diese);
+        }
         l = sans_blancs(l);
         if (en_cours.empty()) numero_en_cours = numero;
         if (!l.empty() && l.back() == '\\') { // the logical line goes on below
@@ -407,14 +420,15 @@ void pour_chaque_ligne(std::string_view texte, std::deque<std::string>& jointes,
             jointes.push_back(en_cours + std::string(l));
             reste = jointes.back();
         } else if (reste.find(';') == std::string_view::npos) { // nearly every line
-            if (!reste.empty()) f(ligne_dat{numero_en_cours, reste});
+            if (!reste.empty() || !commentaire.empty())
+                f(ligne_dat{numero_en_cours, reste, commentaire});
             if (fin == texte.size()) break;
             continue;
         }
         while (true) {
             const auto pv = reste.find(';');
             const std::string_view morceau = sans_blancs(reste.substr(0, pv));
-            if (!morceau.empty()) f(ligne_dat{numero_en_cours, morceau});
+            if (!morceau.empty()) f(ligne_dat{numero_en_cours, morceau, commentaire});
             if (pv == std::string_view::npos) break;
             reste = reste.substr(pv + 1);
         }
@@ -633,13 +647,33 @@ std::optional<reaction> lit_reaction(std::string_view texte, std::vector<terme>&
     return reaction{tous.first(a_gauche), tous.subspan(a_gauche)};
 }
 
+// The coefficients of an -analytic line, A1 + A2 T + A3/T + A4 log10 T + A5/T² + A6 T², read
+// up to the first word that is not a number (those it does not give are 0); nullopt when it
+// gives none.
+std::optional<expression_analytique> expression_de(std::string_view ligne) {
+    if (ligne.empty()) return std::nullopt;
+    expression_analytique a{};
+    std::size_t lus = 0;
+    bool nom_de_l_option = true;
+    pour_chaque_mot(ligne, [&](std::string_view mot) {
+        if (std::exchange(nom_de_l_option, false)) return true;
+        const auto x = lit_reel(mot);
+        if (!x) return false;
+        if (lus < a.size()) a[lus] = *x;
+        ++lus;
+        return true;
+    });
+    if (lus == 0) return std::nullopt;
+    return a;
+}
+
 struct donnees_thermo {
     std::optional<reel> log_k;
-    // The last -analytic line, whole: most entries give log_k as well, and its numbers are
-    // then never needed.
-    std::string_view ligne_analytique;
+    std::optional<expression_analytique> expression;  // of the last -analytic line
     std::optional<reel> enthalpie;                    // kJ/mol
     std::vector<std::pair<std::string, reel>> ajouts; // -add_logk name, coefficient
+    // The temperatures (°C) over which the entry's comment says its data hold.
+    std::optional<std::pair<reel, reel>> domaine;
 };
 
 struct entree {
@@ -653,8 +687,35 @@ struct entree {
     bool mal_lue = false;
 };
 
+// True when `texte` holds `motif` (in lower case), whatever the case of its ASCII letters.
+bool contient_sans_casse(std::string_view texte, std::string_view motif) {
+    if (motif.size() > texte.size()) return false;
+    for (std::size_t k = 0; k + motif.size() <= texte.size(); ++k)
+        if (egaux_ascii_sans_casse(texte.substr(k, motif.size()), motif)) return true;
+    return false;
+}
+
+// The range of a comment such as "Range:  0-300" or "-Range: 25-150" (llnl.dat writes one in
+// most entries), in °C; nullopt for any other comment.
+std::optional<std::pair<reel, reel>> lit_domaine(std::string_view commentaire) {
+    // Found from its colon, which few comments hold, rather than from its letters.
+    const auto deux_points = commentaire.find(':');
+    if (deux_points == std::string_view::npos) return std::nullopt;
+    const std::string_view avant = sans_blancs(commentaire.substr(0, deux_points));
+    if (avant.size() < 5 || !egaux_ascii_sans_casse(avant.substr(avant.size() - 5), "range"))
+        return std::nullopt;
+    std::string_view reste = sans_blancs(commentaire.substr(deux_points + 1));
+    const auto tiret = reste.find('-', 1);
+    if (tiret == std::string_view::npos) return std::nullopt;
+    const auto bas = lit_reel(sans_blancs(reste.substr(0, tiret)));
+    const auto haut = lit_reel(premier_mot(sans_blancs(reste.substr(tiret + 1))));
+    if (!bas || !haut || *bas > *haut) return std::nullopt;
+    return std::pair{*bas, *haut};
+}
+
 // Reads one option line into `e`; unknown options (-Vm, -viscosity...) leave it alone.
-void applique_option(entree& e, option o, const std::vector<std::string_view>& m) {
+void applique_option(entree& e, option o, const std::vector<std::string_view>& m,
+                     std::string_view commentaire) {
     auto nombre = [&](std::size_t k) -> std::optional<reel> {
         return k < m.size() ? lit_reel(m[k]) : std::nullopt;
     };
@@ -668,6 +729,12 @@ void applique_option(entree& e, option o, const std::vector<std::string_view>& m
         break;
     case option::delta_h:
         if (const auto h = nombre(1)) {
+            // llnl.dat writes "-delta_H 0 # Not possible to calculate enthalpy of reaction"
+            // where the enthalpy is unknown: that 0 is no value.
+            if (*h == 0 && contient_sans_casse(commentaire, "not possible")) {
+                e.thermo.enthalpie.reset();
+                break;
+            }
             reel facteur = 1; // kJ/mol unless told otherwise
             if (m.size() > 2) {
                 const std::string_view u = m[2];
@@ -712,6 +779,7 @@ struct dat_lu {
     std::vector<maitre> maitres;
     std::vector<entree> especes, phases, expressions;
     std::vector<bloc_phreeqc_ignore> blocs_ignores;
+    std::vector<reel> temperatures;  // the -temperatures of LLNL_AQUEOUS_MODEL_PARAMETERS
     std::deque<std::string> jointes; // the continued lines, joined; a deque keeps them in place
     reserve_termes termes;           // of the reactions
     noms_especes noms;
@@ -726,12 +794,22 @@ struct dat_lu {
 dat_lu lit_dat(std::string_view texte) {
     dat_lu d(texte.size());
     if (texte.starts_with("\xEF\xBB\xBF")) texte.remove_prefix(3); // a byte-order mark
-    enum class bloc { aucun, maitres, especes, phases, expressions, ignore } courant = bloc::aucun;
+    // LLNL_AQUEOUS_MODEL_PARAMETERS is skipped but for its grid of temperatures.
+    enum class bloc {
+        aucun,
+        maitres,
+        especes,
+        phases,
+        expressions,
+        parametres_llnl,
+        ignore
+    } courant = bloc::aucun;
     // The entry the option lines apply to: the last of its list, until a keyword.
     entree* e = nullptr;
     std::vector<std::string_view> m; // the words of a line, when it is split
     std::vector<terme> termes_lus;
-    pour_chaque_ligne(texte, d.jointes, [&](const ligne_dat& l) {
+    bool dans_temperatures = false; // the -temperatures values may go on over several lines
+    const auto ligne_lue = [&](const ligne_dat& l) {
         // Most lines are read from their first word; the others are split when needed.
         const std::string_view premier = premier_mot(l.texte);
         if (premier.empty()) return;
@@ -755,7 +833,8 @@ dat_lu lit_dat(std::string_view texte) {
             else if (*k == "NAMED_EXPRESSIONS" || *k == "LOGK")
                 courant = bloc::expressions;
             else {
-                courant = bloc::ignore;
+                courant =
+                    *k == "LLNL_AQUEOUS_MODEL_PARAMETERS" ? bloc::parametres_llnl : bloc::ignore;
                 if (*k != "END") d.blocs_ignores.push_back({l.numero, std::string(*k)});
             }
             return;
@@ -764,16 +843,31 @@ dat_lu lit_dat(std::string_view texte) {
         const auto option_de_l_entree = [&] {
             if (!e) return;
             if (o == option::analytique) {
-                e->thermo.ligne_analytique = l.texte;
+                e->thermo.expression = expression_de(l.texte);
             } else if (o != option::autre) {
                 mots(l.texte, m);
-                applique_option(*e, o, m);
+                applique_option(*e, o, m, l.commentaire);
             }
         };
         switch (courant) {
         case bloc::aucun:
         case bloc::ignore:
             break;
+        case bloc::parametres_llnl: {
+            std::string_view nombres = l.texte;
+            if (premier[0] == '-' && premier.size() > 1 && !chiffre_ascii(premier[1])) {
+                dans_temperatures = contient_sans_casse(premier, "-temp");
+                if (!dans_temperatures) break;
+                d.temperatures.clear();
+                nombres.remove_prefix(static_cast<std::size_t>(premier.end() - l.texte.begin()));
+            }
+            if (dans_temperatures)
+                pour_chaque_mot(nombres, [&d](std::string_view mot) {
+                    if (const auto t = lit_reel(mot)) d.temperatures.push_back(*t);
+                    return true;
+                });
+            break;
+        }
         case bloc::maitres:
             mots(l.texte, m);
             if (m.size() >= 2) {
@@ -817,28 +911,65 @@ dat_lu lit_dat(std::string_view texte) {
             break;
         }
         }
+    };
+    pour_chaque_ligne(texte, d.jointes, [&](const ligne_dat& l) {
+        ligne_lue(l);
+        // The range stands in a comment of its own line, among the entry's options.
+        if (e && l.texte.empty())
+            if (const auto domaine = lit_domaine(l.commentaire)) e->thermo.domaine = domaine;
     });
     return d;
 }
 
-// log K at 25 °C from the analytic expression A1 + A2 T + A3/T + A4 log10 T + A5/T² + A6 T²,
-// its coefficients read from the option's line up to the first word that is not a number;
-// nullopt when there is none.
-std::optional<reel> analytique_25(std::string_view ligne) {
-    if (ligne.empty()) return std::nullopt;
-    std::vector<std::string_view> m;
-    mots(ligne, m);
-    constexpr reel t = 298.15L;
-    const reel termes[] = {1, t, 1 / t, std::log10(t), 1 / (t * t), t * t};
-    reel s = 0;
-    std::size_t k = 1;
-    for (; k < m.size(); ++k) {
-        const auto x = lit_reel(m[k]);
-        if (!x) break;
-        if (k <= 6) s += *x * termes[k - 1];
-    }
-    if (k == 1) return std::nullopt;
-    return s;
+// log K away from 25 °C as one analytic expression, and the range (°C) where it holds: an
+// entry's own expression, the van 't Hoff line of a stated log K and enthalpy, or the sum of
+// those of the parts a reaction is made of (its own, the electron's O2 couple, -add_logk).
+struct loi_log_k {
+    expression_analytique a{};
+    reel t_min = -std::numeric_limits<reel>::infinity();
+    reel t_max = std::numeric_limits<reel>::infinity();
+};
+
+// `c` times `p` added to `l`, which then holds only where both do.
+void ajoute_loi(loi_log_k& l, const loi_log_k& p, reel c) {
+    for (std::size_t k = 0; k < l.a.size(); ++k)
+        l.a[k] += c * p.a[k];
+    l.t_min = std::max(l.t_min, p.t_min);
+    l.t_max = std::min(l.t_max, p.t_max);
+}
+
+loi_log_k loi_de(const expression_analytique& a, const donnees_thermo& t) {
+    loi_log_k l{a};
+    if (t.domaine) std::tie(l.t_min, l.t_max) = *t.domaine;
+    return l;
+}
+
+// log K(T) = log K₀ − ΔH/(R ln 10)·(1/T − 1/T₀) is the expression of A1 = log K₀ − A3/T₀ and
+// A3 = −ΔH/(R ln 10), with no range of its own.
+loi_log_k loi_van_t_hoff(reel log_k, reel enthalpie) {
+    loi_log_k l;
+    l.a[2] = -enthalpie * 1000 / (constante_gaz_parfaits * std::numbers::ln10_v<reel>);
+    l.a[0] = log_k - l.a[2] / kelvin_25;
+    return l;
+}
+
+// The log K law of an entry that a reaction adds to its own (a named expression, the O2
+// couple): its expression, else van 't Hoff from its log K and enthalpy; nullopt when it is
+// known at 25 °C only.
+std::optional<loi_log_k> loi_d_une_partie(const donnees_thermo& t) {
+    if (t.expression) return loi_de(*t.expression, t);
+    if (t.log_k && t.enthalpie) return loi_van_t_hoff(*t.log_k, *t.enthalpie);
+    return std::nullopt;
+}
+
+// The enthalpy (kJ/mol) of an entry on its own: the stated one, else its expression's slope at
+// 25 °C; nullopt when neither is known.
+std::optional<reel> enthalpie_de(const donnees_thermo& t) {
+    if (t.enthalpie) return t.enthalpie;
+    if (!t.expression) return std::nullopt;
+    const reel h = enthalpie_analytique(*t.expression, kelvin_25);
+    if (!std::isfinite(h)) return std::nullopt;
+    return h;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -875,8 +1006,29 @@ struct espece_convertie {
     std::span<terme_forme> termes;
     reel log_k = 0;
     std::optional<reel> enthalpie;
+    bool enthalpie_declaree = false; // by the entry itself, not derived from its expression
+    // log K away from 25 °C, when the entry has an expression; `loi_partielle` when a part of
+    // its reaction is known at 25 °C only, and its pairs are then left out.
+    std::optional<loi_log_k> loi;
+    bool loi_partielle = false;
     std::optional<reel> gamma_a, dw;
     bool ignoree = false;
+};
+
+// log K and enthalpy of an entry, the parts it adds included: at 25 °C, and as a law.
+struct thermo_entree {
+    reel log_k = 0;
+    std::optional<reel> enthalpie;
+    bool enthalpie_declaree = false;
+    std::optional<loi_log_k> loi;
+    bool loi_partielle = false;
+};
+
+// A temperature of the grid, with the terms of the analytic expression there.
+struct temperature_grille {
+    reel celsius = 0;
+    std::string texte;
+    std::array<reel, 6> termes{};
 };
 
 class convertisseur {
@@ -900,7 +1052,7 @@ class convertisseur {
     std::vector<origine_phreeqc> origines() const {
         std::vector<origine_phreeqc> o;
         for (const espece_convertie& s : especes_)
-            if (!s.ignoree) o.push_back({s.identifiant, nom_dat(s.nom)});
+            if (!s.ignoree) o.push_back({s.identifiant, nom_dat(s.nom), s.ligne});
         return o;
     }
 
@@ -910,7 +1062,9 @@ class convertisseur {
         return std::holds_alternative<atomes_t>(a) ? masse(std::get<atomes_t>(a)) : -1;
     }
 
-    std::string convertit(const dat_lu& d, std::string_view date) {
+    std::string convertit(const dat_lu& d, std::string_view date, const options_phreeqc& options) {
+        grille(options.temperatures.empty() ? d.temperatures : options.temperatures);
+        desaccords(d);
         noms_ = &d.noms;
         index_.assign(d.noms.size(), absente);
         exclues_.assign(d.noms.size(), std::nullopt);
@@ -927,6 +1081,94 @@ class convertisseur {
     }
 
   private:
+    // The temperatures of the pairs, ascending, each once, with the terms of the expressions
+    // there computed once for all species.
+    void grille(std::span<const reel> temperatures) {
+        std::vector<reel> t;
+        for (const reel x : temperatures)
+            if (std::isfinite(x) && x > zero_absolu_celsius) t.push_back(x);
+        if (temperatures.empty()) t = {0, 25, 50, 75, 100};
+        std::sort(t.begin(), t.end());
+        t.erase(std::unique(t.begin(), t.end()), t.end());
+        r_.temperatures = t;
+        for (const reel x : t) {
+            temperature_grille& g = grille_.emplace_back();
+            g.celsius = x;
+            g.texte = decimal(x);
+            const reel k = x - zero_absolu_celsius;
+            g.termes = {1, k, 1 / k, std::log10(k), 1 / (k * k), k * k};
+        }
+    }
+
+    // The log K pairs of `s` into `paires_`, ascending: `log_k_25` at 25 °C, and its law at
+    // each temperature of the grid within the law's range.
+    void paires(const espece_convertie& s, std::string log_k_25) {
+        paires_.clear();
+        bool vingt_cinq = false;
+        for (const temperature_grille& g : grille_) {
+            if (g.celsius == 25) continue;
+            if (g.celsius > 25 && !vingt_cinq) {
+                paires_.emplace_back(std::move(log_k_25), "25");
+                vingt_cinq = true;
+            }
+            if (!s.loi) continue;
+            // The ends of a range are the temperatures a database writes ("0-300" for a grid
+            // that starts at 0.01): a hair beyond is still inside.
+            constexpr reel marge = 1e-9L;
+            if (g.celsius < s.loi->t_min - marge || g.celsius > s.loi->t_max + marge) continue;
+            if (s.loi_partielle) {
+                ++r_.paires_laissees;
+                continue;
+            }
+            reel v = 0;
+            for (std::size_t k = 0; k < g.termes.size(); ++k)
+                v += s.loi->a[k] * g.termes[k];
+            if (!std::isfinite(v)) {
+                ++r_.paires_laissees;
+                continue;
+            }
+            paires_.emplace_back(decimal_arrondi(v, 6), g.texte);
+            ++r_.paires;
+        }
+        if (!vingt_cinq) paires_.emplace_back(std::move(log_k_25), "25");
+    }
+
+    // The entries whose stated log K or enthalpy at 25 °C is not what their own expression
+    // gives, in file order.
+    void desaccords(const dat_lu& d) {
+        // The entries in file order: the report lists them so, and sorting the records made
+        // would move their texts.
+        std::vector<const entree*> dans_l_ordre;
+        dans_l_ordre.reserve(d.especes.size() + d.phases.size() + d.expressions.size());
+        for (const auto* liste : {&d.especes, &d.phases, &d.expressions})
+            for (const entree& e : *liste)
+                if (e.thermo.expression) dans_l_ordre.push_back(&e);
+        std::sort(dans_l_ordre.begin(), dans_l_ordre.end(),
+                  [](const entree* a, const entree* b) { return a->ligne < b->ligne; });
+        auto examine = [this](const entree& e, auto&& nom) {
+            const auto& a = e.thermo.expression;
+            if (!a) return;
+            auto compare = [&](std::optional<reel> declaree, reel expression, reel tolerance,
+                               bool enthalpie) {
+                if (declaree && std::isfinite(expression) &&
+                    std::fabs(*declaree - expression) > tolerance)
+                    r_.desaccords.push_back(
+                        {e.ligne, std::string(nom()), enthalpie, *declaree, expression});
+            };
+            compare(e.thermo.log_k, log_k_analytique(*a, kelvin_25), tolerance_log_k_phreeqc,
+                    false);
+            compare(e.thermo.enthalpie, enthalpie_analytique(*a, kelvin_25),
+                    tolerance_enthalpie_phreeqc, true);
+        };
+        for (const entree* e : dans_l_ordre)
+            examine(*e, [e]() -> std::string {
+                // An entry of the solution is named by its species, a phase or an expression
+                // by its own name.
+                if (e->nom.empty() && e->rx) return nom_dat(e->rx->droite[0].espece);
+                return std::string(e->nom.empty() ? e->texte_reaction : e->nom);
+            });
+    }
+
     void ignore(std::size_t ligne, std::string nom, std::string raison) {
         r_.ignorees.push_back({ligne, std::move(nom), std::move(raison)});
     }
@@ -979,13 +1221,23 @@ class convertisseur {
     void expressions(const dat_lu& d) {
         especes_.reserve(d.maitres.size() + d.especes.size() + d.phases.size() + 3);
         for (const entree& e : d.expressions) {
+            const std::string nom(e.nom);
+            const auto& a = e.thermo.expression;
             if (e.thermo.log_k)
-                log_k_nommes_[std::string(e.nom)] = *e.thermo.log_k;
-            else if (const auto a = analytique_25(e.thermo.ligne_analytique))
-                log_k_nommes_[std::string(e.nom)] = *a;
+                log_k_nommes_[nom] = *e.thermo.log_k;
+            else if (a)
+                log_k_nommes_[nom] = log_k_analytique(*a, kelvin_25);
             else
-                log_k_nommes_[std::string(e.nom)] = 0;
-            if (e.thermo.enthalpie) enthalpies_nommees_[std::string(e.nom)] = *e.thermo.enthalpie;
+                log_k_nommes_[nom] = 0;
+            // A name defined twice is the last definition, whole.
+            if (const auto h = enthalpie_de(e.thermo))
+                enthalpies_nommees_[nom] = *h;
+            else
+                enthalpies_nommees_.erase(nom);
+            if (const auto loi = loi_d_une_partie(e.thermo))
+                lois_nommees_[nom] = *loi;
+            else
+                lois_nommees_.erase(nom);
         }
     }
 
@@ -1050,31 +1302,42 @@ class convertisseur {
                rx.gauche[0].espece.charge == rx.droite[0].espece.charge;
     }
 
-    // log K and enthalpy of an entry at 25 °C, the named expressions it adds included.
-    std::optional<std::string> thermo(const entree& e, reel& log_k,
-                                      std::optional<reel>& enthalpie) {
+    // log K and enthalpy of an entry at 25 °C and its law, the named expressions it adds
+    // included. The law starts from the entry's own expression, or, for a part that other
+    // reactions add (`partie`: the O2 couple), from van 't Hoff when it has none.
+    std::optional<std::string> thermo(const entree& e, thermo_entree& t, bool partie = false) {
+        const auto& a = e.thermo.expression;
         if (e.thermo.log_k) {
-            log_k = *e.thermo.log_k;
-        } else if (const auto a = analytique_25(e.thermo.ligne_analytique)) {
-            log_k = *a;
+            t.log_k = *e.thermo.log_k;
+        } else if (a) {
+            t.log_k = log_k_analytique(*a, kelvin_25);
             ++depuis_analytique_;
         } else {
-            log_k = 0;
+            t.log_k = 0;
         }
-        bool h_connue = e.thermo.enthalpie.has_value();
-        reel h = e.thermo.enthalpie.value_or(0);
+        t.enthalpie = enthalpie_de(e.thermo);
+        t.enthalpie_declaree = e.thermo.enthalpie.has_value();
+        t.loi = partie ? loi_d_une_partie(e.thermo)
+                : a    ? std::optional<loi_log_k>(loi_de(*a, e.thermo))
+                       : std::nullopt;
+        t.loi_partielle = false;
         for (const auto& [nom, c] : e.thermo.ajouts) {
             const auto it = log_k_nommes_.find(nom);
             if (it == log_k_nommes_.end())
                 return "l'expression nommée « " + nom + " » ajoutée par -add_logk n'existe pas";
-            log_k += c * it->second;
+            t.log_k += c * it->second;
             const auto hn = enthalpies_nommees_.find(nom);
             if (hn == enthalpies_nommees_.end())
-                h_connue = false;
-            else
-                h += c * hn->second;
+                t.enthalpie.reset();
+            else if (t.enthalpie)
+                *t.enthalpie += c * hn->second;
+            if (t.loi) {
+                if (const auto ln = lois_nommees_.find(nom); ln != lois_nommees_.end())
+                    ajoute_loi(*t.loi, ln->second, c);
+                else
+                    t.loi_partielle = true;
+            }
         }
-        enthalpie = h_connue ? std::optional<reel>(h) : std::nullopt;
         return std::nullopt;
     }
 
@@ -1082,7 +1345,7 @@ class convertisseur {
     // `c_espece` on the side `cote_espece`; `signe` is +1 for an association (species on the
     // right), -1 for a dissolution (phase on the left), whose log K is reversed.
     std::optional<std::string> formation(espece_convertie& s, const reaction& rx, bool phase,
-                                         reel log_k, std::optional<reel> enthalpie) {
+                                         const thermo_entree& thermo) {
         const auto& cote_espece = phase ? rx.gauche : rx.droite;
         const auto& autre_cote = phase ? rx.droite : rx.gauche;
         const reel c = cote_espece[0].coefficient;
@@ -1122,9 +1385,13 @@ class convertisseur {
                 }
             termes.emplace_back(n, x);
         };
-        reel log_k_total = (phase ? -log_k : log_k) / c;
+        const reel sens = (phase ? -1 : 1) / c;
+        reel log_k_total = sens * thermo.log_k;
         std::optional<reel> h_total;
-        if (enthalpie) h_total = (phase ? -*enthalpie : *enthalpie) / c;
+        if (thermo.enthalpie) h_total = sens * *thermo.enthalpie;
+        std::optional<loi_log_k> loi;
+        if (thermo.loi) ajoute_loi(loi.emplace(), *thermo.loi, sens);
+        bool loi_partielle = thermo.loi_partielle;
         auto place = [&](const terme& t, reel x) {
             if (t.espece.corps == "e"sv) {
                 // e- = ½ H2O − H+ − ¼ O2, formed with log K L/4.
@@ -1139,6 +1406,10 @@ class convertisseur {
                     else
                         h_total.reset();
                 }
+                if (loi && loi_o2_)
+                    ajoute_loi(*loi, *loi_o2_, x / 4);
+                else
+                    loi_partielle = true;
                 return;
             }
             ajoute(t.numero, x);
@@ -1154,8 +1425,11 @@ class convertisseur {
         s.termes = reserve_formees_.garde(termes_formes_);
         s.log_k = log_k_total;
         s.enthalpie = h_total;
+        s.enthalpie_declaree = thermo.enthalpie_declaree;
+        s.loi = loi;
+        s.loi_partielle = loi && loi_partielle;
         if (electron) ++electrons_;
-        if (enthalpie && !h_total) ++enthalpies_perdues_;
+        if (thermo.enthalpie && !h_total) ++enthalpies_perdues_;
         return std::nullopt;
     }
 
@@ -1165,15 +1439,15 @@ class convertisseur {
         for (const entree& e : d.especes)
             if (e.rx && !identite(*e.rx) && e.rx->droite[0].espece.corps == "O2"sv &&
                 e.rx->droite[0].espece.charge == 0) {
-                reel l = 0;
-                std::optional<reel> h;
-                if (thermo(e, l, h)) continue;
+                thermo_entree t;
+                if (thermo(e, t, true)) continue;
                 reel electrons = 0;
-                for (const terme& t : e.rx->droite)
-                    if (t.espece.corps == "e"sv) electrons += t.coefficient;
+                for (const terme& x : e.rx->droite)
+                    if (x.espece.corps == "e"sv) electrons += x.coefficient;
                 if (electrons <= 0) continue;
-                log_k_o2_ = l * 4 / electrons;
-                if (h) enthalpie_o2_ = *h * 4 / electrons;
+                log_k_o2_ = t.log_k * 4 / electrons;
+                if (t.enthalpie) enthalpie_o2_ = *t.enthalpie * 4 / electrons;
+                if (t.loi && !t.loi_partielle) ajoute_loi(loi_o2_.emplace(), *t.loi, 4 / electrons);
                 o2_vu = true;
                 break;
             }
@@ -1234,11 +1508,10 @@ class convertisseur {
         if (const auto* raison = std::get_if<std::string>(&a)) return laisse(*raison);
         s.atomes = &std::get<atomes_t>(a);
         if (phase && rx.gauche[0].espece.charge != 0) return laisse("la phase porte une charge");
-        reel log_k = 0;
-        std::optional<reel> h;
+        thermo_entree t;
         no_check_ = e.no_check;
-        std::optional<std::string> raison = thermo(e, log_k, h);
-        if (!raison) raison = formation(s, rx, phase, log_k, h);
+        std::optional<std::string> raison = thermo(e, t);
+        if (!raison) raison = formation(s, rx, phase, t);
         // No reaction names a phase: only the species of the solution are indexed, and a phase
         // named like one ("phase-2" and a phase "-2") cannot stand for it.
         if (raison) return laisse(std::move(*raison));
@@ -1444,7 +1717,11 @@ class convertisseur {
 
     std::string ecrit(std::string_view date) {
         std::string l;
-        l.reserve(especes_.size() * 320);
+        // Some 320 bytes a species, and some 16 a pair (a value and its temperature): the text
+        // grows once, without copying the megabyte it holds.
+        const auto avec_loi = static_cast<std::size_t>(std::count_if(
+            especes_.begin(), especes_.end(), [](const espece_convertie& s) { return s.loi; }));
+        l.reserve(especes_.size() * 320 + avec_loi * grille_.size() * 16);
         ecrit_entete_base(l, 1, date);
         // Nernst-Einstein: λ = z²F²D/(RT) in S·m²/mol, written in 0.1 mS·m²/mol.
         auto conductivite = [](const espece_convertie& s) -> std::string {
@@ -1490,6 +1767,7 @@ class convertisseur {
         }
         nouveau_bloc b;
         std::vector<std::pair<std::string, std::string>>& termes = b.termes;
+        std::string enthalpie;
         for (std::size_t rang = 1; rang < std::size(ordre); ++rang)
             for (const espece_convertie* e : par_table[rang]) {
                 const espece_convertie& s = *e;
@@ -1499,10 +1777,17 @@ class convertisseur {
                     termes[k].first = decimal(s.termes[k].coefficient);
                     termes[k].second = especes_[s.termes[k].source].identifiant;
                 }
-                b.log_k = decimal(s.log_k);
+                paires(s, decimal(s.log_k));
                 texte_formule(s, b.formule);
+                enthalpie.clear();
+                if (s.enthalpie && std::isfinite(*s.enthalpie)) {
+                    enthalpie = decimal_arrondi(*s.enthalpie, 6);
+                    ++(s.enthalpie_declaree ? r_.enthalpies_declarees : r_.enthalpies_derivees);
+                } else {
+                    ++r_.enthalpies_absentes;
+                }
                 if (table == table_gazeuse) {
-                    ecrit_bloc_gazeux(l, s.identifiant, b.formule, termes, b.log_k);
+                    ecrit_bloc_gazeux(l, s.identifiant, b.formule, termes, paires_, enthalpie);
                 } else {
                     b.table = s.table;
                     b.identifiant = s.identifiant;
@@ -1516,7 +1801,7 @@ class convertisseur {
                         b.conductivite = conductivite(s);
                         b.rayon = rayon(s);
                     }
-                    ecrit_nouveau_bloc(l, b, s.enthalpie ? decimal(*s.enthalpie) : std::string());
+                    ecrit_nouveau_bloc(l, b, paires_, enthalpie);
                 }
                 ++(table == table_aqueuse     ? r_.aqueux
                    : table == table_minerale  ? r_.mineraux
@@ -1555,6 +1840,7 @@ class convertisseur {
     std::vector<std::optional<std::string>> exclues_;
     mutable std::vector<const lecture_atomes*> atomes_par_numero_;
     table_textes<reel> log_k_nommes_, enthalpies_nommees_;
+    table_textes<loi_log_k> lois_nommees_;        // those known away from 25 °C
     mutable std::deque<lecture_atomes> lectures_; // kept in place
     atomes_t bilan_;
     std::vector<std::pair<std::uint32_t, reel>> termes_;
@@ -1562,6 +1848,9 @@ class convertisseur {
     reserve_en_blocs<terme_forme> reserve_formees_; // the terms of the formed species
     reel log_k_o2_ = log_k_o2_defaut;
     std::optional<reel> enthalpie_o2_;
+    std::optional<loi_log_k> loi_o2_; // of the couple, per 4 electrons
+    std::vector<temperature_grille> grille_;
+    paires_log_k paires_; // of the species being written
     bool no_check_ = false;
     std::size_t depuis_analytique_ = 0, electrons_ = 0, enthalpies_perdues_ = 0;
 };
@@ -1569,12 +1858,12 @@ class convertisseur {
 } // namespace
 
 conversion_phreeqc convertit_phreeqc(std::string_view texte_dat, const document& atomes,
-                                     std::string_view date) {
+                                     std::string_view date, const options_phreeqc& options) {
     conversion_phreeqc c;
     const dat_lu d = lit_dat(texte_dat);
     c.rapport.blocs_ignores = d.blocs_ignores;
     convertisseur conv(atomes, c.rapport);
-    c.octets = conv.convertit(d, date);
+    c.octets = conv.convertit(d, date, options);
     c.origines = conv.origines();
     std::stable_sort(c.rapport.ignorees.begin(), c.rapport.ignorees.end(),
                      [](const auto& a, const auto& b) { return a.ligne < b.ligne; });
@@ -1598,14 +1887,51 @@ std::string texte_rapport_phreeqc(const rapport_phreeqc& r) {
                     std::to_string(r.mineraux) + " solides, " + std::to_string(r.gazeux) +
                     " gaz).\n";
     t += "Entrées non converties : " + std::to_string(r.ignorees.size()) + ".\n";
+    std::string grille;
+    for (const reel x : r.temperatures)
+        grille += (grille.empty() ? "" : " ") + decimal(x);
+    t += "Paires log K écrites hors 25 °C : " + std::to_string(r.paires) +
+         " (températures : " + grille +
+         " °C) ; laissées de côté : " + std::to_string(r.paires_laissees) + ".\n";
+    t += "Enthalpies : " + std::to_string(r.enthalpies_declarees) + " données par la base, " +
+         std::to_string(r.enthalpies_derivees) + " tirées de l'expression analytique, " +
+         std::to_string(r.enthalpies_absentes) + " inconnues (non écrites).\n";
     for (const auto& b : r.blocs_ignores)
         t += "Ligne " + std::to_string(b.ligne) + " : bloc " + b.mot_cle + " ignoré en entier.\n";
     for (const auto& e : r.ignorees)
         t += "Ligne " + std::to_string(e.ligne) + " : « " + e.nom +
              " » non convertie : " + e.raison + ".\n";
+    if (!r.desaccords.empty())
+        t += std::to_string(r.desaccords.size()) +
+             " valeurs à 25 °C diffèrent de l'expression analytique de leur entrée (de plus de " +
+             decimal(tolerance_log_k_phreeqc) + " en log K, de " +
+             decimal(tolerance_enthalpie_phreeqc) + " kJ/mol en enthalpie) :\n";
+    for (const auto& x : r.desaccords)
+        t += "Ligne " + std::to_string(x.ligne) + " : « " + x.nom +
+             " » : " + (x.enthalpie ? "enthalpie donnée " : "log K donné ") +
+             decimal_arrondi(x.declaree, 4) + ", l'expression donne " +
+             decimal_arrondi(x.expression, 4) + (x.enthalpie ? " kJ/mol.\n" : ".\n");
     for (const auto& n : r.notes)
         t += "Note : " + n + "\n";
     return t;
+}
+
+std::variant<std::vector<reel>, std::string> lit_temperatures_phreeqc(std::string_view liste) {
+    std::vector<reel> t;
+    std::size_t debut = 0;
+    while (true) {
+        const std::size_t virgule = std::min(liste.find(',', debut), liste.size());
+        const std::string_view mot = sans_blancs(liste.substr(debut, virgule - debut));
+        const auto x = lit_reel(mot);
+        if (!x)
+            return "« " + std::string(mot) +
+                   " » n'est pas une température en °C (liste attendue : 0,25,60,100).";
+        if (*x <= zero_absolu_celsius)
+            return "La température " + std::string(mot) + " °C est sous le zéro absolu.";
+        t.push_back(*x);
+        if (virgule == liste.size()) return t;
+        debut = virgule + 1;
+    }
 }
 
 std::string nom_propose_phreeqc(std::string_view chemin_dat) {
@@ -1617,10 +1943,11 @@ std::string nom_propose_phreeqc(std::string_view chemin_dat) {
 
 std::variant<rapport_phreeqc, message_utilisateur>
 ouvre_base_phreeqc(document& doc, std::string_view texte_atomes, std::string_view octets_dat,
-                   const std::string& nom_propose, const horloge& h) {
+                   const std::string& nom_propose, const horloge& h,
+                   const options_phreeqc& options) {
     document atomes;
     lit_atomes_texte(atomes, texte_atomes);
-    conversion_phreeqc c = convertit_phreeqc(octets_dat, atomes, texte_date_heure(h()));
+    conversion_phreeqc c = convertit_phreeqc(octets_dat, atomes, texte_date_heure(h()), options);
     if (c.rapport.converties() <= 3)
         return message_utilisateur{"Aucune espèce de cette base PHREEQC n'a pu être convertie.",
                                    "Base PHREEQC", texte_rapport_phreeqc(c.rapport)};

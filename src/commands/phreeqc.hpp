@@ -29,12 +29,37 @@ struct bloc_phreeqc_ignore {
     std::string mot_cle;
 };
 
+/// How far a stated value at 25 °C may stand from its entry's own analytic expression before
+/// the report lists it: log K, and enthalpy in kJ/mol.
+inline constexpr reel tolerance_log_k_phreeqc = 0.05L;
+inline constexpr reel tolerance_enthalpie_phreeqc = 1;
+
+/// An entry whose stated log K or enthalpy (kJ/mol) at 25 °C differs from what its own analytic
+/// expression gives by more than the tolerance: PHREEQC would silently use the expression.
+struct desaccord_phreeqc {
+    std::size_t ligne = 0;
+    std::string nom;
+    bool enthalpie = false; ///< false: the log K
+    reel declaree = 0, expression = 0;
+    bool operator==(const desaccord_phreeqc&) const = default;
+};
+
 /// What the conversion made and what it left out.
 struct rapport_phreeqc {
     std::size_t base = 0, aqueux = 0, mineraux = 0, gazeux = 0, organiques = 0;
     std::vector<entree_phreeqc_ignoree> ignorees;
     std::vector<bloc_phreeqc_ignore> blocs_ignores;
     std::vector<std::string> notes;
+    /// The temperatures (°C) at which log K pairs were computed, ascending.
+    std::vector<reel> temperatures;
+    /// log K pairs written besides the 25 °C ones; those of the grid, within a species' range,
+    /// left out because a part of its reaction (the O2 couple, a named expression) is known
+    /// at 25 °C only.
+    std::size_t paires = 0, paires_laissees = 0;
+    /// The formed species' enthalpies: stated by the .dat, derived from an analytic
+    /// expression, or not written.
+    std::size_t enthalpies_declarees = 0, enthalpies_derivees = 0, enthalpies_absentes = 0;
+    std::vector<desaccord_phreeqc> desaccords; ///< in file order
 
     std::size_t converties() const { return base + aqueux + mineraux + gazeux + organiques; }
 };
@@ -44,7 +69,19 @@ struct rapport_phreeqc {
 struct origine_phreeqc {
     std::string identifiant;
     std::string formule_dat;
+    std::size_t ligne = 0; ///< of its entry in the .dat (1-based), 0 for H2O, H+ and O2
 };
+
+/// How to convert: the temperatures (°C) of the log K pairs computed from the analytic
+/// expressions; empty for the .dat's own grid (the -temperatures of llnl.dat), or else 0 to
+/// 100 by steps of 25.
+struct options_phreeqc {
+    std::vector<reel> temperatures;
+};
+
+/// The temperatures (°C) of a comma-separated list: "0,25,60" and "0.01, 100" are read;
+/// "", "0,,25", "a", "-300" (below absolute zero) are refused with a French message.
+std::variant<std::vector<reel>, std::string> lit_temperatures_phreeqc(std::string_view liste);
 
 /// The base file (its bytes, UTF-8, lines ended by LF) and the report.
 struct conversion_phreeqc {
@@ -63,8 +100,11 @@ std::optional<reel> masse_molaire_phreeqc(const document& atomes, std::string_vi
 /// H2O, H[+], O2(aq), then each element's primary master species; the electron is replaced by
 /// ½ H2O − H[+] − ¼ O2(aq). Species keep the spelling of their formula with the charge written
 /// "[2+]", neutral aqueous ones get "(aq)", solids "(s)", gases their phase name.
+/// Each species with an analytic expression gets log K pairs at the temperatures of `options`
+/// (within the range its entry states), the 25 °C one being its stated log K; its enthalpy is
+/// the stated one, else the expression's at 25 °C, else none.
 conversion_phreeqc convertit_phreeqc(std::string_view texte_dat, const document& atomes,
-                                     std::string_view date);
+                                     std::string_view date, const options_phreeqc& options = {});
 
 /// The report as the window and the command line show it, in French, one line per fact.
 std::string texte_rapport_phreeqc(const rapport_phreeqc& r);
@@ -77,6 +117,7 @@ std::string nom_propose_phreeqc(std::string_view chemin_dat);
 /// result does not load, or when no species could be converted.
 std::variant<rapport_phreeqc, message_utilisateur>
 ouvre_base_phreeqc(document& doc, std::string_view texte_atomes, std::string_view octets_dat,
-                   const std::string& nom_propose, const horloge& h = maintenant);
+                   const std::string& nom_propose, const horloge& h = maintenant,
+                   const options_phreeqc& options = {});
 
 } // namespace kelvarin

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kelvarin::balises {
@@ -48,6 +49,7 @@ inline constexpr std::string_view fin_thermo = "</Thermo>";
 inline constexpr std::string_view log_k = "<Log K>";
 inline constexpr std::string_view fin_log_k = "</Log K>";
 inline constexpr std::string_view enthalpie = "<Enthalpie>";
+inline constexpr std::string_view fin_enthalpie = "</Enthalpie>";
 inline constexpr std::string_view version = "<Version>";
 inline constexpr std::string_view fin_version = "</Version>";
 inline constexpr std::string_view date = "<Date>";
@@ -196,12 +198,17 @@ void pose_groupe(F&& ligne, std::string_view ouvre, std::string_view valeur,
     ligne(ferme);
 }
 
+/// A block's log K pairs as written: the value's text, then its temperature's (°C).
+using paires_log_k = std::vector<std::pair<std::string, std::string>>;
+
 /// The end of a formed species' block (aqueous, mineral, organic or gaseous), each line passed
 /// to `ligne`: its composition, a coefficient and an identifier per term, then "<Thermo>" with
-/// its log K at 25 and the block's closing lines.
-template <class F>
-void pose_composition_et_thermo(const std::vector<std::pair<std::string, std::string>>& termes,
-                                std::string_view log_k, F&& ligne) {
+/// every (value, temperature) pair of `paires` in the "<Log K>" list, in their order (ascending
+/// temperature, the reader's "25" among them), the "<Enthalpie>" item (kJ/mol) unless
+/// `enthalpie` is empty, and the block's closing lines.
+template <class Paires, class F>
+void pose_composition_et_paires(const std::vector<std::pair<std::string, std::string>>& termes,
+                                const Paires& paires, std::string_view enthalpie, F&& ligne) {
     ligne(balises::composition);
     for (const auto& [coefficient, identifiant] : termes) {
         ligne(coefficient);
@@ -210,16 +217,28 @@ void pose_composition_et_thermo(const std::vector<std::pair<std::string, std::st
     ligne(balises::fin_composition);
     ligne(balises::thermo);
     ligne(balises::log_k);
-    ligne(log_k);
-    ligne("25");
+    for (const auto& [valeur, temperature] : paires) {
+        ligne(valeur);
+        ligne(temperature);
+    }
     ligne(balises::fin_log_k);
+    if (!enthalpie.empty())
+        pose_groupe(ligne, balises::enthalpie, enthalpie, balises::fin_enthalpie);
     ligne(balises::fin_thermo);
     ligne(balises::fin_element);
 }
 
-/// The lines of `lignes_nouveau_bloc`, in order, each passed to `ligne` as it is laid out: for a
-/// writer of a whole file, which needs no vector of lines per block.
-template <class F> void pose_nouveau_bloc(const nouveau_bloc& b, F&& ligne) {
+/// The end of a formed species' block with its log K at 25 alone and no enthalpy.
+template <class F>
+void pose_composition_et_thermo(const std::vector<std::pair<std::string, std::string>>& termes,
+                                std::string_view log_k, F&& ligne) {
+    const std::pair<std::string_view, std::string_view> a_25[] = {{log_k, "25"}};
+    pose_composition_et_paires(termes, a_25, {}, ligne);
+}
+
+/// The lines of a new aqueous, mineral or organic block before its composition, as
+/// `pose_nouveau_bloc` lays them out.
+template <class F> void pose_tete_nouveau_bloc(const nouveau_bloc& b, F&& ligne) {
     ligne(balises::element);
     pose_groupe(ligne, balises::identifiant, b.identifiant, balises::fin_identifiant);
     pose_groupe(ligne, balises::type, mot_type(b.table), balises::fin_type);
@@ -236,6 +255,12 @@ template <class F> void pose_nouveau_bloc(const nouveau_bloc& b, F&& ligne) {
     if (!b.formule.empty()) pose_groupe(ligne, balises::formule, b.formule, balises::fin_formule);
     if (b.table != table_minerale && !b.rayon.empty() && b.rayon != "0")
         pose_groupe(ligne, balises::rayon, b.rayon, balises::fin_rayon);
+}
+
+/// The lines of `lignes_nouveau_bloc`, in order, each passed to `ligne` as it is laid out: for a
+/// writer of a whole file, which needs no vector of lines per block.
+template <class F> void pose_nouveau_bloc(const nouveau_bloc& b, F&& ligne) {
+    pose_tete_nouveau_bloc(b, ligne);
     pose_composition_et_thermo(b.termes, b.log_k, ligne);
 }
 

@@ -6,9 +6,8 @@ namespace kelvarin {
 
 namespace {
 
-// Closing lines that the reader passes over without testing them, written as the program
-// writes them.
-constexpr std::string_view fin_enthalpie = "</Enthalpie>";
+// A closing line that the reader passes over without testing it, written as the program
+// writes it.
 constexpr std::string_view fin_masse_molaire = "</Massemolaire>";
 
 // Appends the lines that `pose` lays out, each ended by LF. The lines are laid out twice: once
@@ -58,7 +57,7 @@ void ecrit_bloc_de_base(std::string& t, const nouvelle_espece_de_base& b) {
 
 void ecrit_bloc_gazeux(std::string& t, std::string_view identifiant, std::string_view formule,
                        const std::vector<std::pair<std::string, std::string>>& termes,
-                       std::string_view log_k) {
+                       const paires_log_k& paires, std::string_view enthalpie) {
     ecrit_lignes(t, [&](auto&& ligne) {
         ligne(balises::element);
         pose_groupe(ligne, balises::identifiant, identifiant, balises::fin_identifiant);
@@ -66,17 +65,15 @@ void ecrit_bloc_gazeux(std::string& t, std::string_view identifiant, std::string
         // The gas's formula item has no closing line.
         ligne(balises::formule_gaz);
         ligne(formule);
-        pose_composition_et_thermo(termes, log_k, ligne);
+        pose_composition_et_paires(termes, paires, enthalpie, ligne);
     });
 }
 
-void ecrit_nouveau_bloc(std::string& t, const nouveau_bloc& bloc, std::string_view enthalpie) {
+void ecrit_nouveau_bloc(std::string& t, const nouveau_bloc& bloc, const paires_log_k& paires,
+                        std::string_view enthalpie) {
     ecrit_lignes(t, [&](auto&& ligne) {
-        pose_nouveau_bloc(bloc, [&ligne, enthalpie](std::string_view l) {
-            ligne(l);
-            if (!enthalpie.empty() && l == balises::fin_log_k)
-                pose_groupe(ligne, balises::enthalpie, enthalpie, fin_enthalpie);
-        });
+        pose_tete_nouveau_bloc(bloc, ligne);
+        pose_composition_et_paires(bloc.termes, paires, enthalpie, ligne);
     });
 }
 

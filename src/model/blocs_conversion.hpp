@@ -26,14 +26,17 @@ struct nouvelle_espece_de_base {
 };
 void ecrit_bloc_de_base(std::string& texte, const nouvelle_espece_de_base& b);
 
-/// The element block of a gas: identifier, its two-line formula, composition, log K at 25.
+/// The element block of a gas: identifier, its two-line formula, composition, its log K pairs
+/// (the "25" one among them) and its enthalpy unless `enthalpie` is empty.
 void ecrit_bloc_gazeux(std::string& texte, std::string_view identifiant, std::string_view formule,
                        const std::vector<std::pair<std::string, std::string>>& termes,
-                       std::string_view log_k);
+                       const paires_log_k& paires, std::string_view enthalpie);
 
-/// `bloc` as `lignes_nouveau_bloc` lays it out, with the enthalpy written after its log K
-/// unless `enthalpie` is empty.
-void ecrit_nouveau_bloc(std::string& texte, const nouveau_bloc& bloc, std::string_view enthalpie);
+/// `bloc` as `lignes_nouveau_bloc` lays it out, but with `paires` for its log K list (its
+/// `log_k` is not written: the "25" pair of `paires` stands for it) and the enthalpy written
+/// after it unless `enthalpie` is empty.
+void ecrit_nouveau_bloc(std::string& texte, const nouveau_bloc& bloc, const paires_log_k& paires,
+                        std::string_view enthalpie);
 
 /// The header of a base file up to its "<Base>" line, and its last line.
 void ecrit_entete_base(std::string& texte, entier version, std::string_view date);

@@ -80,8 +80,8 @@ std::optional<reel> decimal_simple(std::string_view t) {
     const int puissance = exposant - decimales;
     if (puissance < -puissance_exacte_max || puissance > puissance_exacte_max) return std::nullopt;
     const reel m = static_cast<reel>(mantisse);
-    const reel valeur = puissance >= 0 ? m * puissances_exactes[puissance]
-                                       : m / puissances_exactes[-puissance];
+    const reel valeur =
+        puissance >= 0 ? m * puissances_exactes[puissance] : m / puissances_exactes[-puissance];
     return negatif ? -valeur : valeur;
 }
 
@@ -283,6 +283,40 @@ std::string decimal(reel x) {
     }
     const auto r = std::to_chars(tampon, tampon + sizeof tampon, x, std::chars_format::general, 15);
     return std::string(tampon, r.ptr);
+}
+
+std::string decimal_arrondi(reel x, int decimales) {
+    const reel echelle = puissances_exactes[decimales];
+    // Below 1e9 the rounded value has at most 15 significant digits: its integer count of
+    // units of the last decimal is written directly, as `decimal` would write it, unless it is
+    // small enough for `decimal` to choose an exponent. llrint rounds without nearbyint's
+    // saving of the floating-point state, which cost as much as writing the text.
+    if (!(std::fabs(x) < 1e9L)) return decimal(x);
+    const long long n = std::llrint(x * echelle);
+    const std::uint64_t a = n < 0 ? static_cast<std::uint64_t>(-n) : static_cast<std::uint64_t>(n);
+    if (a == 0) return "0";
+    if (static_cast<reel>(a) < 1e-4L * echelle) return decimal(static_cast<reel>(n) / echelle);
+    const auto unite = static_cast<std::uint64_t>(echelle);
+    char tampon[32];
+    char* p = tampon;
+    if (n < 0) *p++ = '-';
+    p = ecrit_entier(p, a / unite);
+    std::uint64_t reste = a % unite;
+    if (reste != 0) {
+        int chiffres = decimales;
+        while (reste % 10 == 0) {
+            reste /= 10;
+            --chiffres;
+        }
+        *p++ = '.';
+        char* fin = p + chiffres;
+        for (char* q = fin; q > p;) {
+            *--q = static_cast<char>('0' + reste % 10);
+            reste /= 10;
+        }
+        p = fin;
+    }
+    return std::string(tampon, static_cast<std::size_t>(p - tampon));
 }
 
 std::optional<reel> lit_reel(std::string_view texte) {

@@ -14,6 +14,10 @@ namespace kelvarin {
 /// for very small or large magnitudes (0.25, 58.44, 100, 1e-05, 1e+20).
 std::string decimal(reel x);
 
+/// `x` rounded to `decimales` decimals (0 to 9, halves to even), then written as `decimal`
+/// writes it: 1.2345678 gives "1.234568" at 6, -0.0000004 gives "0", 0.0000123 gives "1.2e-05".
+std::string decimal_arrondi(reel x, int decimales);
+
 /// Reads a real: "12", "-0.5", " 2.5e-3 ", "+1", a subnormal "3.6e-4951". Rejects "", "1,5",
 /// "1.5x", "inf", "nan", "1e5000", "1e-5000"; never reads past the end of `texte`.
 std::optional<reel> lit_reel(std::string_view texte);

@@ -2,12 +2,14 @@
 // databases, which must load, pass the check, and keep every molar mass of their formulas.
 
 #include "check/verification.hpp"
+#include "chem/temperature.hpp"
 #include "commands/phreeqc.hpp"
 #include "commands/sauvegarde.hpp"
 #include "commands/tri.hpp"
 #include "commun/fixtures.hpp"
 #include "commun/interlocuteur_script.hpp"
 #include "model/atomes.hpp"
+#include "model/blocs.hpp"
 #include "model/blocs_ecrits.hpp"
 #include "model/coherence.hpp"
 #include "model/decodage.hpp"
@@ -20,6 +22,9 @@
 
 #include <cmath>
 #include <map>
+#include <numbers>
+#include <set>
+#include <sstream>
 
 namespace kelvarin {
 namespace test_phreeqc {
@@ -457,6 +462,363 @@ TEST(phreeqc, nom_propose) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Temperatures: log K pairs and enthalpies.
+
+// Appended right after `socle`, whose last entry is the O2 couple: its expression, log K =
+// -96.06 + 2981.5/T, is -86.06 at 25 °C like its log_k. Then a grid written as llnl.dat writes
+// it (over two lines, other parameters after it), and named expressions: Log_K_X known away
+// from 25 °C through van 't Hoff, Log_K_Y at 25 °C only.
+constexpr std::string_view avec_grille = R"(	-analytic -96.06 0 2981.5
+LLNL_AQUEOUS_MODEL_PARAMETERS
+-temperatures
+         0.01 25 60
+       100 150
+-dh_a
+         0.4939 0.5114 0.5465 0.5995 0.6855
+NAMED_EXPRESSIONS
+Log_K_X
+	log_k 2
+	-delta_h 10 kJ
+Log_K_Y
+	log_k 1
+SOLUTION_SPECIES
+)";
+
+constexpr reel r_ln10 = constante_gaz_parfaits * std::numbers::ln10_v<reel> / 1000; // kJ/(mol·K)
+
+reel o2(reel t) {
+    return -96.06L + 2981.5L / t;
+}
+reel x_van_t_hoff(reel t) {
+    return 2 - 10 / r_ln10 * (1 / t - 1 / kelvin_25);
+}
+
+// A formed species' pairs as its block writes them (temperature text, value), and its
+// enthalpy as the reader keeps it.
+struct thermo_ecrite {
+    std::vector<std::pair<std::string, reel>> paires;
+    std::optional<reel> enthalpie;
+    reel log_k = 0;
+};
+
+std::map<std::string, thermo_ecrite> thermos(const document& doc) {
+    std::map<std::string, thermo_ecrite> t;
+    auto note = [&](const auto& table) {
+        for (const auto& e : table) {
+            thermo_ecrite& x = t[e.identifiant];
+            for (const std::size_t k : lignes_valeurs_log_k(doc.lignes_base, e.bloc))
+                x.paires.emplace_back(std::string(doc.lignes_base[k + 1]),
+                                      *lit_reel(doc.lignes_base[k]));
+            if (e.enthalpie_connue) x.enthalpie = e.enthalpie;
+            x.log_k = e.log_k;
+        }
+    };
+    note(doc.table_aqueux);
+    note(doc.table_organiques);
+    note(doc.table_mineraux);
+    note(doc.table_gazeux);
+    return t;
+}
+
+struct cas_paires {
+    const char* nom;
+    const char* dat;
+    const char* identifiant;
+    std::vector<std::string> temperatures; // written, in order
+    std::size_t laissees;                  // of the grid, in range, that could not be
+    reel log_k_25;
+    reel (*loi)(reel kelvin); // what the other pairs must give
+};
+
+TEST(phreeqc_temperatures, paires_tirees_de_l_expression_de_chaque_sorte_d_entree) {
+    const cas_paires cas[] = {
+        {"domaine de l'entrée : la grille jusqu'à 100",
+         "Ca+2 + Cl- = CaCl+\n\tlog_k 0.4\n\t-analytic 1.4 0 -298.15\n#       -Range:  0-100\n",
+         "CaCl[+]",
+         {"0.01", "25", "60", "100"},
+         0,
+         0.4L,
+         [](reel t) { return 1.4L - 298.15L / t; }},
+        {"domaine qui commence à 25, écrit comme llnl.dat l'écrit",
+         "Ca+2 + Cl- = CaCl+\n\tlog_k 0.4\n\t-analytic 1.4 0 -298.15\n#         Range:  25-150\n",
+         "CaCl[+]",
+         {"25", "60", "100", "150"},
+         0,
+         0.4L,
+         [](reel t) { return 1.4L - 298.15L / t; }},
+        {"sans domaine ni log_k : toute la grille, le 25 de l'expression",
+         "Na+ + SO4-2 = NaSO4-\n\t-analytic 1.4 0 -298.15\n",
+         "NaSO4[-]",
+         {"0.01", "25", "60", "100", "150"},
+         0,
+         0.4L,
+         [](reel t) { return 1.4L - 298.15L / t; }},
+        {"log_k en désaccord : le 25 reste celui de la base",
+         "Ca+2 + Cl- = CaCl+\n\tlog_k 0.9\n\t-analytic 1.4 0 -298.15\n",
+         "CaCl[+]",
+         {"0.01", "25", "60", "100", "150"},
+         0,
+         0.9L,
+         [](reel t) { return 1.4L - 298.15L / t; }},
+        {"sans expression : la seule paire à 25",
+         "Ca+2 + SO4-2 = CaSO4\n\tlog_k 2.3\n\t-delta_h 5 kJ\n",
+         "CaSO4(aq)",
+         {"25"},
+         0,
+         2.3L,
+         nullptr},
+        {"électron : le couple O2 suivi à chaque température",
+         "Fe+2 = Fe+3 + e-\n\tlog_k -13.02\n\t-analytic -14.02 0 298.15\n",
+         "Fe[3+]",
+         {"0.01", "25", "60", "100", "150"},
+         0,
+         8.495L,
+         [](reel t) { return -14.02L + 298.15L / t - o2(t) / 4; }},
+        {"-add_logk connue par van 't Hoff",
+         "Na+ + Cl- = NaCl\n\tlog_k 0.5\n\t-analytic 0.5\n\t-add_logk Log_K_X 0.5\n",
+         "NaCl(aq)",
+         {"0.01", "25", "60", "100", "150"},
+         0,
+         1.5L,
+         [](reel t) { return 0.5L + 0.5L * x_van_t_hoff(t); }},
+        {"-add_logk connue à 25 °C seulement : paires laissées de côté",
+         "Na+ + Cl- = NaCl\n\tlog_k 0.5\n\t-analytic 0.5\n\t-add_logk Log_K_Y 1\n",
+         "NaCl(aq)",
+         {"25"},
+         4,
+         1.5L,
+         nullptr},
+        {"phase : l'expression de la dissolution inversée",
+         "PHASES\nCalcite\n\tCaCO3 = CO3-2 + Ca+2\n\tlog_k -8.48\n\t-analytic -9.48 0 298.15\n",
+         "Calcite(s)",
+         {"0.01", "25", "60", "100", "150"},
+         0,
+         8.48L,
+         [](reel t) { return 9.48L - 298.15L / t; }},
+        {"gaz",
+         "CO3-2 + 2 H+ = CO2 + H2O\n log_k 16.681\n"
+         "PHASES\nCO2(g)\n CO2 = CO2\n log_k -1.468\n -analytic -2.468 0 298.15\n",
+         "CO2(g)",
+         {"0.01", "25", "60", "100", "150"},
+         0,
+         1.468L,
+         [](reel t) { return 2.468L - 298.15L / t; }},
+    };
+    for (const cas_paires& c : cas) {
+        SCOPED_TRACE(c.nom);
+        document doc;
+        const rapport_phreeqc r = ouvre(doc, std::string(avec_grille) + c.dat);
+        const auto t = thermos(doc);
+        ASSERT_TRUE(t.contains(c.identifiant)) << texte_rapport_phreeqc(r);
+        const thermo_ecrite& x = t.at(c.identifiant);
+        std::vector<std::string> temperatures;
+        for (const auto& [temperature, valeur] : x.paires) {
+            temperatures.push_back(temperature);
+            if (temperature == "25") continue;
+            const reel kelvin = *lit_reel(temperature) - zero_absolu_celsius;
+            // Six decimals are written.
+            EXPECT_NEAR(static_cast<double>(valeur), static_cast<double>(c.loi(kelvin)), 6e-7)
+                << temperature;
+        }
+        EXPECT_EQ(temperatures, c.temperatures);
+        EXPECT_TRUE(proches(x.log_k, c.log_k_25)) << decimal(x.log_k);
+        EXPECT_EQ(r.paires, c.temperatures.size() - 1);
+        EXPECT_EQ(r.paires_laissees, c.laissees);
+        EXPECT_FALSE(contient_erreur(verifie_base(doc)));
+    }
+}
+
+enum class sorte_enthalpie { declaree, derivee, absente };
+
+struct cas_enthalpie {
+    const char* nom;
+    const char* dat;
+    const char* identifiant;
+    sorte_enthalpie sorte;
+    reel attendue; // kJ/mol, when written
+};
+
+TEST(phreeqc_temperatures, enthalpie_donnee_derivee_ou_absente_jamais_un_zero_invente) {
+    // The slope of 3.3 - 298.15/T at 25 °C: R ln 10 · 298.15 kJ/mol.
+    const reel derivee = r_ln10 * 298.15L;
+    const cas_enthalpie cas[] = {
+        {"kJ", "Ca+2 + SO4-2 = CaSO4\n\tlog_k 2.3\n\t-delta_h 5 kJ\n", "CaSO4(aq)",
+         sorte_enthalpie::declaree, 5},
+        {"kcal", "Ca+2 + SO4-2 = CaSO4\n\tlog_k 2.3\n\t-delta_h -1.759 kcal\n", "CaSO4(aq)",
+         sorte_enthalpie::declaree, -7.359656L},
+        {"sans unité : kJ/mol", "Ca+2 + SO4-2 = CaSO4\n\tlog_k 2.3\n\t-delta_h 3\n", "CaSO4(aq)",
+         sorte_enthalpie::declaree, 3},
+        {"cal", "Ca+2 + SO4-2 = CaSO4\n\tlog_k 2.3\n\t-delta_h 1000 cal\n", "CaSO4(aq)",
+         sorte_enthalpie::declaree, 4.184L},
+        {"J", "Ca+2 + SO4-2 = CaSO4\n\tlog_k 2.3\n\t-delta_h 2500 J/mol\n", "CaSO4(aq)",
+         sorte_enthalpie::declaree, 2.5L},
+        {"un vrai zéro reste un zéro", "Ca+2 + SO4-2 = CaSO4\n\tlog_k 2.3\n\t-delta_h 0 kJ\n",
+         "CaSO4(aq)", sorte_enthalpie::declaree, 0},
+        {"« Not possible » de llnl.dat avec une expression : sa pente",
+         "Ca+2 + SO4-2 = CaSO4\n\tlog_k 2.3\n"
+         "\t-delta_H 0 # Not possible to calculate enthalpy of reaction CaSO4\n"
+         "\t-analytic 3.3 0 -298.15\n",
+         "CaSO4(aq)", sorte_enthalpie::derivee, derivee},
+        // The fault this guards: llnl.dat's "0 # Not possible" was written as an enthalpy of 0.
+        {"« Not possible » sans expression : aucune",
+         "Ca+2 + SO4-2 = CaSO4\n\tlog_k 2.3\n"
+         "\t-delta_H 0 # Not possible to calculate enthalpy of reaction CaSO4\n",
+         "CaSO4(aq)", sorte_enthalpie::absente, 0},
+        {"rien de donné, une expression : sa pente",
+         "Ca+2 + SO4-2 = CaSO4\n\t-analytic 3.3 0 -298.15\n", "CaSO4(aq)", sorte_enthalpie::derivee,
+         derivee},
+        {"ni l'une ni l'autre", "Ca+2 + SO4-2 = CaSO4\n\tlog_k 2.3\n", "CaSO4(aq)",
+         sorte_enthalpie::absente, 0},
+        // The couple's enthalpy is its expression's slope, -R ln 10 · 2981.5.
+        {"électron : avec celle du couple O2",
+         "Fe+2 = Fe+3 + e-\n\tlog_k -13.02\n\t-delta_h 40 kJ\n", "Fe[3+]",
+         sorte_enthalpie::declaree, 40 + r_ln10 * 2981.5L / 4},
+        {"-add_logk sans enthalpie : aucune",
+         "Na+ + Cl- = NaCl\n\tlog_k 0.5\n\t-delta_h 1\n\t-add_logk Log_K_Y 1\n", "NaCl(aq)",
+         sorte_enthalpie::absente, 0},
+        {"-add_logk avec la sienne",
+         "Na+ + Cl- = NaCl\n\tlog_k 0.5\n\t-delta_h 1\n\t-add_logk Log_K_X 0.5\n", "NaCl(aq)",
+         sorte_enthalpie::declaree, 6},
+        {"phase : inversée",
+         "PHASES\nCalcite\n\tCaCO3 = CO3-2 + Ca+2\n\tlog_k -8.48\n\t-delta_h -2 kcal\n",
+         "Calcite(s)", sorte_enthalpie::declaree, 8.368L},
+        {"gaz",
+         "CO3-2 + 2 H+ = CO2 + H2O\n log_k 16.681\n -delta_h 5.3 kcal\n"
+         "PHASES\nCO2(g)\n CO2 = CO2\n log_k -1.468\n -analytic -2.468 0 298.15\n",
+         "CO2(g)", sorte_enthalpie::derivee, derivee},
+    };
+    for (const cas_enthalpie& c : cas) {
+        SCOPED_TRACE(c.nom);
+        document doc;
+        const rapport_phreeqc r = ouvre(doc, std::string(avec_grille) + c.dat);
+        const auto t = thermos(doc);
+        ASSERT_TRUE(t.contains(c.identifiant)) << texte_rapport_phreeqc(r);
+        const std::optional<reel>& h = t.at(c.identifiant).enthalpie;
+        ASSERT_EQ(h.has_value(), c.sorte != sorte_enthalpie::absente);
+        if (h) EXPECT_NEAR(static_cast<double>(*h), static_cast<double>(c.attendue), 6e-7);
+        // The gas case also forms aqueous CO2, whose enthalpy is stated.
+        const std::size_t autres = std::string_view(c.nom) == "gaz" ? 1 : 0;
+        EXPECT_EQ(r.enthalpies_declarees, (c.sorte == sorte_enthalpie::declaree) + autres);
+        EXPECT_EQ(r.enthalpies_derivees, 0u + (c.sorte == sorte_enthalpie::derivee));
+        EXPECT_EQ(r.enthalpies_absentes, 0u + (c.sorte == sorte_enthalpie::absente));
+        EXPECT_FALSE(contient_erreur(verifie_base(doc)));
+    }
+}
+
+struct cas_desaccord {
+    const char* nom;
+    const char* dat;
+    bool liste;
+    bool enthalpie;
+};
+
+TEST(phreeqc_temperatures, valeurs_a_25_qui_s_ecartent_de_leur_expression) {
+    // 1.4 - 298.15/T gives 0.4 at 25 °C, and an enthalpy of R ln 10 · 298.15 = 5.708 kJ/mol.
+    const cas_desaccord cas[] = {
+        {"log_k à plus de 0,05", "Ca+2 + Cl- = CaCl+\n\tlog_k 0.46\n\t-analytic 1.4 0 -298.15\n",
+         true, false},
+        {"log_k à moins de 0,05", "Ca+2 + Cl- = CaCl+\n\tlog_k 0.44\n\t-analytic 1.4 0 -298.15\n",
+         false, false},
+        {"enthalpie à plus de 1 kJ/mol",
+         "Ca+2 + Cl- = CaCl+\n\tlog_k 0.4\n\t-delta_h 7 kJ\n\t-analytic 1.4 0 -298.15\n", true,
+         true},
+        {"enthalpie en kcal comparée en kJ",
+         "Ca+2 + Cl- = CaCl+\n\tlog_k 0.4\n\t-delta_h 1.364 kcal\n\t-analytic 1.4 0 -298.15\n",
+         false, true},
+        {"« Not possible » n'est pas une valeur à comparer",
+         "Ca+2 + Cl- = CaCl+\n\tlog_k 0.4\n\t-delta_H 0 # Not possible to calculate\n"
+         "\t-analytic 1.4 0 -298.15\n",
+         false, true},
+        {"phase, même laissée de côté",
+         "PHASES\nBidon\n\tCaBr2 = Ca+2 + 2 Br-\n\tlog_k 0.5\n"
+         "\t-analytic 1.4 0 -298.15\n",
+         true, false},
+    };
+    for (const cas_desaccord& c : cas) {
+        SCOPED_TRACE(c.nom);
+        document doc;
+        const rapport_phreeqc r = ouvre(doc, std::string(avec_grille) + c.dat);
+        ASSERT_EQ(r.desaccords.size(), c.liste ? 1u : 0u) << texte_rapport_phreeqc(r);
+        if (!c.liste) continue;
+        const desaccord_phreeqc& d = r.desaccords.front();
+        EXPECT_EQ(d.enthalpie, c.enthalpie);
+        EXPECT_NEAR(static_cast<double>(d.expression),
+                    c.enthalpie ? static_cast<double>(r_ln10 * 298.15L) : 0.4, 1e-9);
+        EXPECT_NE(texte_rapport_phreeqc(r).find("« " + d.nom + " »"), std::string::npos);
+    }
+}
+
+TEST(phreeqc_temperatures, grille_de_la_base_par_defaut_ou_choisie) {
+    const std::string espece =
+        "Ca+2 + Cl- = CaCl+\n\tlog_k 0.4\n\t-analytic 1.4 0 -298.15\n#  Range: 0-100\n";
+    const struct {
+        const char* nom;
+        std::string dat;
+        std::vector<reel> choisies;
+        std::vector<reel> grille;
+        std::vector<std::string> ecrites;
+    } cas[] = {
+        {"sans grille : de 0 à 100 par 25",
+         espece,
+         {},
+         {0, 25, 50, 75, 100},
+         {"0", "25", "50", "75", "100"}},
+        {"celle de LLNL_AQUEOUS_MODEL_PARAMETERS",
+         std::string(avec_grille) + espece,
+         {},
+         {0.01L, 25, 60, 100, 150},
+         {"0.01", "25", "60", "100"}},
+        {"choisie : triée, sans doublon, dans le domaine",
+         std::string(avec_grille) + espece,
+         {200, 10, 25, 10, 37.5L},
+         {10, 25, 37.5L, 200},
+         {"10", "25", "37.5"}},
+        {"choisie sans 25 : la paire à 25 reste", espece, {90}, {90}, {"25", "90"}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        document atomes;
+        lit_atomes_texte(atomes, test::texte_atomes());
+        const conversion_phreeqc conv =
+            convertit_phreeqc(std::string(socle) + c.dat, atomes, "5-8-23 14:03:07", {c.choisies});
+        EXPECT_EQ(conv.rapport.temperatures, c.grille);
+        document doc;
+        ASSERT_FALSE(charge_document_texte(doc, test::texte_atomes(), conv.octets).fatal());
+        std::vector<std::string> ecrites;
+        const auto t = thermos(doc);
+        ASSERT_TRUE(t.contains("CaCl[+]"));
+        for (const auto& [temperature, valeur] : t.at("CaCl[+]").paires)
+            ecrites.push_back(temperature);
+        EXPECT_EQ(ecrites, c.ecrites);
+    }
+}
+
+TEST(phreeqc_temperatures, liste_de_temperatures) {
+    const struct {
+        const char* texte;
+        std::vector<reel> lues; // empty: refused
+    } cas[] = {
+        {"0,25,60", {0, 25, 60}},
+        {"0.01, 100", {0.01L, 100}},
+        {"-10", {-10}},
+        {"", {}},
+        {"0,,25", {}},
+        {"a", {}},
+        {"25;60", {}},
+        {"-300", {}}, // below absolute zero
+        {"-273.15", {}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.texte);
+        const auto r = lit_temperatures_phreeqc(c.texte);
+        if (c.lues.empty())
+            EXPECT_TRUE(std::holds_alternative<std::string>(r));
+        else
+            EXPECT_EQ(std::get<std::vector<reel>>(r), c.lues);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // The three real databases.
 
 class base_reelle : public ::testing::TestWithParam<const char*> {};
@@ -554,6 +916,111 @@ TEST_P(base_reelle, se_sauvegarde_se_relit_se_trie_et_se_relit) {
     document trie;
     ASSERT_FALSE(charge_document(trie, test::chemin_donnees("atomes.ato"), sortie).fatal());
     memes_tables(trie, relu);
+}
+
+// What the .dat itself says of one entry, read plainly from its lines: from its first line
+// (a reaction, or a phase's name) to the next that starts in the first column or holds another
+// reaction.
+struct entree_du_dat {
+    std::optional<expression_analytique> expression;
+    bool enthalpie_donnee = false; // a number, not llnl.dat's "0 # Not possible"
+    reel coefficient = 1;          // of the species or phase the reaction defines
+};
+
+entree_du_dat lis_entree(const std::vector<std::string>& lignes, std::size_t premiere, bool phase) {
+    entree_du_dat e;
+    bool reaction_vue = false;
+    for (std::size_t k = premiere - 1; k < lignes.size(); ++k) {
+        const std::string& l = lignes[k];
+        if (k >= premiere && !l.empty() && l[0] != ' ' && l[0] != '\t' && l[0] != '#') break;
+        const std::string texte = l.substr(0, l.find('#'));
+        std::istringstream mots(texte);
+        std::vector<std::string> m;
+        for (std::string w; mots >> w;)
+            m.push_back(w);
+        if (m.empty()) continue;
+        std::string option = m[0];
+        while (!option.empty() && option[0] == '-')
+            option.erase(0, 1);
+        for (char& c : option)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (option == "analytic") {
+            expression_analytique a{};
+            for (std::size_t i = 1; i < m.size() && i <= 6; ++i)
+                a[i - 1] = *lit_reel(m[i]);
+            e.expression = a;
+        } else if (option == "delta_h") {
+            e.enthalpie_donnee =
+                m.size() > 1 && lit_reel(m[1]) && l.find("Not possible") == std::string::npos;
+        } else if (texte.find('=') != std::string::npos && (k >= premiere || !phase)) {
+            // llnl.dat indents some reactions: a second one is the next entry.
+            if (reaction_vue) break;
+            reaction_vue = true;
+            const std::string cote =
+                phase ? texte.substr(0, texte.find('=')) : texte.substr(texte.find('=') + 1);
+            std::istringstream termes(cote);
+            std::string premier;
+            termes >> premier;
+            if (const auto c = lit_reel(premier)) e.coefficient = *c;
+        }
+    }
+    return e;
+}
+
+// Every pair the conversion computed must be the entry's own expression at its temperature:
+// in llnl.dat the electron and the -add_logk Log_K_O2 that go with it cancel out, so no other
+// part changes a pair. And an entry that states no enthalpy and has no expression gets none.
+TEST(phreeqc_llnl, paires_de_l_expression_et_enthalpies_seulement_connues) {
+    const auto dat = lit_fichier(test::chemin_donnees_tests("phreeqc/llnl.dat"));
+    ASSERT_TRUE(dat);
+    std::vector<std::string> lignes;
+    for (std::size_t debut = 0; debut <= dat->size();) {
+        const std::size_t fin = std::min(dat->find('\n', debut), dat->size());
+        lignes.push_back(dat->substr(debut, fin - debut));
+        debut = fin + 1;
+    }
+    document atomes;
+    lit_atomes_texte(atomes, test::texte_atomes());
+    const conversion_phreeqc c = convertit_phreeqc(*dat, atomes, "5-8-23 14:03:07");
+    document doc;
+    ASSERT_FALSE(charge_document_texte(doc, test::texte_atomes(), c.octets).fatal());
+    std::set<std::string> phases;
+    for (const auto& e : doc.table_mineraux)
+        phases.insert(e.identifiant);
+    for (const auto& e : doc.table_gazeux)
+        phases.insert(e.identifiant);
+    const auto t = thermos(doc);
+    std::size_t paires = 0, sans_enthalpie = 0;
+    for (const origine_phreeqc& o : c.origines) {
+        if (!t.contains(o.identifiant)) continue; // a base species
+        SCOPED_TRACE(o.identifiant);
+        const bool phase = phases.contains(o.identifiant);
+        const entree_du_dat e = lis_entree(lignes, o.ligne, phase);
+        const thermo_ecrite& x = t.at(o.identifiant);
+        for (const auto& [temperature, valeur] : x.paires) {
+            if (temperature == "25") continue;
+            ASSERT_TRUE(e.expression) << temperature;
+            const reel kelvin = *lit_reel(temperature) - zero_absolu_celsius;
+            const reel attendue =
+                (phase ? -1 : 1) * log_k_analytique(*e.expression, kelvin) / e.coefficient;
+            EXPECT_NEAR(static_cast<double>(valeur), static_cast<double>(attendue), 0.01)
+                << temperature;
+            ++paires;
+        }
+        EXPECT_EQ(x.enthalpie.has_value(), e.expression || e.enthalpie_donnee);
+        sans_enthalpie += !x.enthalpie;
+    }
+    EXPECT_EQ(paires, c.rapport.paires);
+    EXPECT_GT(paires, 10000u);
+    EXPECT_EQ(sans_enthalpie, c.rapport.enthalpies_absentes);
+    EXPECT_EQ(c.rapport.enthalpies_declarees + c.rapport.enthalpies_derivees +
+                  c.rapport.enthalpies_absentes,
+              c.rapport.converties() - c.rapport.base);
+    // About a fifth of llnl.dat's stated log K stand off their own expression.
+    const auto log_k = std::count_if(c.rapport.desaccords.begin(), c.rapport.desaccords.end(),
+                                     [](const desaccord_phreeqc& d) { return !d.enthalpie; });
+    EXPECT_GT(log_k, 250);
+    EXPECT_LT(log_k, 450);
 }
 
 INSTANTIATE_TEST_SUITE_P(phreeqc, base_reelle,

@@ -180,8 +180,8 @@ TEST(decimal, raccourci_identique_a_la_conversion_generale) {
         reel x = std::ldexp(significande, static_cast<int>(alea() % 200) - 53);
         // Every third value holds 16 digits ending in 5: a tie at 15 digits, up to the scaling.
         if (essai % 3 == 0) {
-            const auto seize = static_cast<reel>(alea() % 9'000'000'000'000'000ULL +
-                                                 1'000'000'000'000'000ULL);
+            const auto seize =
+                static_cast<reel>(alea() % 9'000'000'000'000'000ULL + 1'000'000'000'000'000ULL);
             x = (seize - std::fmod(seize, 10) + 5) *
                 std::pow(10.0L, static_cast<int>(alea() % 50) - 30);
         }
@@ -301,6 +301,44 @@ TEST(arrondi_15_chiffres, raccourci_identique_a_l_aller_retour_par_le_texte) {
     EXPECT_FALSE(std::signbit(arrondi_15_chiffres(-0.0L)));
 }
 
+TEST(decimal_arrondi, arrondit_puis_ecrit_comme_decimal) {
+    const struct {
+        reel valeur;
+        int decimales;
+        const char* texte;
+    } cas[] = {
+        {1.2345678L, 6, "1.234568"},
+        {-85.9951L, 6, "-85.9951"},
+        {44.76714251L, 6, "44.767143"},
+        {2, 6, "2"},
+        {-0.0000004L, 6, "0"}, // no "-0"
+        {0.0000005L, 6, "0"},  // a half goes to even
+        {0.0000015L, 6, "2e-06"},
+        {0.0000123L, 6, "1.2e-05"}, // below 1e-4, decimal's exponent
+        {0.0001L, 6, "0.0001"},
+        {123456789.1234567L, 6, "123456789.123457"},
+        {-999999999.9999996L, 6, "-1000000000"},
+        {1e12L / 3, 6, "333333333333.333"}, // beyond 1e9: decimal's 15 digits
+        {3.14159L, 4, "3.1416"},
+        {-7.359656L, 0, "-7"},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(decimal_arrondi(c.valeur, c.decimales), c.texte)
+            << static_cast<double>(c.valeur) << " à " << c.decimales;
+}
+
+// The direct writing must give the very text of `decimal` on the rounded value.
+TEST(decimal_arrondi, identique_a_decimal_de_la_valeur_arrondie) {
+    std::mt19937_64 alea(7);
+    std::uniform_real_distribution<double> mantisse(-10, 10);
+    std::uniform_int_distribution<int> exposant(-8, 8);
+    for (int k = 0; k < 20000; ++k) {
+        const reel x = static_cast<reel>(mantisse(alea)) * std::pow(10.0L, exposant(alea));
+        const reel arrondi = static_cast<reel>(std::llrint(x * 1e6L)) / 1e6L;
+        ASSERT_EQ(decimal_arrondi(x, 6), decimal(arrondi)) << static_cast<double>(x);
+    }
+}
+
 // Under a French locale the C library writes and reads "0,25"; the base files never do.
 TEST(conversions, ignorent_la_locale_francaise) {
     const char* locales[] = {"fr_FR.UTF-8", "fr_FR.utf8", "fr_FR", "C.UTF-8"};
@@ -319,6 +357,7 @@ TEST(conversions, ignorent_la_locale_francaise) {
     }
     EXPECT_EQ(decimal(0.25L), "0.25");
     EXPECT_EQ(decimal(-1234.5L), "-1234.5");
+    EXPECT_EQ(decimal_arrondi(-1234.56789L, 6), "-1234.56789");
     EXPECT_EQ(lit_reel("0.25"), 0.25L);
     EXPECT_EQ(lit_reel("0,25"), std::nullopt);
     std::setlocale(LC_ALL, sauvegarde.c_str());
