@@ -332,7 +332,7 @@ struct ligne_dat {
     std::string_view commentaire;
 };
 
-// The bytes that `sans_blancs` trims and those that separate words, as tables: every byte of
+// The bytes that `rogne_blancs` trims and those that separate words, as tables: every byte of
 // the file goes through one or the other, most of them the indent of a line.
 constexpr auto octets_parmi(std::string_view choisis) {
     std::array<bool, 256> t{};
@@ -343,7 +343,7 @@ constexpr auto octets_parmi(std::string_view choisis) {
 constexpr auto blancs = octets_parmi(" \t\r\f\v");
 constexpr auto separateurs = octets_parmi(" \t,");
 
-std::string_view sans_blancs(std::string_view s) {
+std::string_view rogne_blancs(std::string_view s) {
     std::size_t debut = 0, fin = s.size();
     while (debut < fin && blancs[static_cast<unsigned char>(s[debut])])
         ++debut;
@@ -408,7 +408,7 @@ void pour_chaque_ligne(std::string_view texte, std::deque<std::string>& jointes,
             commentaire = l.substr(diese + 1);
             l = l.substr(0, diese);
         }
-        l = sans_blancs(l);
+        l = rogne_blancs(l);
         if (en_cours.empty()) numero_en_cours = numero;
         if (!l.empty() && l.back() == '\\') { // the logical line goes on below
             en_cours += std::string(l.substr(0, l.size() - 1)) + " ";
@@ -427,7 +427,7 @@ void pour_chaque_ligne(std::string_view texte, std::deque<std::string>& jointes,
         }
         while (true) {
             const auto pv = reste.find(';');
-            const std::string_view morceau = sans_blancs(reste.substr(0, pv));
+            const std::string_view morceau = rogne_blancs(reste.substr(0, pv));
             if (!morceau.empty()) f(ligne_dat{numero_en_cours, morceau, commentaire});
             if (pv == std::string_view::npos) break;
             reste = reste.substr(pv + 1);
@@ -701,14 +701,14 @@ std::optional<std::pair<reel, reel>> lit_domaine(std::string_view commentaire) {
     // Found from its colon, which few comments hold, rather than from its letters.
     const auto deux_points = commentaire.find(':');
     if (deux_points == std::string_view::npos) return std::nullopt;
-    const std::string_view avant = sans_blancs(commentaire.substr(0, deux_points));
+    const std::string_view avant = rogne_blancs(commentaire.substr(0, deux_points));
     if (avant.size() < 5 || !egaux_ascii_sans_casse(avant.substr(avant.size() - 5), "range"))
         return std::nullopt;
-    std::string_view reste = sans_blancs(commentaire.substr(deux_points + 1));
+    std::string_view reste = rogne_blancs(commentaire.substr(deux_points + 1));
     const auto tiret = reste.find('-', 1);
     if (tiret == std::string_view::npos) return std::nullopt;
-    const auto bas = lit_reel(sans_blancs(reste.substr(0, tiret)));
-    const auto haut = lit_reel(premier_mot(sans_blancs(reste.substr(tiret + 1))));
+    const auto bas = lit_reel(rogne_blancs(reste.substr(0, tiret)));
+    const auto haut = lit_reel(premier_mot(rogne_blancs(reste.substr(tiret + 1))));
     if (!bas || !haut || *bas > *haut) return std::nullopt;
     return std::pair{*bas, *haut};
 }
