@@ -90,6 +90,33 @@ TEST(cli_phreeqc, refus_sans_rien_ecrire) {
     }
 }
 
+// The pairs the conversion computes reach the base at the chosen temperatures and are what
+// `thermo` reads back; a list that does not read writes nothing.
+TEST(cli_phreeqc, temperatures_choisies) {
+    QTemporaryDir dossier;
+    const std::string sortie = dossier.filePath("llnl.equ").toStdString();
+    auto r = lance_cli({"phreeqc", dat("llnl.dat"), "-o", sortie, "--temperatures", "25,0,a"});
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.erreurs.find("--temperatures"), std::string::npos) << r.erreurs;
+    EXPECT_FALSE(std::filesystem::exists(sortie));
+
+    r = lance_cli(
+        {"phreeqc", dat("llnl.dat"), "-o", sortie, "--temperatures", "60, 0,25", "--json"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    const json j = json::parse(r.sortie);
+    EXPECT_EQ(j["paires"]["temperatures"], json::parse("[0, 25, 60]"));
+    EXPECT_GT(j["paires"]["ecrites"].get<int>(), 2000);
+    EXPECT_GT(j["enthalpies"]["absentes"].get<int>(), 0);
+    EXPECT_FALSE(j["desaccords"].empty());
+    // Calcite: llnl.dat's expression for Calcite + H+ = Ca++ + HCO3-, reversed, at 60 °C.
+    const auto t = lance_cli({"thermo", sortie, "Calcite(s)", "--temperature", "60", "--json"});
+    ASSERT_EQ(t.code, 0) << t.erreurs;
+    const json c = json::parse(t.sortie);
+    ASSERT_EQ(c["paires"].size(), 3u) << t.sortie;
+    EXPECT_NEAR(c["log_k"][0]["log_k"].get<double>(), -1.320267, 1e-6) << t.sortie;
+    EXPECT_EQ(c["log_k"][0]["methode"], "paire");
+}
+
 } // namespace
 } // namespace test_phreeqc
 } // namespace kelvarin
