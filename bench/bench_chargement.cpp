@@ -14,9 +14,9 @@
 #include "plancher.hpp"
 
 #include "check/verification.hpp"
-#include "model/atomes.hpp"
-#include "model/chargement.hpp"
-#include "model/decodage.hpp"
+#include "formats/atomes.hpp"
+#include "formats/chargement.hpp"
+#include "formats/decodage.hpp"
 
 #include <benchmark/benchmark.h>
 

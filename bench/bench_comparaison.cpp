@@ -11,7 +11,7 @@
 #include "generateur.hpp"
 
 #include "commands/comparaison.hpp"
-#include "model/chargement.hpp"
+#include "formats/chargement.hpp"
 #include "model/nombres.hpp"
 
 #include <benchmark/benchmark.h>

@@ -10,9 +10,9 @@
 #include "generateur.hpp"
 
 #include "commands/modification.hpp"
-#include "model/atomes.hpp"
-#include "model/chargement.hpp"
-#include "model/decodage.hpp"
+#include "formats/atomes.hpp"
+#include "formats/chargement.hpp"
+#include "formats/decodage.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -21,10 +21,10 @@
 
 #include "generateur.hpp"
 
-#include "commands/phreeqc.hpp"
-#include "model/atomes.hpp"
-#include "model/chargement.hpp"
-#include "model/decodage.hpp"
+#include "formats/phreeqc.hpp"
+#include "formats/atomes.hpp"
+#include "formats/chargement.hpp"
+#include "formats/decodage.hpp"
 
 #include <benchmark/benchmark.h>
 

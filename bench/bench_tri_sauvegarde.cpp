@@ -13,9 +13,9 @@
 
 #include "commands/sauvegarde.hpp"
 #include "commands/tri.hpp"
-#include "model/atomes.hpp"
-#include "model/chargement.hpp"
-#include "model/decodage.hpp"
+#include "formats/atomes.hpp"
+#include "formats/chargement.hpp"
+#include "formats/decodage.hpp"
 
 #include <benchmark/benchmark.h>
 

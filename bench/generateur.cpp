@@ -1,8 +1,8 @@
 #include "generateur.hpp"
 
-#include "model/atomes.hpp"
-#include "model/chargement.hpp"
-#include "model/decodage.hpp"
+#include "formats/atomes.hpp"
+#include "formats/chargement.hpp"
+#include "formats/decodage.hpp"
 #include "model/modif_1.hpp"
 #include "model/nombres.hpp"
 

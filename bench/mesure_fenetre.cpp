@@ -17,8 +17,8 @@
 // the minimal program and Kelvarin are compared in one run on the same display.
 
 #include "commands/recherche_identifiant.hpp"
-#include "model/atomes.hpp"
-#include "model/chargement.hpp"
+#include "formats/atomes.hpp"
+#include "formats/chargement.hpp"
 #include "ui/fenetre_principale.hpp"
 #include "ui/polices.hpp"
 #include "ui/recherche_identifiant.hpp"

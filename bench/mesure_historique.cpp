@@ -9,8 +9,8 @@
 
 #include "commands/historique.hpp"
 #include "commands/suppression.hpp"
-#include "model/chargement.hpp"
-#include "model/decodage.hpp"
+#include "formats/chargement.hpp"
+#include "formats/decodage.hpp"
 
 #include <QTemporaryDir>
 

@@ -4,7 +4,7 @@
 
 #include "proprietes.hpp"
 
-#include "model/decodage.hpp"
+#include "formats/decodage.hpp"
 
 #include <algorithm>
 #include <cstddef>

@@ -2,7 +2,7 @@
 // What the properties share: a fixed clock, and the comparison of the tables in memory with
 // those a fresh load of their lines gives.
 
-#include "model/ecriture_base.hpp"
+#include "formats/ecriture_base.hpp"
 #include "model/modif_1.hpp"
 #include "proprietes.hpp"
 

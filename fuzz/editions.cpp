@@ -14,10 +14,10 @@
 #include "commands/modification.hpp"
 #include "commands/suppression.hpp"
 #include "commands/tri.hpp"
-#include "model/chargement.hpp"
-#include "model/coherence.hpp"
-#include "model/decodage.hpp"
-#include "model/ecriture_base.hpp"
+#include "formats/chargement.hpp"
+#include "formats/coherence.hpp"
+#include "formats/decodage.hpp"
+#include "formats/ecriture_base.hpp"
 #include "model/nombres.hpp"
 
 #include <algorithm>

@@ -6,13 +6,13 @@
 #include "chem/formule_brute.hpp"
 #include "chem/pivotgauss.hpp"
 #include "commands/interlocuteur.hpp"
-#include "commands/phreeqc.hpp"
+#include "formats/phreeqc.hpp"
 #include "commands/suppression.hpp"
 #include "commands/tri.hpp"
-#include "model/atomes.hpp"
-#include "model/chargement.hpp"
-#include "model/coherence.hpp"
-#include "model/ecriture_base.hpp"
+#include "formats/atomes.hpp"
+#include "formats/chargement.hpp"
+#include "formats/coherence.hpp"
+#include "formats/ecriture_base.hpp"
 #include "model/nombres.hpp"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "commands/demarrage.hpp"
-#include "model/atomes.hpp"
-#include "model/chargement.hpp"
+#include "formats/atomes.hpp"
+#include "formats/chargement.hpp"
 #include "ui/aide.hpp"
 #include "ui/boites.hpp"
 #include "ui/chargement.hpp"

@@ -1,9 +1,9 @@
 #include "cli/commandes.hpp"
 #include "cli/commun.hpp"
-#include "commands/phreeqc.hpp"
-#include "model/atomes.hpp"
-#include "model/decodage.hpp"
-#include "model/ecriture_fichier.hpp"
+#include "formats/phreeqc.hpp"
+#include "formats/atomes.hpp"
+#include "formats/decodage.hpp"
+#include "formats/ecriture_fichier.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -8,7 +8,7 @@
 #include "commands/suppression.hpp"
 #include "commands/tri.hpp"
 #include "model/blocs.hpp"
-#include "model/chargement.hpp"
+#include "formats/chargement.hpp"
 #include "model/natures.hpp"
 #include "model/nombres.hpp"
 #include "model/tables.hpp"

@@ -4,8 +4,8 @@
 #include "cli/commandes.hpp"
 #include "cli/commun.hpp"
 #include "cli/json_document.hpp"
-#include "model/atomes.hpp"
-#include "model/chargement.hpp"
+#include "formats/atomes.hpp"
+#include "formats/chargement.hpp"
 #include "model/nombres.hpp"
 
 #include <iostream>

@@ -1,9 +1,10 @@
 #include "cli/commun.hpp"
 
 #include "commands/sauvegarde.hpp"
-#include "model/atomes.hpp"
-#include "model/chargement.hpp"
-#include "model/decodage.hpp"
+#include "formats/atomes.hpp"
+#include "formats/chargement.hpp"
+#include "formats/decodage.hpp"
+#include "model/texte.hpp"
 
 #include <filesystem>
 #include <iostream>

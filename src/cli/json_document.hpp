@@ -1,7 +1,7 @@
 #pragma once
 // The document as JSON, for scripts: field names are the records' own.
 
-#include "model/chargement.hpp"
+#include "formats/chargement.hpp"
 #include "model/modif_1.hpp"
 
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 // The start-up sequence: pick a base, load it, say what went wrong.
 
-#include "model/chargement.hpp"
+#include "formats/chargement.hpp"
 #include "model/messages.hpp"
 #include "model/modif_1.hpp"
 

@@ -2,7 +2,7 @@
 // Closing the window over a base with unsaved changes.
 
 #include "commands/interlocuteur.hpp"
-#include "model/ecriture_base.hpp"
+#include "formats/ecriture_base.hpp"
 #include "model/messages.hpp"
 #include "model/modif_1.hpp"
 

@@ -2,6 +2,7 @@
 
 #include "commands/interlocuteur.hpp"
 #include "commands/modification.hpp"
+#include "formats/lecture_base.hpp"
 #include "model/blocs.hpp"
 #include "model/edition.hpp"
 #include "model/edition_blocs.hpp"
@@ -218,13 +219,26 @@ std::optional<message_utilisateur> prend_champ(document& ici, const document& ai
 
 std::optional<message_utilisateur> applique(document& ici, const document& ailleurs,
                                             const plan_import& plan) {
+    // Each block read as the file reader reads it, then handed to the edit that writes it.
+    const auto avec_bloc_lu = [&](place p, const auto& ecrit) -> std::optional<message_utilisateur> {
+        const std::vector<std::string> lignes = lignes_du_bloc(ailleurs, p);
+        auto lu = lit_bloc_seul(ici, lignes);
+        if (auto* r = std::get_if<message_utilisateur>(&lu)) return std::move(*r);
+        return ecrit(lignes, std::move(std::get<enregistrement>(lu)));
+    };
     for (const espece_importee& e : plan.especes)
-        if (auto r = ajoute_bloc(ici, lignes_du_bloc(ailleurs, {e.table, e.position_ailleurs})))
+        if (auto r = avec_bloc_lu({e.table, e.position_ailleurs},
+                                  [&](const auto& lignes, enregistrement lu) {
+                                      return ajoute_bloc(ici, lignes, std::move(lu));
+                                  }))
             return r;
     for (const prise_importee& p : plan.prises) {
         auto r = p.champ ? prend_champ(ici, ailleurs, p)
-                         : remplace_bloc(ici, p.table, p.position_ici,
-                                         lignes_du_bloc(ailleurs, {p.table, p.position_ailleurs}));
+                         : avec_bloc_lu({p.table, p.position_ailleurs},
+                                        [&](const auto& lignes, enregistrement lu) {
+                                            return remplace_bloc(ici, p.table, p.position_ici,
+                                                                 lignes, std::move(lu));
+                                        });
         if (r) return r;
     }
     return std::nullopt;

@@ -1,6 +1,6 @@
 #include "commands/sauvegarde.hpp"
 
-#include "model/ecriture_fichier.hpp"
+#include "formats/ecriture_fichier.hpp"
 
 #include <filesystem>
 #include <variant>

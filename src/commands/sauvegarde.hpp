@@ -3,7 +3,7 @@
 // number and date.
 
 #include "commands/interlocuteur.hpp"
-#include "model/ecriture_base.hpp"
+#include "formats/ecriture_base.hpp"
 #include "model/messages.hpp"
 #include "model/modif_1.hpp"
 

@@ -3,7 +3,7 @@
 // base's lines rebuilt in the new order, the identifier list refilled.
 
 #include "commands/interlocuteur.hpp"
-#include "model/ecriture_base.hpp"
+#include "formats/ecriture_base.hpp"
 #include "model/messages.hpp"
 #include "model/modif_1.hpp"
 

@@ -1,6 +1,5 @@
 #include "model/blocs.hpp"
 
-#include "model/decodage.hpp"
 #include "model/lignes.hpp"
 #include "model/natures.hpp"
 #include "model/nombres.hpp"

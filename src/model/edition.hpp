@@ -23,6 +23,12 @@ namespace kelvarin {
 using enregistrement =
     std::variant<element_base, element_aqueux, element_gazeux, element_mineral, element_organique>;
 
+/// The code of the table `r` belongs to.
+inline entier code_de(const enregistrement& r) {
+    // The alternatives come in the order of the table codes.
+    return static_cast<entier>(r.index()) + table_de_base;
+}
+
 /// The changes of one command, as the operations that take them back, in the order made.
 class journal_edition {
   public:

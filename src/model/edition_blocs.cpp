@@ -3,7 +3,6 @@
 #include "model/blocs.hpp"
 #include "model/composition.hpp"
 #include "model/edition_lignes.hpp"
-#include "model/lecture_base.hpp"
 #include "model/lignes.hpp"
 #include "model/resolution.hpp"
 #include "model/tables.hpp"
@@ -20,26 +19,6 @@
 namespace kelvarin {
 
 namespace {
-
-// The header of a base holding one block: version, date, "<Base>".
-constexpr std::size_t lignes_entete = 7;
-
-liste_lignes base_d_un_bloc(const std::vector<std::string>& lignes) {
-    std::vector<std::string> l = {
-        std::string(balises::version), "0", std::string(balises::fin_version),
-        std::string(balises::date),    "",  std::string(balises::fin_date),
-        std::string(balises::base)};
-    l.insert(l.end(), lignes.begin(), lignes.end());
-    l.emplace_back(balises::fin_base);
-    return liste_lignes(l);
-}
-
-message_utilisateur refus_bloc(std::string_view identifiant, const std::string& raison) {
-    return {"Le bloc de " + guillemets(identifiant) +
-                " ne peut pas entrer dans la base : " + raison,
-            "Attention !",
-            {}};
-}
 
 // Why a line the reader takes as a value cannot be written: each value of the block meets the
 // check every typed text meets.
@@ -73,11 +52,6 @@ std::vector<std::string_view> symboles_du_bloc(const liste_lignes& l, const bloc
         symboles.push_back(l[representant->ligne + 1]);
     }
     return symboles;
-}
-
-entier code_de(const enregistrement& r) {
-    // The alternatives come in the order of the table codes.
-    return static_cast<entier>(r.index()) + table_de_base;
 }
 
 // What one term brings to the species it forms, as the reader sums it: nothing when it names no
@@ -189,43 +163,36 @@ std::vector<place_espece> a_deriver_depuis(const document& doc,
 
 } // namespace
 
-std::variant<enregistrement, message_utilisateur>
-lit_bloc_seul(const document& doc, const std::vector<std::string>& lignes) {
-    const std::string identifiant =
-        lignes.size() > place_bloc::identifiant ? lignes[place_bloc::identifiant] : "?";
+message_utilisateur refus_bloc(std::string_view identifiant, const std::string& raison) {
+    return {"Le bloc de " + guillemets(identifiant) +
+                " ne peut pas entrer dans la base : " + raison,
+            "Attention !",
+            {}};
+}
+
+std::optional<message_utilisateur> refus_bloc_lu(const document& doc,
+                                                 const std::vector<std::string>& lignes,
+                                                 entier table) {
     if (lignes.size() <= place_bloc::items)
-        return refus_bloc(identifiant, "il n'a pas les lignes de l'identifiant et du type.");
-    document seul;
-    seul.table_periodique = doc.table_periodique;
-    const liste_lignes l = base_d_un_bloc(lignes);
-    if (const auto erreur = lit_blocs(seul, l))
-        return refus_bloc(identifiant, "ses lignes ne se lisent pas (" + erreur->message + ").");
-    std::optional<enregistrement> lu;
-    std::size_t nombre = 0;
-    pour_tables(seul, toutes_les_tables, [&](const auto& t, entier) {
-        for (const auto& e : t) {
-            ++nombre;
-            lu = enregistrement(e);
-        }
-    });
-    const bloc_lignes attendu{lignes_entete, lignes_entete + lignes.size() - 1};
-    if (nombre != 1 || std::visit([](const auto& e) { return e.bloc; }, *lu) != attendu)
-        return refus_bloc(identifiant, "ses lignes ne forment pas exactement un bloc.");
-    if (auto refus = refus_lignes_de_valeur(l, attendu, identifiant)) return *refus;
-    if (code_de(*lu) == table_de_base)
-        for (std::string_view symbole : symboles_du_bloc(l, attendu))
+        return refus_bloc(lignes.size() > place_bloc::identifiant ? lignes[place_bloc::identifiant]
+                                                                  : "?",
+                          "il n'a pas les lignes de l'identifiant et du type.");
+    const std::string& identifiant = lignes[place_bloc::identifiant];
+    const liste_lignes l(lignes);
+    const bloc_lignes b{0, lignes.size() - 1};
+    if (auto refus = refus_lignes_de_valeur(l, b, identifiant)) return *refus;
+    if (table == table_de_base)
+        for (std::string_view symbole : symboles_du_bloc(l, b))
             if (doc.cherche_atome(symbole) == 0)
                 return refus_bloc(identifiant, "l'élément " + guillemets(symbole) +
                                                    " n'est pas dans le fichier des atomes.");
-    return *lu;
+    return std::nullopt;
 }
 
-std::optional<message_utilisateur> ajoute_bloc(document& doc,
-                                               const std::vector<std::string>& lignes) {
-    auto lu = lit_bloc_seul(doc, lignes);
-    if (auto* refus = std::get_if<message_utilisateur>(&lu)) return *refus;
-    enregistrement record = std::move(std::get<enregistrement>(lu));
+std::optional<message_utilisateur> ajoute_bloc(document& doc, const std::vector<std::string>& lignes,
+                                               enregistrement record) {
     const entier table = code_de(record);
+    if (auto refus = refus_bloc_lu(doc, lignes, table)) return refus;
     const std::string identifiant = std::visit([](const auto& e) { return e.identifiant; }, record);
     const usage_nom usage = usage_du_nom(doc, identifiant);
     if (usage.quoi != usage_nom::sorte::libre)
@@ -270,7 +237,8 @@ std::optional<message_utilisateur> ajoute_bloc(document& doc,
 }
 
 std::optional<message_utilisateur> remplace_bloc(document& doc, entier table, entier position,
-                                                 const std::vector<std::string>& lignes) {
+                                                 const std::vector<std::string>& lignes,
+                                                 enregistrement record) {
     const auto actuel = copie_enregistrement(doc, table, position);
     if (!actuel) return message_utilisateur{"Espèce introuvable dans la base.", "Attention !", {}};
     const std::string identifiant =
@@ -278,9 +246,7 @@ std::optional<message_utilisateur> remplace_bloc(document& doc, entier table, en
     const bloc_lignes b = std::visit([](const auto& e) { return e.bloc; }, *actuel);
     if (b.fin >= doc.lignes_base.size() || b.debut >= b.fin)
         return refus_bloc(identifiant, "son bloc actuel est introuvable.");
-    auto lu = lit_bloc_seul(doc, lignes);
-    if (auto* refus = std::get_if<message_utilisateur>(&lu)) return *refus;
-    enregistrement record = std::move(std::get<enregistrement>(lu));
+    if (auto refus = refus_bloc_lu(doc, lignes, code_de(record))) return refus;
     if (code_de(record) != table ||
         std::visit([](const auto& e) { return e.identifiant; }, record) != identifiant)
         return refus_bloc(identifiant, "le nouveau bloc est celui d'une autre espèce ou d'une "

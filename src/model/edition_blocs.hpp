@@ -14,32 +14,35 @@
 
 namespace kelvarin {
 
-/// The record that `lignes`, one whole block from its "<Element>" line to its last line, reads
-/// as, atoms named by `doc`'s atoms file; terms are left unresolved and nothing is derived. The
-/// refusal says why the lines cannot be a block of `doc`: they do not read as exactly one
-/// block, a value line cannot stand on its line (`refus_valeur`), or an element of a base
-/// species' atoms or representative is not in the atoms file.
-std::variant<enregistrement, message_utilisateur>
-lit_bloc_seul(const document& doc, const std::vector<std::string>& lignes);
+/// "Le bloc de « X » ne peut pas entrer dans la base : " and the reason.
+message_utilisateur refus_bloc(std::string_view identifiant, const std::string& raison);
 
-/// Appends the species whose whole block is `lignes`: the block, unchanged, before the line
-/// that closes the base, last of its kind's blocks; the record as `lit_bloc_seul` reads it, its
-/// terms resolved in `doc` and its molar mass, free enthalpy and atoms derived from them as the
-/// reader derives them, at the end of its table; its identifier at the end of
-/// `liste_identifiants` (a gas's excepted). Species with a term that now resolves to it are
-/// derived again (`recalcule_especes`). Message, nothing changed, when `lit_bloc_seul`
-/// refuses, when the identifier is already used in the base (`usage_du_nom`), or when the base
-/// has no "</Base>" line right after its last block.
-std::optional<message_utilisateur> ajoute_bloc(document& doc,
-                                               const std::vector<std::string>& lignes);
+/// Why `lignes`, one whole block of a species of `table`, cannot be written into `doc`: a value
+/// line cannot stand on its line (`refus_valeur`), or an element of a base species' atoms or
+/// representative is not in `doc`'s atoms file; nullopt when they can.
+std::optional<message_utilisateur> refus_bloc_lu(const document& doc,
+                                                 const std::vector<std::string>& lignes,
+                                                 entier table);
+
+/// Appends the species whose whole block is `lignes`, `record` being what the file reader reads
+/// them as (`lit_bloc_seul`): the block, unchanged, before the line that closes the base, last
+/// of its kind's blocks; the record, its terms resolved in `doc` and its molar mass, free
+/// enthalpy and atoms derived from them as the reader derives them, at the end of its table;
+/// its identifier at the end of `liste_identifiants` (a gas's excepted). Species with a term
+/// that now resolves to it are derived again (`recalcule_especes`). Message, nothing changed,
+/// when `refus_bloc_lu` refuses, when the identifier is already used in the base
+/// (`usage_du_nom`), or when the base has no "</Base>" line right after its last block.
+std::optional<message_utilisateur> ajoute_bloc(document& doc, const std::vector<std::string>& lignes,
+                                               enregistrement record);
 
 /// Makes `lignes` the block of the species at (table, position): a whole block of the same kind
-/// and identifier. The record becomes what they read as, terms resolved and quantities derived
-/// as `ajoute_bloc` does, and the species formed from it are derived again; the species keeps
-/// its place in its table and in the list. The same lines change nothing. Message, nothing
-/// changed, when `lit_bloc_seul` refuses or the block is of another kind or species.
+/// and identifier, `record` what the file reader reads them as. The record becomes it, terms
+/// resolved and quantities derived as `ajoute_bloc` does, and the species formed from it are
+/// derived again; the species keeps its place in its table and in the list. The same lines change nothing. Message, nothing
+/// changed, when `refus_bloc_lu` refuses or the block is of another kind or species.
 std::optional<message_utilisateur> remplace_bloc(document& doc, entier table, entier position,
-                                                 const std::vector<std::string>& lignes);
+                                                 const std::vector<std::string>& lignes,
+                                                 enregistrement record);
 
 /// Resolves the terms of each species of `especes` (table code, 1-based position) and derives
 /// its molar mass, free enthalpy and atoms from them as the reader does, then those of every

@@ -75,6 +75,9 @@ inline std::string_view sans_blancs(std::string_view texte) {
     return texte.substr(debut, texte.find_last_not_of(" \t") - debut + 1);
 }
 
+/// True when `octets` is well-formed UTF-8 (no overlongs, surrogates or values past U+10FFFF).
+bool est_utf8_valide(std::string_view octets);
+
 /// True when every byte of `texte` is ASCII.
 inline bool est_ascii(std::string_view texte) {
     for (char c : texte)

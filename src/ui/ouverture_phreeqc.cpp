@@ -1,9 +1,9 @@
 #include "ui/ouverture_phreeqc.hpp"
 
-#include "commands/phreeqc.hpp"
-#include "model/atomes.hpp"
-#include "model/chargement.hpp"
-#include "model/decodage.hpp"
+#include "formats/phreeqc.hpp"
+#include "formats/atomes.hpp"
+#include "formats/chargement.hpp"
+#include "formats/decodage.hpp"
 #include "ui/boites.hpp"
 
 #include <QApplication>

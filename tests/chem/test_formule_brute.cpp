@@ -1,6 +1,6 @@
 #include "chem/formule_brute.hpp"
 #include "commun/fixtures.hpp"
-#include "model/atomes.hpp"
+#include "formats/atomes.hpp"
 #include "model/nombres.hpp"
 
 #include <gtest/gtest.h>

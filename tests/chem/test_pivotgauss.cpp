@@ -1,6 +1,7 @@
 #include "chem/pivotgauss.hpp"
-#include "model/decodage.hpp"
+#include "formats/decodage.hpp"
 #include "model/nombres.hpp"
+#include "model/texte.hpp"
 
 #include <gtest/gtest.h>
 

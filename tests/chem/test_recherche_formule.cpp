@@ -1,7 +1,7 @@
 #include "chem/formule_brute.hpp"
 #include "chem/recherche_formule.hpp"
 #include "commun/fixtures.hpp"
-#include "model/atomes.hpp"
+#include "formats/atomes.hpp"
 
 #include <gtest/gtest.h>
 

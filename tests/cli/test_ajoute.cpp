@@ -3,8 +3,8 @@
 #include "outils_cli.hpp"
 
 #include "commun/fixtures.hpp"
-#include "model/decodage.hpp"
-#include "model/lecture_base.hpp"
+#include "formats/decodage.hpp"
+#include "formats/lecture_base.hpp"
 
 #include <QTemporaryDir>
 

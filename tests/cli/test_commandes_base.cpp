@@ -5,7 +5,7 @@
 #include "commands/tri.hpp"
 #include "commun/fixtures.hpp"
 #include "model/blocs_ecrits.hpp"
-#include "model/decodage.hpp"
+#include "formats/decodage.hpp"
 
 #include <QDir>
 #include <QFile>

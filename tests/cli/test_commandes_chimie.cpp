@@ -1,7 +1,7 @@
 #include "outils_cli.hpp"
 
 #include "commun/fixtures.hpp"
-#include "model/decodage.hpp"
+#include "formats/decodage.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -4,7 +4,7 @@
 #include "outils_cli.hpp"
 
 #include "commun/fixtures.hpp"
-#include "model/decodage.hpp"
+#include "formats/decodage.hpp"
 
 #include <QTemporaryDir>
 

@@ -2,7 +2,7 @@
 #include "commands/modification.hpp"
 #include "commun/fixtures.hpp"
 #include "commun/interlocuteur_script.hpp"
-#include "model/coherence.hpp"
+#include "formats/coherence.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "commun/fixtures.hpp"
 #include "commun/interlocuteur_script.hpp"
 #include "model/blocs_ecrits.hpp"
-#include "model/chargement.hpp"
-#include "model/coherence.hpp"
-#include "model/decodage.hpp"
+#include "formats/chargement.hpp"
+#include "formats/coherence.hpp"
+#include "formats/decodage.hpp"
 
 #include <QTemporaryDir>
 

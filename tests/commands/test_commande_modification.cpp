@@ -5,9 +5,9 @@
 #include "commun/base_modification.hpp"
 #include "commun/fixtures.hpp"
 #include "commun/interlocuteur_script.hpp"
-#include "model/coherence.hpp"
-#include "model/decodage.hpp"
-#include "model/ecriture_base.hpp"
+#include "formats/coherence.hpp"
+#include "formats/decodage.hpp"
+#include "formats/ecriture_base.hpp"
 #include "model/edition.hpp"
 #include "model/resolution.hpp"
 

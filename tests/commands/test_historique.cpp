@@ -8,7 +8,7 @@
 #include "commun/fixtures.hpp"
 #include "commun/interlocuteur_script.hpp"
 #include "model/blocs_ecrits.hpp"
-#include "model/coherence.hpp"
+#include "formats/coherence.hpp"
 #include "model/edition.hpp"
 #include "model/tables.hpp"
 

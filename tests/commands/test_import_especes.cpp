@@ -4,8 +4,8 @@
 #include "commun/base_comparaison.hpp"
 #include "commun/fixtures.hpp"
 #include "commun/interlocuteur_script.hpp"
-#include "model/coherence.hpp"
-#include "model/ecriture_base.hpp"
+#include "formats/coherence.hpp"
+#include "formats/ecriture_base.hpp"
 #include "model/tables.hpp"
 
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 #include "commands/liste_reactions.hpp"
 #include "commun/fixtures.hpp"
 #include "commun/interlocuteur_script.hpp"
-#include "model/coherence.hpp"
-#include "model/ecriture_base.hpp"
+#include "formats/coherence.hpp"
+#include "formats/ecriture_base.hpp"
 #include "model/nombres.hpp"
 
 #include <gtest/gtest.h>

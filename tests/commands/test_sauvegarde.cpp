@@ -4,8 +4,8 @@
 #include "commun/fixtures.hpp"
 #include "commun/interlocuteur_script.hpp"
 #include "model/blocs_ecrits.hpp"
-#include "model/decodage.hpp"
-#include "model/ecriture_base.hpp"
+#include "formats/decodage.hpp"
+#include "formats/ecriture_base.hpp"
 #include "model/edition.hpp"
 #include "model/edition_lignes.hpp"
 

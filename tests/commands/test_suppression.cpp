@@ -1,7 +1,7 @@
 #include "commands/suppression.hpp"
 #include "commun/fixtures.hpp"
 #include "commun/interlocuteur_script.hpp"
-#include "model/coherence.hpp"
+#include "formats/coherence.hpp"
 #include "generateur.hpp"
 
 #include <gtest/gtest.h>

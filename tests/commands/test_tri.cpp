@@ -2,7 +2,7 @@
 #include "commun/fixtures.hpp"
 #include "commun/interlocuteur_script.hpp"
 #include "model/blocs_ecrits.hpp"
-#include "model/ecriture_base.hpp"
+#include "formats/ecriture_base.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "commun/fixtures.hpp"
 
-#include "model/decodage.hpp"
+#include "formats/decodage.hpp"
 
 #include <gtest/gtest.h>
 

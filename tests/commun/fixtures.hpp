@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers that every core test uses to build a document from a literal base.
 
-#include "model/chargement.hpp"
+#include "formats/chargement.hpp"
 #include "model/modif_1.hpp"
 #include "model/parallele.hpp"
 

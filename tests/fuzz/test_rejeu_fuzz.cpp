@@ -3,7 +3,7 @@
 // build of the tests replays them with both).
 
 #include "commun/fixtures.hpp"
-#include "model/decodage.hpp"
+#include "formats/decodage.hpp"
 #include "proprietes.hpp"
 
 #include <gtest/gtest.h>

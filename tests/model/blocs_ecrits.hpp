@@ -3,7 +3,7 @@
 // blocks in the shape the program writes them.
 
 #include "commun/fixtures.hpp"
-#include "model/ecriture_base.hpp"
+#include "formats/ecriture_base.hpp"
 
 #include <string>
 #include <string_view>

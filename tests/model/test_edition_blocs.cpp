@@ -1,8 +1,9 @@
 #include "commun/base_comparaison.hpp"
 #include "commun/fixtures.hpp"
 #include "model/blocs.hpp"
-#include "model/coherence.hpp"
-#include "model/ecriture_base.hpp"
+#include "formats/coherence.hpp"
+#include "formats/ecriture_base.hpp"
+#include "formats/lecture_base.hpp"
 #include "model/edition_blocs.hpp"
 #include "model/tables.hpp"
 
@@ -21,6 +22,20 @@ using test::remplace;
 
 std::vector<std::string> en_lignes(const std::string& texte) {
     return liste_lignes::decoupe(texte).vers_vecteur();
+}
+
+// The lines read as the import reads them, then written by the edit.
+std::optional<message_utilisateur> ajoute_bloc(document& doc, const std::vector<std::string>& l) {
+    auto lu = lit_bloc_seul(doc, l);
+    if (auto* refus = std::get_if<message_utilisateur>(&lu)) return *refus;
+    return kelvarin::ajoute_bloc(doc, l, std::get<enregistrement>(std::move(lu)));
+}
+std::optional<message_utilisateur> remplace_bloc(document& doc, entier table, entier position,
+                                                 const std::vector<std::string>& l) {
+    auto lu = lit_bloc_seul(doc, l);
+    if (auto* refus = std::get_if<message_utilisateur>(&lu)) return *refus;
+    return kelvarin::remplace_bloc(doc, table, position, l,
+                                   std::get<enregistrement>(std::move(lu)));
 }
 
 // Every record, derived values included, is what the base reads back as once written.

@@ -1,6 +1,6 @@
 #include "commun/fixtures.hpp"
 #include "model/blocs.hpp"
-#include "model/coherence.hpp"
+#include "formats/coherence.hpp"
 #include "model/edition.hpp"
 #include "model/tables.hpp"
 

@@ -1,5 +1,5 @@
 #include "commun/fixtures.hpp"
-#include "model/atomes.hpp"
+#include "formats/atomes.hpp"
 #include "model/modif_1.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Where the programs look for atomes.ato: the build tree keeps it beside them, an install or the
 // Debian package in ../share/kelvarin.
 
-#include "model/chargement.hpp"
+#include "formats/chargement.hpp"
 
 #include <gtest/gtest.h>
 

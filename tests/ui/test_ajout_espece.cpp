@@ -1,6 +1,6 @@
 // "Ajouter une espèce" from the main window, every dialog answered as a user would.
 
-#include "model/coherence.hpp"
+#include "formats/coherence.hpp"
 #include "suites.hpp"
 #include "ui/fenetre_principale.hpp"
 #include "utilisateur_simule.hpp"

@@ -5,7 +5,7 @@
 #include "commun/base_modification.hpp"
 #include "commun/fixtures.hpp"
 #include "commun/interlocuteur_script.hpp"
-#include "model/coherence.hpp"
+#include "formats/coherence.hpp"
 #include "model/edition.hpp"
 #include "model/edition_blocs.hpp"
 #include "model/tables.hpp"

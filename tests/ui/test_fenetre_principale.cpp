@@ -2,7 +2,7 @@
 #include "utilisateur_simule.hpp"
 
 #include "commun/fixtures.hpp"
-#include "model/chargement.hpp"
+#include "formats/chargement.hpp"
 #include "model/edition.hpp"
 #include "ui/a_propos.hpp"
 #include "ui/centrage.hpp"

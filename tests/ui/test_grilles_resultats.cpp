@@ -1,7 +1,7 @@
 // The result grids of both search dialogs used from the keyboard and on long result lists.
 #include "commands/recherche_identifiant.hpp"
 #include "commun/fixtures.hpp"
-#include "model/lecture_base.hpp"
+#include "formats/lecture_base.hpp"
 #include "suites.hpp"
 #include "ui/recherche_formule.hpp"
 #include "ui/recherche_identifiant.hpp"

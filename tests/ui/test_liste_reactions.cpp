@@ -1,5 +1,5 @@
 #include "commands/liste_reactions.hpp"
-#include "model/coherence.hpp"
+#include "formats/coherence.hpp"
 #include "suites.hpp"
 #include "ui/fenetre_principale.hpp"
 #include "ui/interlocuteur_qt.hpp"

@@ -5,7 +5,7 @@
 #include "utilisateur_simule.hpp"
 
 #include "commun/fixtures.hpp"
-#include "model/chargement.hpp"
+#include "formats/chargement.hpp"
 #include "model/edition.hpp"
 #include "ui/fenetre_principale.hpp"
 

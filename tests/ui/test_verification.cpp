@@ -3,7 +3,7 @@
 
 #include "check/verification.hpp"
 #include "commun/fixtures.hpp"
-#include "model/lecture_base.hpp"
+#include "formats/lecture_base.hpp"
 #include "ui/fenetre_principale.hpp"
 #include "ui/verification.hpp"
 

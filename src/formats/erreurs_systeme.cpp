@@ -1,4 +1,4 @@
-#include "model/erreurs_systeme.hpp"
+#include "formats/erreurs_systeme.hpp"
 
 #include <cerrno>
 

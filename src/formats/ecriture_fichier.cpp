@@ -1,6 +1,6 @@
-#include "model/ecriture_fichier.hpp"
+#include "formats/ecriture_fichier.hpp"
 
-#include "model/erreurs_systeme.hpp"
+#include "formats/erreurs_systeme.hpp"
 
 #include <atomic>
 #include <cerrno>

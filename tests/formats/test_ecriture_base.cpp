@@ -1,9 +1,9 @@
 #include "commun/fixtures.hpp"
 #include "model/blocs_ecrits.hpp"
-#include "model/chargement.hpp"
-#include "model/coherence.hpp"
-#include "model/decodage.hpp"
-#include "model/ecriture_base.hpp"
+#include "formats/chargement.hpp"
+#include "formats/coherence.hpp"
+#include "formats/decodage.hpp"
+#include "formats/ecriture_base.hpp"
 
 #include <QTemporaryDir>
 

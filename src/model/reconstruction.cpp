@@ -1,9 +1,7 @@
-#include "model/ecriture_base.hpp"
+#include "model/reconstruction.hpp"
 
 #include "model/blocs.hpp"
-#include "model/coherence.hpp"
 #include "model/edition.hpp"
-#include "model/texte.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -125,7 +123,12 @@ std::vector<entree_ignoree> reconstruit_lignes(document& doc, document tables, c
     return ignorees;
 }
 
-void estampille_version_date(document& doc, const horloge& h) {
+estampille estampille_version_date(document& doc, const horloge& h) {
+    const auto ligne = [&](std::size_t i) {
+        return i < doc.lignes_base.size() ? std::string(doc.lignes_base[i]) : std::string();
+    };
+    estampille avant{doc.version_base, doc.date_base, ligne(doc.ligne_version),
+                     ligne(doc.ligne_date)};
     doc.version_base = version_suivante(doc.version_base);
     doc.date_base = texte_date_heure(h());
     // Only the lines the reader took the version and the date from: any other choice could
@@ -134,48 +137,16 @@ void estampille_version_date(document& doc, const horloge& h) {
     if (doc.ligne_version < lignes.size())
         lignes.remplace(doc.ligne_version, std::to_string(doc.version_base));
     if (doc.ligne_date < lignes.size()) lignes.remplace(doc.ligne_date, doc.date_base);
+    return avant;
 }
 
-std::uint64_t taille_octets_lignes(const liste_lignes& lignes) {
-    std::uint64_t taille = 0;
-    for (const auto& l : lignes)
-        taille += l.size() + 1;
-    return taille;
-}
-
-std::string octets_lignes(const liste_lignes& lignes) {
-    std::string octets;
-    octets.reserve(static_cast<std::size_t>(taille_octets_lignes(lignes)));
-    for (const auto& l : lignes) {
-        octets += l;
-        octets += '\n';
-    }
-    return octets;
-}
-
-std::variant<std::string, message_utilisateur> octets_a_ecrire(document& doc, const horloge& h) {
-    const entier version = doc.version_base;
-    std::string date = doc.date_base;
-    const auto ligne = [&](std::size_t i) {
-        return i < doc.lignes_base.size() ? std::string(doc.lignes_base[i]) : std::string();
-    };
-    const std::string ligne_version = ligne(doc.ligne_version), ligne_date = ligne(doc.ligne_date);
-    // The bytes checked are those of the stamped lines, the very bytes the file will hold.
-    estampille_version_date(doc, h);
-    auto octets = octets_verifies(doc);
-    if (std::holds_alternative<message_utilisateur>(octets)) {
-        doc.version_base = version;
-        doc.date_base = std::move(date);
-        if (doc.ligne_version < doc.lignes_base.size())
-            doc.lignes_base.remplace(doc.ligne_version, ligne_version);
-        if (doc.ligne_date < doc.lignes_base.size())
-            doc.lignes_base.remplace(doc.ligne_date, ligne_date);
-    }
-    return octets;
-}
-
-std::optional<std::string> ecrit_lignes(const liste_lignes& lignes, const std::string& chemin) {
-    return ecrit_fichier(chemin, octets_lignes(lignes));
+void reprend_estampille(document& doc, estampille avant) {
+    doc.version_base = avant.version;
+    doc.date_base = std::move(avant.date);
+    if (doc.ligne_version < doc.lignes_base.size())
+        doc.lignes_base.remplace(doc.ligne_version, avant.ligne_version);
+    if (doc.ligne_date < doc.lignes_base.size())
+        doc.lignes_base.remplace(doc.ligne_date, avant.ligne_date);
 }
 
 } // namespace kelvarin

@@ -1,4 +1,4 @@
-#include "model/blocs_conversion.hpp"
+#include "formats/blocs_conversion.hpp"
 
 #include <cstring>
 

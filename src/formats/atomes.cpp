@@ -1,6 +1,6 @@
-#include "model/atomes.hpp"
+#include "formats/atomes.hpp"
 
-#include "model/decodage.hpp"
+#include "formats/decodage.hpp"
 
 #include <charconv>
 #include <filesystem>

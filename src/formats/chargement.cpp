@@ -1,7 +1,7 @@
-#include "model/chargement.hpp"
+#include "formats/chargement.hpp"
 
-#include "model/atomes.hpp"
-#include "model/decodage.hpp"
+#include "formats/atomes.hpp"
+#include "formats/decodage.hpp"
 #include "model/texte.hpp"
 
 #include <filesystem>

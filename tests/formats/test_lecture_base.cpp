@@ -1,9 +1,9 @@
 #include "commun/fixtures.hpp"
-#include "model/atomes.hpp"
-#include "model/chargement.hpp"
+#include "formats/atomes.hpp"
+#include "formats/chargement.hpp"
 #include "model/composition.hpp"
-#include "model/decodage.hpp"
-#include "model/lecture_base.hpp"
+#include "formats/decodage.hpp"
+#include "formats/lecture_base.hpp"
 #include "model/nombres.hpp"
 #include "model/tables.hpp"
 

@@ -1,5 +1,5 @@
-#include "model/decodage.hpp"
-#include "model/ecriture_fichier.hpp"
+#include "formats/decodage.hpp"
+#include "formats/ecriture_fichier.hpp"
 
 #include <QTemporaryDir>
 

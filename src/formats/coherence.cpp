@@ -1,9 +1,9 @@
-#include "model/coherence.hpp"
+#include "formats/coherence.hpp"
 
 #include "model/composition.hpp"
-#include "model/decodage.hpp"
-#include "model/ecriture_base.hpp"
-#include "model/lecture_base.hpp"
+#include "formats/decodage.hpp"
+#include "formats/ecriture_base.hpp"
+#include "formats/lecture_base.hpp"
 #include "model/nombres.hpp"
 #include "model/texte.hpp"
 

@@ -1,6 +1,8 @@
-#include "model/lecture_base.hpp"
+#include "formats/lecture_base.hpp"
 
 #include "model/blocs.hpp"
+#include "model/edition_blocs.hpp"
+#include "model/tables.hpp"
 #include "model/nombres.hpp"
 #include "model/parallele.hpp"
 #include "model/texte.hpp"
@@ -394,6 +396,19 @@ template <typename Table> void ajoute_a_la_fin(Table& table, Table& suite) {
                  std::make_move_iterator(suite.end()));
 }
 
+// The header of a base holding one block: version, date, "<Base>".
+constexpr std::size_t lignes_entete = 7;
+
+liste_lignes base_d_un_bloc(const std::vector<std::string>& lignes) {
+    std::vector<std::string> l = {
+        std::string(balises::version), "0", std::string(balises::fin_version),
+        std::string(balises::date),    "",  std::string(balises::fin_date),
+        std::string(balises::base)};
+    l.insert(l.end(), lignes.begin(), lignes.end());
+    l.emplace_back(balises::fin_base);
+    return liste_lignes(l);
+}
+
 } // namespace
 
 std::optional<erreur_lecture> lit_blocs(document& doc, const liste_lignes& lignes) {
@@ -458,6 +473,32 @@ std::optional<erreur_lecture> lit_blocs(document& doc, const liste_lignes& ligne
         return erreur_lecture{f.ligne, f.message};
     }
     return std::nullopt;
+}
+
+std::variant<enregistrement, message_utilisateur>
+lit_bloc_seul(const document& doc, const std::vector<std::string>& lignes) {
+    const std::string identifiant =
+        lignes.size() > place_bloc::identifiant ? lignes[place_bloc::identifiant] : "?";
+    if (lignes.size() <= place_bloc::items)
+        return refus_bloc(identifiant, "il n'a pas les lignes de l'identifiant et du type.");
+    document seul;
+    seul.table_periodique = doc.table_periodique;
+    const liste_lignes l = base_d_un_bloc(lignes);
+    if (const auto erreur = lit_blocs(seul, l))
+        return refus_bloc(identifiant, "ses lignes ne se lisent pas (" + erreur->message + ").");
+    std::optional<enregistrement> lu;
+    std::size_t nombre = 0;
+    pour_tables(seul, toutes_les_tables, [&](const auto& t, entier) {
+        for (const auto& e : t) {
+            ++nombre;
+            lu = enregistrement(e);
+        }
+    });
+    const bloc_lignes attendu{lignes_entete, lignes_entete + lignes.size() - 1};
+    if (nombre != 1 || std::visit([](const auto& e) { return e.bloc; }, *lu) != attendu)
+        return refus_bloc(identifiant, "ses lignes ne forment pas exactement un bloc.");
+    if (auto refus = refus_bloc_lu(doc, lignes, code_de(*lu))) return *refus;
+    return *lu;
 }
 
 } // namespace kelvarin

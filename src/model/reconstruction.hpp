@@ -1,16 +1,13 @@
 #pragma once
-// Writing the base: the date-time stamp, the header, `lignes_base` rebuilt in table order, and
-// the file written so that a failed write never costs the user the copy already on disk.
+// The base's lines rebuilt in table order (a sort), and the version and date stamped on them
+// (a save): edits of the whole document that keep tables, lines and list in step.
 
 #include "model/blocs.hpp"
-#include "model/ecriture_fichier.hpp"
 #include "model/messages.hpp"
 #include "model/modif_1.hpp"
 
-#include <cstdint>
 #include <functional>
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace kelvarin {
@@ -53,26 +50,19 @@ document copie_des_tables(const document& doc);
 std::vector<entree_ignoree> reconstruit_lignes(document& doc, document tables,
                                                const horloge& h = maintenant);
 
+/// The version, date and their lines as they were before `estampille_version_date`.
+struct estampille {
+    entier version = 0;
+    std::string date, ligne_version, ligne_date;
+};
+
 /// Raises `version_base` by one, sets `date_base` to the current date-time text and writes them
-/// on the lines the reader took them from. A document whose lines were not read from a file
-/// (no such lines) gets no line changed.
-void estampille_version_date(document& doc, const horloge& h = maintenant);
+/// on the lines the reader took them from, returning what was there. A document whose lines
+/// were not read from a file (no such lines) gets no line changed. Not an undoable edit: a save
+/// stamps the base it writes.
+estampille estampille_version_date(document& doc, const horloge& h = maintenant);
 
-/// The bytes of the base file: every line followed by LF, UTF-8 without byte-order mark.
-std::string octets_lignes(const liste_lignes& lignes);
-
-/// The size of `octets_lignes(lignes)`, without making them.
-std::uint64_t taille_octets_lignes(const liste_lignes& lignes);
-
-/// Stamps the version and date as `estampille_version_date` does and returns the bytes to
-/// write, checked by `octets_verifies`; when they would not read back as the base in memory,
-/// the stamp is taken back, so that the document is as it was, and the message returned.
-std::variant<std::string, message_utilisateur> octets_a_ecrire(document& doc,
-                                                               const horloge& h = maintenant);
-
-/// Writes `lignes` to `chemin` as `octets_lignes` does, through a temporary file of the same
-/// folder renamed over `chemin` once complete and flushed to disk (`ecrit_fichier`): on failure
-/// the previous file is left byte for byte as it was and no temporary file remains.
-std::optional<std::string> ecrit_lignes(const liste_lignes& lignes, const std::string& chemin);
+/// Puts back what `estampille_version_date` returned, when the stamped base is not written.
+void reprend_estampille(document& doc, estampille avant);
 
 } // namespace kelvarin

@@ -1,5 +1,5 @@
-#include "model/decodage.hpp"
-#include "model/erreurs_systeme.hpp"
+#include "formats/decodage.hpp"
+#include "formats/erreurs_systeme.hpp"
 
 #include <cerrno>
 #include <filesystem>

@@ -2,7 +2,7 @@
 // Reading a PHREEQC database (".dat") as a base: its aqueous species, phases and named
 // expressions turned into the blocks of a base file, and a report of what could not be.
 
-#include "model/ecriture_base.hpp"
+#include "formats/ecriture_base.hpp"
 #include "model/messages.hpp"
 #include "model/modif_1.hpp"
 

@@ -2,7 +2,7 @@
 // Loading a base as the program does at start-up: the atoms file, the base file read into the
 // tables and kept as lines, terms resolved, quantities derived, and what to tell the user.
 
-#include "model/lecture_base.hpp"
+#include "formats/lecture_base.hpp"
 #include "model/messages.hpp"
 #include "model/modif_1.hpp"
 #include "model/resolution.hpp"

@@ -1,7 +1,8 @@
 #include "commun/fixtures.hpp"
-#include "model/atomes.hpp"
-#include "model/decodage.hpp"
-#include "model/lecture_base.hpp"
+#include "formats/atomes.hpp"
+#include "formats/decodage.hpp"
+#include "formats/lecture_base.hpp"
+#include "model/texte.hpp"
 
 #include <QByteArray>
 #include <QString>

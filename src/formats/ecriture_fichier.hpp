@@ -1,7 +1,7 @@
 #pragma once
 // Replacing a file on disk so that a failed write never costs the copy already there.
 
-#include "model/erreurs_systeme.hpp"
+#include "formats/erreurs_systeme.hpp"
 
 #include <functional>
 #include <optional>

@@ -20,9 +20,6 @@ enum class encodage { utf8, utf16le, utf16be, utf32le, utf32be, iso_8859_1 };
 /// valid and ISO-8859-1 otherwise.
 encodage detecte_encodage(std::string_view octets, std::size_t& longueur_marque);
 
-/// True when `octets` is well-formed UTF-8 (no overlongs, surrogates or values past U+10FFFF).
-bool est_utf8_valide(std::string_view octets);
-
 /// The text of `octets` converted to UTF-8, without byte-order mark. Taken by value: a UTF-8
 /// file, nearly every base, comes back in its own buffer, never copied.
 std::string decode_octets(std::string octets);

@@ -3,17 +3,17 @@
 
 #include "check/verification.hpp"
 #include "chem/temperature.hpp"
-#include "commands/phreeqc.hpp"
+#include "formats/phreeqc.hpp"
 #include "commands/sauvegarde.hpp"
 #include "commands/tri.hpp"
 #include "commun/fixtures.hpp"
 #include "commun/interlocuteur_script.hpp"
-#include "model/atomes.hpp"
+#include "formats/atomes.hpp"
 #include "model/blocs.hpp"
 #include "model/blocs_ecrits.hpp"
-#include "model/coherence.hpp"
-#include "model/decodage.hpp"
-#include "model/ecriture_base.hpp"
+#include "formats/coherence.hpp"
+#include "formats/decodage.hpp"
+#include "formats/ecriture_base.hpp"
 #include "model/nombres.hpp"
 
 #include <QTemporaryDir>

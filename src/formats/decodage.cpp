@@ -1,7 +1,7 @@
-#include "model/decodage.hpp"
+#include "formats/decodage.hpp"
 
-#include "model/ecriture_fichier.hpp"
-#include "model/parallele.hpp"
+#include "formats/ecriture_fichier.hpp"
+#include "model/texte.hpp"
 
 #include <QByteArray>
 #include <QString>
@@ -57,75 +57,6 @@ encodage detecte_encodage(std::string_view octets, std::size_t& longueur_marque)
         return p % 2 == 1 ? encodage::utf16be : encodage::utf16le;
     }
     return est_utf8_valide(octets) ? encodage::utf8 : encodage::iso_8859_1;
-}
-
-namespace {
-
-bool est_utf8_valide_seul(std::string_view octets) {
-    // Hand-written because it runs over the whole file on every load; decoding through
-    // QString would double the memory of a large base just to learn a yes or no.
-    const auto* p = reinterpret_cast<const unsigned char*>(octets.data());
-    const auto* const fin = p + octets.size();
-    while (p < fin) {
-        // A base is nearly all ASCII: eight such bytes at a time.
-        while (fin - p >= 8) {
-            std::uint64_t huit;
-            std::memcpy(&huit, p, 8);
-            if (huit & 0x8080808080808080ULL) break;
-            p += 8;
-        }
-        if (p == fin) break;
-        const unsigned c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        int suite = 0;
-        unsigned min = 0, valeur = 0;
-        if ((c & 0xE0) == 0xC0) {
-            suite = 1, min = 0x80, valeur = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            suite = 2, min = 0x800, valeur = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            suite = 3, min = 0x10000, valeur = c & 0x07;
-        } else {
-            return false;
-        }
-        if (fin - p <= suite) return false;
-        for (int k = 1; k <= suite; ++k) {
-            if ((p[k] & 0xC0) != 0x80) return false;
-            valeur = (valeur << 6) | (p[k] & 0x3F);
-        }
-        if (valeur < min || valeur > 0x10FFFF || (valeur >= 0xD800 && valeur <= 0xDFFF))
-            return false;
-        p += suite + 1;
-    }
-    return true;
-}
-
-} // namespace
-
-bool est_utf8_valide(std::string_view octets) {
-    // A large file is checked in two parts at once, the cut moved past the continuation bytes
-    // of a character so that none lies across it.
-    const auto coupure = [&](std::size_t p) {
-        for (int k = 0;
-             k < 3 && p < octets.size() && (static_cast<unsigned char>(octets[p]) & 0xC0) == 0x80;
-             ++k)
-            ++p;
-        return p;
-    };
-    bool valides[2] = {true, true};
-    constexpr std::size_t octets_par_tache = 64;
-    en_deux(
-        octets.size(),
-        [&](int moitie, std::size_t a, std::size_t b) {
-            const std::size_t debut = a == 0 ? 0 : coupure(a);
-            const std::size_t fin = b == octets.size() ? b : coupure(b);
-            valides[moitie] = est_utf8_valide_seul(octets.substr(debut, fin - debut));
-        },
-        seuil_parallele * octets_par_tache);
-    return valides[0] && valides[1];
 }
 
 std::string decode_octets(std::string octets) {
