@@ -19,6 +19,7 @@
 #include "formats/decodage.hpp"
 #include "formats/ecriture_base.hpp"
 #include "model/nombres.hpp"
+#include "model/texte.hpp"
 
 #include <algorithm>
 #include <array>
