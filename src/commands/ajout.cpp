@@ -53,9 +53,11 @@ class questionnaire {
         etat_.mode_ajout = true;
         ui_.montre_fiche(fiche_);
         if (!identifiant()) return std::nullopt;
-        fiche_.synonyme.texte = texte_facultatif(question_ajout::synonyme, "Le synonyme");
+        fiche_.synonyme.texte =
+            texte_facultatif(question_ajout::synonyme, "Le synonyme", sorte_valeur::texte);
         montre();
-        fiche_.formule.texte = texte_facultatif(question_ajout::formule, "La formule");
+        fiche_.formule.texte =
+            texte_facultatif(question_ajout::formule, "La formule", sorte_valeur::identifiant);
         montre();
         if (!formule_brute()) return std::nullopt;
         if (!meme_formule()) return std::nullopt;
@@ -64,8 +66,8 @@ class questionnaire {
         if (!sous_types()) return std::nullopt;
         conductivite_et_diametre();
         if (!reaction()) return std::nullopt;
-        fiche_.log_k.texte =
-            nombre({question_ajout::log_k, "", ""}, "Syntaxe erronée pour log K !");
+        fiche_.log_k.texte = nombre({question_ajout::log_k, "", ""}, "Syntaxe erronée pour log K !",
+                                    "Le log K", sorte_valeur::log_k);
         montre();
         return verification_finale();
     }
@@ -79,24 +81,25 @@ class questionnaire {
             const std::optional<std::string> texte = ui_.demande_texte(
                 {question_ajout::identifiant, "(il doit repérer de façon unique l'espéce)", ""});
             if (!texte) return false;
-            if (const auto refus = refus_identifiant(doc_, *texte)) {
+            const std::string identifiant(valeur_ecrite(*texte, sorte_valeur::identifiant));
+            if (const auto refus = refus_identifiant(doc_, identifiant)) {
                 ui_.affiche(*refus);
                 continue;
             }
-            fiche_.identifiant.texte = *texte;
+            fiche_.identifiant.texte = identifiant;
             montre();
             return true;
         }
     }
 
     // Synonym and formula: Cancel leaves the field empty.
-    std::string texte_facultatif(const char* question, const char* champ) {
+    std::string texte_facultatif(const char* question, const char* champ, sorte_valeur sorte) {
         for (;;) {
             const std::optional<std::string> texte =
                 ui_.demande_texte({question, "(c'est facultatif)", ""});
             if (!texte) return {};
-            const auto refus = refus_valeur(*texte, champ, false);
-            if (!refus) return *texte;
+            const auto refus = refus_valeur(*texte, champ, false, sorte);
+            if (!refus) return std::string(valeur_ecrite(*texte, sorte));
             ui_.affiche(*refus);
         }
     }
@@ -205,13 +208,18 @@ class questionnaire {
         return true;
     }
 
-    // A number asked until it converts; Cancel gives "0".
-    std::string nombre(const question_texte& question, const char* erreur) {
+    // A number asked until it converts within the limits; Cancel gives "0".
+    std::string nombre(const question_texte& question, const char* erreur, const char* champ,
+                       sorte_valeur sorte = sorte_valeur::nombre) {
         for (;;) {
             const std::optional<std::string> texte = ui_.demande_texte(question);
             if (!texte) return "0";
-            if (lit_reel(*texte)) return *texte;
-            ui_.affiche({erreur, "Attention ", {}});
+            if (!lit_reel(*texte))
+                ui_.affiche({erreur, "Attention ", {}});
+            else if (const auto refus = refus_valeur(*texte, champ, true, sorte))
+                ui_.affiche(*refus);
+            else
+                return std::string(valeur_ecrite(*texte, sorte));
         }
     }
 
@@ -222,10 +230,10 @@ class questionnaire {
         } else {
             fiche_.conductivite.texte =
                 nombre({question_ajout::conductivite, "( en 0,1mS.m²/mol )", "0"},
-                       "Syntaxe erronée pour la conductivité !");
+                       "Syntaxe erronée pour la conductivité !", "La conductivité");
             montre();
             fiche_.rayon.texte = nombre({question_ajout::diametre, " (en 0,1nm)", "0"},
-                                        "Syntaxe erronée pour le diamètre !");
+                                        "Syntaxe erronée pour le diamètre !", "Le diamètre");
         }
         montre();
     }
@@ -259,7 +267,9 @@ class questionnaire {
             // their own.
             std::optional<message_utilisateur> refus =
                 refus_valeur(fiche_.synonyme.texte, "Le synonyme", false);
-            if (!refus) refus = refus_valeur(fiche_.formule.texte, "La formule", false);
+            if (!refus)
+                refus = refus_valeur(fiche_.formule.texte, "La formule", false,
+                                     sorte_valeur::identifiant);
             if (!refus) return fiche_;
             ui_.affiche(*refus);
         }
@@ -343,8 +353,10 @@ template <typename Espece> void remplit_ion(Espece& e, const fiche_espece& fiche
 } // namespace
 
 std::optional<message_utilisateur> refus_identifiant(const document& doc,
-                                                     const std::string& texte) {
-    if (auto refus = refus_valeur(texte, "L'identifiant", true)) return refus;
+                                                     const std::string& tape) {
+    const std::string_view texte = valeur_ecrite(tape, sorte_valeur::identifiant);
+    if (auto refus = refus_valeur(texte, "L'identifiant", true, sorte_valeur::identifiant))
+        return refus;
     // Gases count too: a second block of their name would hide theirs.
     const usage_nom usage = usage_du_nom(doc, texte);
     if (usage.quoi == usage_nom::sorte::identifiant)

@@ -54,8 +54,13 @@ liste_messages stocke_modification(document& doc, etat_commandes& etat, fiche_es
         if (m) messages.push_back(std::move(*m));
     };
 
-    if (fiche.identifiant.texte != etat.identifiant_a_modifier) {
-        const std::string& nouveau = fiche.identifiant.texte;
+    // A number or a name is compared as it would be written: blanks pasted around the value
+    // shown are no change.
+    auto change = [](const champ_fiche& a, const champ_fiche& b, sorte_valeur sorte) {
+        return valeur_ecrite(a.texte, sorte) != valeur_ecrite(b.texte, sorte);
+    };
+    const std::string nouveau(valeur_ecrite(fiche.identifiant.texte, sorte_valeur::identifiant));
+    if (nouveau != etat.identifiant_a_modifier) {
         if (nouveau.empty())
             messages.push_back(message_identifiant_vide(etat.identifiant_a_modifier));
         else if (identifiant_pris(doc, nouveau))
@@ -71,16 +76,16 @@ liste_messages stocke_modification(document& doc, etat_commandes& etat, fiche_es
         garde(modifie_synonyme(doc, table, place.position, fiche.synonyme.texte));
 
     if (fiche.formule.actif && !fiche.formule.texte.empty() && !base &&
-        fiche.formule.texte != montree.formule.texte)
+        change(fiche.formule, montree.formule, sorte_valeur::identifiant))
         garde(modifie_formule(doc, table, place.position, fiche.formule.texte));
 
     if (fiche.conductivite.actif && table != table_minerale &&
-        fiche.conductivite.texte != montree.conductivite.texte)
+        change(fiche.conductivite, montree.conductivite, sorte_valeur::nombre))
         garde(modifie_conductivite(doc, table, place.position, fiche.conductivite.texte));
 
     bool a_deriver = false;
     const bool log_k_change =
-        !base && !fiche.log_k.texte.empty() && fiche.log_k.texte != montree.log_k.texte;
+        !base && !fiche.log_k.texte.empty() && change(fiche.log_k, montree.log_k, sorte_valeur::log_k);
     if (log_k_change) {
         garde(modifie_log_k(doc, table, place.position, fiche.log_k.texte));
         a_deriver = true;
@@ -92,10 +97,12 @@ liste_messages stocke_modification(document& doc, etat_commandes& etat, fiche_es
             a_deriver = true;
         messages.insert(messages.end(), refus.begin(), refus.end());
     }
-    if (!base && fiche.enthalpie.actif && fiche.enthalpie.texte != montree.enthalpie.texte)
+    if (!base && fiche.enthalpie.actif &&
+        change(fiche.enthalpie, montree.enthalpie, sorte_valeur::nombre))
         garde(modifie_enthalpie(doc, table, place.position, fiche.enthalpie.texte));
 
-    if (fiche.rayon.actif && table != table_minerale && fiche.rayon.texte != montree.rayon.texte)
+    if (fiche.rayon.actif && table != table_minerale &&
+        change(fiche.rayon, montree.rayon, sorte_valeur::nombre))
         garde(modifie_rayon(doc, table, place.position, fiche.rayon.texte));
 
     if ((table == table_de_base || table == table_aqueuse) &&

@@ -41,15 +41,43 @@ std::vector<ligne_reaction> lignes_reactions(const document& doc, const std::str
 }
 
 bool log_k_lisible(const std::string& texte) {
-    return lit_reel(texte).has_value();
+    return lit_reel(texte).has_value() && !refus_valeur(texte, "Le log K", true, sorte_valeur::log_k);
 }
+
+namespace {
+
+// Blanks pasted around the value shown are no change.
+bool log_k_change(const std::string& tape, const std::string& montre) {
+    return valeur_ecrite(tape, sorte_valeur::log_k) != valeur_ecrite(montre, sorte_valeur::log_k);
+}
+
+} // namespace
 
 std::optional<message_utilisateur> refus_log_k(const std::vector<ligne_reaction>& lignes,
                                                const std::vector<std::string>& textes) {
-    std::vector<std::string> illisibles;
-    for (std::size_t r = 0; r < lignes.size() && r < textes.size(); ++r)
-        if (textes[r] != lignes[r].log_k && !log_k_lisible(textes[r]))
+    std::vector<std::string> illisibles, hors_limites;
+    std::optional<message_utilisateur> premier_hors_limites;
+    for (std::size_t r = 0; r < lignes.size() && r < textes.size(); ++r) {
+        if (!log_k_change(textes[r], lignes[r].log_k)) continue;
+        if (!lit_reel(textes[r])) {
             illisibles.push_back(guillemets(lignes[r].espece) + " : " + guillemets(textes[r]));
+        } else if (auto m = refus_valeur(textes[r], "Le log K", true, sorte_valeur::log_k)) {
+            hors_limites.push_back(guillemets(lignes[r].espece) + " : " + m->texte);
+            if (!premier_hors_limites) premier_hors_limites = std::move(m);
+        }
+    }
+    if (illisibles.empty() && !hors_limites.empty()) {
+        std::string detail;
+        for (const std::string& ligne : hors_limites)
+            detail += (detail.empty() ? "" : "\n") + ligne;
+        return message_utilisateur{
+            (hors_limites.size() == 1 ? premier_hors_limites->texte
+                                      : std::to_string(hors_limites.size()) +
+                                            " log K dépassent les limites des nombres que le "
+                                            "programme calcule.") +
+                " Rien n'a été enregistré.",
+            "Attention !", detail};
+    }
     if (illisibles.empty()) return std::nullopt;
     std::string detail;
     for (const std::string& ligne : illisibles)
@@ -111,7 +139,7 @@ std::size_t ecrit_log_k(document& doc, const std::vector<ligne_reaction>& lignes
     for (std::size_t r = 0; r < lignes.size() && r < textes.size(); ++r) {
         // A row left as it was shown is not written: its text may be a value nobody typed (a
         // block without log K at 25 °C shows 0) or a rounding of more digits than it shows.
-        if (textes[r] == lignes[r].log_k) continue;
+        if (!log_k_change(textes[r], lignes[r].log_k)) continue;
         // The row's own record, not a lookup by its identifier: the lookups also answer to a
         // brute formula, and two tables may hold the same identifier, so a lookup could write
         // one species' log K into another's block.
@@ -142,7 +170,7 @@ void commande_liste_reactions(document& doc, interlocuteur& ui) {
     if (ecrites == 1) {
         std::string espece;
         for (std::size_t r = 0; r < lignes.size() && r < textes->size(); ++r)
-            if ((*textes)[r] != lignes[r].log_k) espece = lignes[r].espece;
+            if (log_k_change((*textes)[r], lignes[r].log_k)) espece = lignes[r].espece;
         ui.rend_compte(
             {"Log K de " + espece + " modifié", "la modification du log K de " + espece});
     } else {

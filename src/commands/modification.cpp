@@ -90,7 +90,8 @@ bool remplace_paires_log_k(document& doc, place_espece place,
             if (a_25(l) && log_k_ecrit) continue;
             garde(ajoute_paire_log_k(doc, place.table, place.position, l.temperature, l.log_k));
             log_k_25 = log_k_25 || a_25(l);
-        } else if (!a_25(l) && avant->log_k != l.log_k) {
+        } else if (!a_25(l) && valeur_ecrite(avant->log_k, sorte_valeur::log_k) !=
+                                   valeur_ecrite(l.log_k, sorte_valeur::log_k)) {
             garde(modifie_paire_log_k(doc, place.table, place.position, l.temperature, l.log_k));
         }
     }
@@ -215,6 +216,9 @@ liste_messages refus_paires(const document& doc, const fiche_espece& fiche,
                                      " °C n'est pas un nombre" + ligne + ".",
                                  titre_attention,
                                  {}});
+            } else if (auto g = refus_valeur(l.log_k, "Le log K", true, sorte_valeur::log_k)) {
+                g->texte += ligne;
+                refus.push_back(std::move(*g));
             }
         }
         if (!cles.insert(cle_temperature(l.temperature)).second)
@@ -239,30 +243,43 @@ refus_fiche(const document& doc, const fiche_espece& fiche, const etat_commandes
     std::vector<std::pair<message_utilisateur, champ_refuse>> refus;
     // A base species under modification shows "Idem": it has no log K of its own.
     const bool sans_log_k = !etat.mode_ajout && doc.indice_base(etat.identifiant_a_modifier) != 0;
-    if (!sans_log_k && !lit_reel(fiche.log_k.texte))
-        refus.push_back({{message_log_k_invalide, titre_attention, {}}, &fiche_espece::log_k});
-    if (fiche.conductivite.actif && !lit_reel(fiche.conductivite.texte))
-        refus.push_back(
-            {{message_conductivite_invalide, titre_attention, {}}, &fiche_espece::conductivite});
-    if (fiche.rayon.actif && !lit_reel(fiche.rayon.texte))
-        refus.push_back({{message_rayon_invalide, titre_attention, {}}, &fiche_espece::rayon});
+    // A number that does not read gets the field's own message; one that reads, the
+    // check's refusal of its magnitude.
+    auto nombre = [&](const champ_fiche& champ, const char* invalide, std::string_view nom,
+                      sorte_valeur sorte, champ_refuse membre) {
+        if (!lit_reel(champ.texte))
+            refus.push_back({{invalide, titre_attention, {}}, membre});
+        else if (auto m = refus_valeur(champ.texte, nom, true, sorte))
+            refus.push_back({*m, membre});
+    };
+    if (!sans_log_k)
+        nombre(fiche.log_k, message_log_k_invalide, "Le log K", sorte_valeur::log_k,
+               &fiche_espece::log_k);
+    if (fiche.conductivite.actif)
+        nombre(fiche.conductivite, message_conductivite_invalide, "La conductivité",
+               sorte_valeur::nombre, &fiche_espece::conductivite);
+    if (fiche.rayon.actif)
+        nombre(fiche.rayon, message_rayon_invalide, "Le rayon", sorte_valeur::nombre,
+               &fiche_espece::rayon);
     if (fiche.enthalpie.actif && !sans_blancs(fiche.enthalpie.texte).empty()) {
         if (auto m = refus_valeur(fiche.enthalpie.texte, "L'enthalpie", true))
             refus.push_back({*m, &fiche_espece::enthalpie});
-        else if (!lit_reel(fiche.enthalpie.texte))
-            refus.push_back(
-                {{message_enthalpie_invalide, titre_attention, {}}, &fiche_espece::enthalpie});
+        else
+            nombre(fiche.enthalpie, message_enthalpie_invalide, "L'enthalpie",
+                   sorte_valeur::nombre, &fiche_espece::enthalpie);
     }
     if (fiche.paires_actives && !etat.mode_ajout)
         for (message_utilisateur& m : refus_paires(doc, fiche, etat))
             refus.push_back({std::move(m), nullptr});
     // The texts go on lines of their own in the file: a pasted line break or a tag would make
     // a base that no longer loads. Checked here so that nothing is stored.
-    if (!etat.mode_ajout && fiche.identifiant.texte != etat.identifiant_a_modifier) {
+    const std::string_view identifiant =
+        valeur_ecrite(fiche.identifiant.texte, sorte_valeur::identifiant);
+    if (!etat.mode_ajout && identifiant != etat.identifiant_a_modifier) {
         const place_espece place = place_identifiant(doc, etat.identifiant_a_modifier);
-        if (auto m = refus_valeur(fiche.identifiant.texte, "L'identifiant", true))
+        if (auto m = refus_valeur(identifiant, "L'identifiant", true, sorte_valeur::identifiant))
             refus.push_back({*m, &fiche_espece::identifiant});
-        else if (usage_du_nom(doc, fiche.identifiant.texte, place.table, place.position).quoi !=
+        else if (usage_du_nom(doc, identifiant, place.table, place.position).quoi !=
                  usage_nom::sorte::libre)
             refus.push_back(
                 {{message_identifiant_utilise, titre_helas, {}}, &fiche_espece::identifiant});
@@ -271,7 +288,8 @@ refus_fiche(const document& doc, const fiche_espece& fiche, const etat_commandes
         if (auto m = refus_valeur(fiche.synonyme.texte, "Le synonyme", true))
             refus.push_back({*m, &fiche_espece::synonyme});
     if (fiche.formule.actif && !fiche.formule.texte.empty())
-        if (auto m = refus_valeur(fiche.formule.texte, "La formule", true))
+        if (auto m =
+                refus_valeur(fiche.formule.texte, "La formule", true, sorte_valeur::identifiant))
             refus.push_back({*m, &fiche_espece::formule});
     return refus;
 }

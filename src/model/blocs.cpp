@@ -3,10 +3,12 @@
 #include "model/lignes.hpp"
 #include "model/natures.hpp"
 #include "model/nombres.hpp"
+#include "model/resolution.hpp"
 #include "model/texte.hpp"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <span>
 
@@ -236,6 +238,77 @@ std::optional<message_utilisateur> refus_valeur(std::string_view texte, std::str
     }
     if (obligatoire && texte.find_first_not_of(" \t") == std::string_view::npos)
         return refus(" ne peut pas être vide !");
+    return std::nullopt;
+}
+
+std::string_view valeur_ecrite(std::string_view texte, sorte_valeur sorte) {
+    return sorte == sorte_valeur::texte ? texte : sans_blancs(texte);
+}
+
+namespace {
+
+// What a number is refused for, beyond reading as none.
+std::optional<message_utilisateur> refus_grandeur(reel valeur, std::string_view texte,
+                                                  std::string_view champ, sorte_valeur sorte) {
+    const auto refus = [&](std::string_view quoi) {
+        return message_utilisateur{std::string(champ) + " " + guillemets(texte) +
+                                       std::string(quoi),
+                                   "Attention !",
+                                   {}};
+    };
+    const std::string limite = " (±" + decimal(nombre_maximal) + ") !";
+    if (!(std::fabs(valeur) <= nombre_maximal))
+        return refus(" dépasse les limites des nombres que le programme calcule" + limite);
+    if (sorte == sorte_valeur::log_k && !(std::fabs(valeur * facteur_enthalpie_libre) <= nombre_maximal))
+        return refus(" donnerait une enthalpie libre hors des limites des nombres que le "
+                     "programme calcule" +
+                     limite);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<message_utilisateur> refus_valeur(std::string_view texte, std::string_view champ,
+                                                bool obligatoire, sorte_valeur sorte) {
+    texte = valeur_ecrite(texte, sorte);
+    if (auto refus = refus_valeur(texte, champ, obligatoire)) return refus;
+    if (texte.empty()) return std::nullopt;
+    if (sorte == sorte_valeur::identifiant) {
+        if (const auto c = caractere_invisible(texte))
+            return message_utilisateur{
+                std::string(champ) +
+                    (*c == '\t' ? std::string(" ne peut pas contenir de tabulation !")
+                                 : " ne peut pas contenir le caractère invisible " +
+                                       nom_caractere(*c) + " !"),
+                "Attention !",
+                {}};
+    } else if (sorte != sorte_valeur::texte) {
+        const auto valeur = lit_reel(texte);
+        if (!valeur)
+            return message_utilisateur{
+                std::string(champ) + " " + guillemets(texte) + " n'est pas un nombre !",
+                "Attention !",
+                {}};
+        return refus_grandeur(*valeur, texte, champ, sorte);
+    }
+    return std::nullopt;
+}
+
+std::optional<message_utilisateur> refus_ligne_valeur(std::string_view ligne, std::string_view champ,
+                                                      bool obligatoire, sorte_valeur sorte) {
+    if (sorte == sorte_valeur::identifiant) {
+        if (auto refus = refus_valeur(ligne, champ, obligatoire)) return refus;
+        if (valeur_ecrite(ligne, sorte) != ligne)
+            return message_utilisateur{std::string(champ) + " " + guillemets(ligne) +
+                                           " ne peut pas commencer ni finir par un blanc !",
+                                       "Attention !",
+                                       {}};
+        return refus_valeur(ligne, champ, obligatoire, sorte);
+    }
+    if (auto refus = refus_valeur(ligne, champ, obligatoire)) return refus;
+    if (sorte != sorte_valeur::texte)
+        if (const auto valeur = lit_reel(ligne))
+            return refus_grandeur(*valeur, sans_blancs(ligne), champ, sorte);
     return std::nullopt;
 }
 

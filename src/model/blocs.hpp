@@ -94,6 +94,36 @@ std::span<const sorte_item> items_du_type(entier table);
 std::optional<message_utilisateur> refus_valeur(std::string_view texte, std::string_view champ,
                                                 bool obligatoire);
 
+/// What a typed value is, for the rules it meets beyond standing on its line.
+enum class sorte_valeur {
+    texte,       ///< a free text (a synonym), written as typed
+    identifiant, ///< a name that terms, formulas and scripts match: an identifier, a formula
+    nombre,      ///< a real the program computes with
+    log_k,       ///< a log K: a number whose free enthalpy is also computed
+};
+
+/// The largest magnitude a typed number may have: that of a double, which every computation,
+/// the comparison and the JSON output hold values in.
+inline constexpr long double nombre_maximal = 1.7976931348623157e308L;
+
+/// The text of a value as the file will hold it: identifiers and numbers without the spaces and
+/// tabs around them (" 8.45 " is "8.45", "Fluorite(s) " is "Fluorite(s)"); a free text as typed.
+std::string_view valeur_ecrite(std::string_view texte, sorte_valeur sorte);
+
+/// The one check of a typed value, on `valeur_ecrite(texte, sorte)`: what `refus_valeur` refuses,
+/// and, for an identifier, a tab, another control character or an invisible format character
+/// (`caractere_invisible`); for a number, a text that is no number or a magnitude past
+/// `nombre_maximal` ("1e400"); for a log K, also one whose free enthalpy (log K × −5.7 kJ/mol)
+/// would pass it ("1e308"). A blank text that is not `obligatoire` passes.
+std::optional<message_utilisateur> refus_valeur(std::string_view texte, std::string_view champ,
+                                                bool obligatoire, sorte_valeur sorte);
+
+/// The same check for a value line of a block taken whole (an import), where nothing is
+/// trimmed: an identifier with blanks around it is refused, and a number is refused only when
+/// it reads as one past the limits (a line that reads as no number is the reader's affair).
+std::optional<message_utilisateur> refus_ligne_valeur(std::string_view ligne, std::string_view champ,
+                                                      bool obligatoire, sorte_valeur sorte);
+
 /// The kind word of a table code in the base file ("de_base", "aqueux", ...); "" for none.
 std::string_view mot_type(entier table);
 /// The table code of a kind word, compared exactly ("aqueux" gives 2); 0 for any other text.

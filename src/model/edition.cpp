@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <span>
 #include <stdexcept>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -425,8 +426,10 @@ struct jamais_deja {
 template <typename Pose, typename Deja = jamais_deja>
 std::optional<message_utilisateur>
 modifie_item(document& doc, entier table, entier position, std::string_view balise,
-             std::string_view champ, std::string_view texte, Pose&& pose, Deja&& deja = {}) {
-    if (auto refus = refus_valeur(texte, champ, true)) return refus;
+             std::string_view champ, std::string_view texte, sorte_valeur sorte, Pose&& pose,
+             Deja&& deja = {}) {
+    texte = valeur_ecrite(texte, sorte);
+    if (auto refus = refus_valeur(texte, champ, true, sorte)) return refus;
     const auto bloc = bloc_de(doc, table, position);
     if (!bloc) return message_introuvable();
     if (const auto item = cherche_item(doc.lignes_base, *bloc, balise)) {
@@ -452,6 +455,7 @@ template <typename Champ>
 std::optional<message_utilisateur> modifie_nombre(document& doc, entier table, entier position,
                                                   std::string_view balise, std::string_view champ,
                                                   std::string_view texte, Champ membre) {
+    texte = valeur_ecrite(texte, sorte_valeur::nombre);
     const auto valeur = lit_reel(texte);
     if (!valeur && !refus_valeur(texte, champ, true))
         return message_utilisateur{guillemets(texte) + " n'est pas un nombre (" +
@@ -459,7 +463,7 @@ std::optional<message_utilisateur> modifie_nombre(document& doc, entier table, e
                                    "Attention !",
                                    {}};
     return modifie_item(
-        doc, table, position, balise, champ, texte,
+        doc, table, position, balise, champ, texte, sorte_valeur::nombre,
         [&](auto& r) {
             if constexpr (requires { membre(r); }) membre(r) = *valeur;
         },
@@ -484,7 +488,7 @@ modifie_mot(document& doc, entier table, entier position, std::string_view balis
     };
     if (code != aucun)
         return modifie_item(doc, table, position, balise, "Le sous-type",
-                            mots[static_cast<std::size_t>(code)], pose);
+                            mots[static_cast<std::size_t>(code)], sorte_valeur::identifiant, pose);
     const auto bloc = bloc_de(doc, table, position);
     if (!bloc) return message_introuvable();
     if (!cherche_item(doc.lignes_base, *bloc, balise)) return std::nullopt;
@@ -610,7 +614,7 @@ bool retire_item(document& doc, entier table, entier position, std::string_view 
 std::optional<message_utilisateur> modifie_synonyme(document& doc, entier table, entier position,
                                                     std::string_view texte) {
     return modifie_item(doc, table, position, balises::synonyme, "Le synonyme", texte,
-                        [&](auto& r) { r.synonyme = texte; });
+                        sorte_valeur::texte, [&](auto& r) { r.synonyme = texte; });
 }
 
 std::optional<message_utilisateur> modifie_formule(document& doc, entier table, entier position,
@@ -620,9 +624,11 @@ std::optional<message_utilisateur> modifie_formule(document& doc, entier table, 
             "La formule brute d'une espèce de base ou d'un gaz ne se modifie pas ici.",
             "Attention !",
             {}};
-    return modifie_item(doc, table, position, balises::formule, "La formule", texte, [&](auto& r) {
-        if constexpr (requires { r.formule_brute; }) r.formule_brute = texte;
-    });
+    texte = valeur_ecrite(texte, sorte_valeur::identifiant);
+    return modifie_item(doc, table, position, balises::formule, "La formule", texte,
+                        sorte_valeur::identifiant, [&](auto& r) {
+                            if constexpr (requires { r.formule_brute; }) r.formule_brute = texte;
+                        });
 }
 
 std::optional<message_utilisateur> modifie_conductivite(document& doc, entier table,
@@ -675,7 +681,11 @@ std::optional<message_utilisateur> remplace_reaction(document& doc, entier table
     std::vector<std::string> paires;
     array_composeurs relus = composeurs;
     for (composeur& c : relus) {
-        if (auto refus = refus_valeur(c.identifiant, "L'identifiant d'un terme", true))
+        if (auto refus = refus_valeur(c.identifiant, "L'identifiant d'un terme", true,
+                                      sorte_valeur::identifiant))
+            return refus;
+        if (auto refus = refus_valeur(decimal(c.coefficient), "Un coefficient", true,
+                                      sorte_valeur::nombre))
             return refus;
         paires.push_back(decimal(c.coefficient));
         paires.push_back(c.identifiant);
@@ -733,7 +743,7 @@ std::optional<message_utilisateur> refus_log_k(std::string_view texte) {
     if (!lit_reel(texte) && !refus_valeur(texte, "Le log K", true))
         return message_utilisateur{
             guillemets(texte) + " n'est pas une valeur de log K.", "Attention !", {}};
-    return refus_valeur(texte, "Le log K", true);
+    return refus_valeur(texte, "Le log K", true, sorte_valeur::log_k);
 }
 
 std::variant<reel, message_utilisateur> temperature_saisie(std::string_view texte) {
@@ -741,6 +751,8 @@ std::variant<reel, message_utilisateur> temperature_saisie(std::string_view text
     if (!t)
         return message_utilisateur{
             guillemets(texte) + " n'est pas une température (en °C).", "Attention !", {}};
+    if (auto refus = refus_valeur(texte, "La température", true, sorte_valeur::nombre))
+        return *refus;
     if (*t <= zero_absolu_celsius)
         return message_utilisateur{"La température " + guillemets(texte) +
                                        " n'est pas au-dessus du zéro absolu (−273,15 °C).",
@@ -888,6 +900,7 @@ std::optional<message_utilisateur> modifie_enthalpie(document& doc, entier table
     if (!lit_reel(texte))
         return message_utilisateur{
             guillemets(texte) + " n'est pas une enthalpie (en kJ/mol).", "Attention !", {}};
+    if (auto refus = refus_valeur(texte, "L'enthalpie", true, sorte_valeur::nombre)) return refus;
     if (item) {
         if (item->ligne + 1 <= item->derniere && doc.lignes_base[item->ligne + 1] == texte)
             return std::nullopt;
@@ -910,7 +923,7 @@ std::optional<message_utilisateur> modifie_log_k(document& doc, entier table, en
     if (!valeur)
         return message_utilisateur{
             guillemets(texte) + " n'est pas une valeur de log K.", "Attention !", {}};
-    if (auto refus = refus_valeur(texte, "Le log K", true)) return refus;
+    if (auto refus = refus_valeur(texte, "Le log K", true, sorte_valeur::log_k)) return refus;
     const auto bloc = bloc_de(doc, table, position);
     if (!bloc) return message_introuvable();
     std::optional<message_utilisateur> avis;
@@ -938,12 +951,13 @@ std::optional<message_utilisateur> modifie_log_k(document& doc, entier table, en
 }
 
 std::optional<message_utilisateur> renomme_espece(document& doc, entier table, entier position,
-                                                  const std::string& nouveau) {
+                                                  const std::string& tape) {
+    const std::string nouveau(valeur_ecrite(tape, sorte_valeur::identifiant));
     const auto bloc = bloc_de(doc, table, position);
     if (!bloc) return message_utilisateur{"Espèce introuvable dans la base.", "Hélas !", {}};
     const std::string ancien = identifiant_du_bloc(doc, *bloc);
     if (nouveau == ancien) return std::nullopt;
-    if (auto refus = refus_valeur(nouveau, "L'identifiant", true)) {
+    if (auto refus = refus_valeur(nouveau, "L'identifiant", true, sorte_valeur::identifiant)) {
         refus->detail = "L'espèce garde son identifiant " + guillemets(ancien) + ".";
         return refus;
     }
@@ -993,23 +1007,36 @@ std::optional<message_utilisateur> renomme_espece(document& doc, entier table, e
     return std::nullopt;
 }
 
-std::optional<message_utilisateur> ajoute_espece(document& doc, const nouveau_bloc& bloc,
+std::optional<message_utilisateur> ajoute_espece(document& doc, const nouveau_bloc& tape,
                                                  enregistrement record) {
-    if (auto refus = refus_valeur(bloc.identifiant, "L'identifiant", true)) return refus;
-    const std::pair<std::string_view, const std::string*> textes[] = {
-        {"Le synonyme", &bloc.synonyme},
-        {"La formule", &bloc.formule},
-        {"La conductivité", &bloc.conductivite},
-        {"Le rayon", &bloc.rayon},
-        {"Le log K", &bloc.log_k},
-        {"Le sous-type", &bloc.mot_sous_type},
-        {"Le sous-type", &bloc.mot_genre}};
+    nouveau_bloc bloc = tape;
+    const auto ecrite = [](std::string& texte, sorte_valeur sorte) {
+        texte = std::string(valeur_ecrite(texte, sorte));
+    };
+    ecrite(bloc.identifiant, sorte_valeur::identifiant);
+    if (auto refus = refus_valeur(bloc.identifiant, "L'identifiant", true, sorte_valeur::identifiant))
+        return refus;
+    const std::tuple<std::string_view, std::string*, sorte_valeur> textes[] = {
+        {"Le synonyme", &bloc.synonyme, sorte_valeur::texte},
+        {"La formule", &bloc.formule, sorte_valeur::identifiant},
+        {"La conductivité", &bloc.conductivite, sorte_valeur::nombre},
+        {"Le rayon", &bloc.rayon, sorte_valeur::nombre},
+        {"Le log K", &bloc.log_k, sorte_valeur::log_k},
+        {"Le sous-type", &bloc.mot_sous_type, sorte_valeur::identifiant},
+        {"Le sous-type", &bloc.mot_genre, sorte_valeur::identifiant}};
     // Optional items are simply left out when empty.
-    for (const auto& [champ, texte] : textes)
-        if (auto refus = refus_valeur(*texte, champ, false)) return refus;
-    for (const auto& [coefficient, identifiant] : bloc.termes) {
-        if (auto refus = refus_valeur(coefficient, "Un coefficient", true)) return refus;
-        if (auto refus = refus_valeur(identifiant, "L'identifiant d'un terme", true)) return refus;
+    for (const auto& [champ, texte, sorte] : textes) {
+        ecrite(*texte, sorte);
+        if (auto refus = refus_valeur(*texte, champ, false, sorte)) return refus;
+    }
+    for (auto& [coefficient, identifiant] : bloc.termes) {
+        ecrite(coefficient, sorte_valeur::nombre);
+        ecrite(identifiant, sorte_valeur::identifiant);
+        if (auto refus = refus_valeur(coefficient, "Un coefficient", true, sorte_valeur::nombre))
+            return refus;
+        if (auto refus = refus_valeur(identifiant, "L'identifiant d'un terme", true,
+                                      sorte_valeur::identifiant))
+            return refus;
     }
     const auto ligne_fin = ligne_fin_de_base(doc);
     if (!ligne_fin) return message_sans_fin_de_base();
@@ -1018,11 +1045,17 @@ std::optional<message_utilisateur> ajoute_espece(document& doc, const nouveau_bl
     insere_lignes(doc, fin, lignes);
     std::visit(
         [&](auto& r) {
+            // The record names what the block holds, blanks around a typed name dropped.
+            r.identifiant = bloc.identifiant;
+            if constexpr (requires { r.formule_brute; }) r.formule_brute = bloc.formule;
             r.bloc = {fin, fin + lignes.size() - 1};
             if constexpr (requires { r.composeurs; })
                 for (std::size_t k = 0; k < r.composeurs.size() && k < bloc.termes.size(); ++k)
+                {
                     r.composeurs[k].coefficient =
                         lit_reel(bloc.termes[k].first).value_or(r.composeurs[k].coefficient);
+                    r.composeurs[k].identifiant = bloc.termes[k].second;
+                }
             // The new block's one pair, as the reader will take it.
             if constexpr (requires { r.paires_log_k; })
                 r.paires_log_k = {{25, lit_reel(bloc.log_k).value_or(r.log_k)}};

@@ -20,24 +20,43 @@ namespace kelvarin {
 
 namespace {
 
+// What the value lines of a simple item hold; a free text unless listed.
+sorte_valeur sorte_de_l_item(std::string_view balise) {
+    for (std::string_view b : {balises::conductivite, balises::rayon, balises::masse_molaire,
+                               balises::masse_volumique, balises::charge, balises::enthalpie})
+        if (b == balise) return sorte_valeur::nombre;
+    for (std::string_view b :
+         {balises::formule, balises::soustype, balises::genre, balises::representant})
+        if (b == balise) return sorte_valeur::identifiant;
+    return sorte_valeur::texte;
+}
+
 // Why a line the reader takes as a value cannot be written: each value of the block meets the
-// check every typed text meets.
+// check every typed text meets, by what it holds (a list alternates its two sorts of lines).
 std::optional<message_utilisateur>
 refus_lignes_de_valeur(const liste_lignes& l, const bloc_lignes& b, std::string_view identifiant) {
-    auto refus = [&](std::size_t ligne, bool obligatoire) {
-        return refus_valeur(l[ligne],
-                            "La ligne " + std::to_string(ligne - b.debut + 1) + " du bloc de " +
-                                guillemets(identifiant),
-                            obligatoire);
+    auto refus = [&](std::size_t ligne, bool obligatoire, sorte_valeur sorte) {
+        return refus_ligne_valeur(l[ligne],
+                                  "La ligne " + std::to_string(ligne - b.debut + 1) +
+                                      " du bloc de " + guillemets(identifiant),
+                                  obligatoire, sorte);
     };
-    if (auto r = refus(b.debut + place_bloc::identifiant, true)) return r;
+    if (auto r = refus(b.debut + place_bloc::identifiant, true, sorte_valeur::identifiant))
+        return r;
     for (const item_bloc& item : items_du_bloc(l, b)) {
         if (item.balise == balises::thermo) continue; // its lists are items of their own
         const bool liste = item.balise == balises::atomes || item.balise == balises::composition ||
                            item.balise == balises::log_k;
         const std::size_t fin = liste ? item.derniere : item.ligne + 2;
-        for (std::size_t v = item.ligne + 1; v < fin && v <= item.derniere; ++v)
-            if (auto r = refus(v, false)) return r;
+        for (std::size_t v = item.ligne + 1; v < fin && v <= item.derniere; ++v) {
+            const bool premiere = (v - item.ligne) % 2 == 1;
+            sorte_valeur sorte = sorte_de_l_item(item.balise);
+            if (item.balise == balises::composition || item.balise == balises::atomes)
+                sorte = premiere ? sorte_valeur::nombre : sorte_valeur::identifiant;
+            else if (item.balise == balises::log_k)
+                sorte = premiere ? sorte_valeur::log_k : sorte_valeur::nombre;
+            if (auto r = refus(v, false, sorte)) return r;
+        }
     }
     return std::nullopt;
 }

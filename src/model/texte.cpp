@@ -5,7 +5,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace kelvarin {
 
@@ -93,6 +95,68 @@ bool est_utf8_valide(std::string_view octets) {
         },
         seuil_parallele * octets_par_tache);
     return valides[0] && valides[1];
+}
+
+namespace {
+
+// The code point at `i` of valid UTF-8 and its length in bytes.
+std::pair<char32_t, std::size_t> point_de_code(std::string_view t, std::size_t i) {
+    const auto octet = [&](std::size_t k) { return static_cast<unsigned char>(t[k]); };
+    const unsigned c = octet(i);
+    std::size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 4;
+    if (i + n > t.size()) n = 1;
+    char32_t valeur = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+    for (std::size_t k = 1; k < n; ++k)
+        valeur = (valeur << 6) | (octet(i + k) & 0x3F);
+    return {valeur, n};
+}
+
+bool invisible(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x200B && c <= 0x200F) ||
+           c == 0x2028 || c == 0x2029 || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2060 && c <= 0x2064) || (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
+}
+
+} // namespace
+
+std::optional<char32_t> caractere_invisible(std::string_view texte) {
+    for (std::size_t i = 0; i < texte.size();) {
+        const unsigned char c = static_cast<unsigned char>(texte[i]);
+        // Printable ASCII, nearly every byte of an identifier, is settled without decoding.
+        if (c >= 0x20 && c < 0x7F) {
+            ++i;
+            continue;
+        }
+        const auto [point, longueur] = point_de_code(texte, i);
+        if (invisible(point)) return point;
+        i += longueur;
+    }
+    return std::nullopt;
+}
+
+std::string nom_caractere(char32_t c) {
+    char tampon[16];
+    std::snprintf(tampon, sizeof tampon, "U+%04X", static_cast<unsigned>(c));
+    return tampon;
+}
+
+std::string cle_ressemblance(std::string_view identifiant) {
+    std::string sans;
+    bool blanc = false;
+    for (std::size_t i = 0; i < identifiant.size();) {
+        const auto [point, longueur] = point_de_code(identifiant, i);
+        const std::string_view morceau = identifiant.substr(i, longueur);
+        i += longueur;
+        if (point == ' ' || point == 0xA0 || point == '\t') {
+            blanc = true;
+            continue;
+        }
+        if (invisible(point)) continue;
+        if (blanc && !sans.empty()) sans += ' ';
+        blanc = false;
+        sans += morceau;
+    }
+    return est_ascii(sans) ? minuscules_ascii(sans) : repli_casse(sans);
 }
 
 } // namespace kelvarin

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -90,5 +91,20 @@ std::string repli_casse(std::string_view texte);
 
 /// True when `a` and `b` differ at most in letter case, accented letters included.
 bool egaux_sans_casse(std::string_view a, std::string_view b);
+
+/// The first character of the UTF-8 `texte` that a reader cannot see or that acts on the text
+/// around it: a control character (the tab included), a line or paragraph separator (U+2028,
+/// U+2029) or an invisible format character (U+200B–U+200F, U+202A–U+202E, U+2060–U+2064,
+/// U+2066–U+2069, U+FEFF). nullopt for "Ca[2+]", "Éthanol" or "a b"; U+0009 for "a\tb".
+std::optional<char32_t> caractere_invisible(std::string_view texte);
+
+/// The code point as the Unicode charts name it: "U+200B", "U+0009".
+std::string nom_caractere(char32_t c);
+
+/// The key under which two identifiers look alike to a reader: letter case folded, invisible
+/// characters (`caractere_invisible`) removed, blanks (space, no-break space) around dropped and
+/// runs of them inside made one space. "Fluorite(s) ", "fluorite(s)" and "Fluo\u200Brite(s)"
+/// share the key of "Fluorite(s)"; "Fluorite" does not.
+std::string cle_ressemblance(std::string_view identifiant);
 
 } // namespace kelvarin

@@ -325,7 +325,12 @@ TEST(refus_identifiant, identifiants_refuses_et_acceptes) {
         {"A\r", "L'identifiant ne peut pas tenir sur plusieurs lignes !"},
         {"</Base>", "L'identifiant ne peut pas contenir une balise du fichier de la base (comme « "
                     "<Element> ») !"},
-        {"HCO3[-] ", nullptr}, // kept as typed: another text
+        // Blanks around a typed name are dropped: this is HCO3[-] again, not a look-alike.
+        {"HCO3[-] ", "Identifiant déjà utilisé, il faut en changer !"},
+        {"\tCalcite(s)", "Identifiant déjà utilisé, il faut en changer !"},
+        {"Ca\tCl", "L'identifiant ne peut pas contenir de tabulation !"},
+        {"Ca\u200BCO3", "L'identifiant ne peut pas contenir le caractère invisible U+200B !"},
+        {"\u2067Calcite", "L'identifiant ne peut pas contenir le caractère invisible U+2067 !"},
         {"Calcite", nullptr},
         {"caco3", nullptr}, // formulas are compared exactly, as the lookups compare them
     };

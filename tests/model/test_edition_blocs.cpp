@@ -63,6 +63,14 @@ TEST(ajoute_bloc, lignes_refusees_sans_rien_changer) {
         {remplace(hco3, "1\nCO3[2-]\n", "1\nCO3[2-]<Thermo>\n"), "balise"},
         {remplace(hco3, "<Identifiant>\nHCO3[-]\n", "<Identifiant>\n \n"), "vide"},
         {remplace(hco3, "HCO3[-]", "co3[2-]"), "déjà celui de « CO3[2-] »"},
+        // The door's own rules, on lines that come whole from another base.
+        {remplace(hco3, "<Identifiant>\nHCO3[-]\n", "<Identifiant>\nHCO3[-] \n"), "blanc"},
+        {remplace(hco3, "1\nCO3[2-]\n", "1\nCO3[2-]\t\n"), "blanc"},
+        {remplace(hco3, "1\nCO3[2-]\n", "1\nCO3\u200B[2-]\n"), "U+200B"},
+        {remplace(hco3, "1\nCO3[2-]\n", "1e400\nCO3[2-]\n"), "dépasse les limites"},
+        {remplace(hco3, "10.329\n25\n", "1e308\n25\n"), "enthalpie libre"},
+        {remplace(hco3, "<Enthalpie>\n-14.6\n", "<Enthalpie>\n-1e4000\n"),
+         "dépasse les limites"},
         {"<Element>\n", "n'a pas les lignes"},
     };
     for (const auto& c : cas) {
@@ -77,12 +85,16 @@ TEST(ajoute_bloc, lignes_refusees_sans_rien_changer) {
 }
 
 // The one check of a typed value, on both sides of its shortcut for printable ASCII: blanks,
-// line breaks, NUL, "<" that opens a tag or not, accented and invalid bytes, DEL.
+// line breaks, NUL, "<" that opens a tag or not, accented and invalid bytes, DEL; and by what the
+// value is: tabs, controls and invisible format characters in a name, numbers past a double's
+// range, a log K whose free enthalpy would be.
 TEST(refus_valeur, valeurs_refusees_et_acceptees) {
+    using enum sorte_valeur;
     const struct {
-        std::string texte;
+        std::string saisi;
         bool obligatoire;
         const char* attendu; // part of the message; nullptr: accepted
+        sorte_valeur sorte = sorte_valeur::texte;
     } cas[] = {
         {"", true, "vide"},
         {"   ", true, "vide"},
@@ -103,12 +115,44 @@ TEST(refus_valeur, valeurs_refusees_et_acceptees) {
         {std::string("A\0B", 3), true, "caractère nul"},
         {"CO3\xff", true, "UTF-8"},
         {"\xc3", true, "UTF-8"},
+        {" Fluorite(s) ", true, nullptr, identifiant},
+        {"\t\t", true, "vide", identifiant},
+        {"Éthanol a\u00a0b", true, nullptr, identifiant},
+        {"Ca\tCl", true, "tabulation", identifiant},
+        {"Ca\x01", true, "invisible U+0001", identifiant},
+        {"Ca\x7f", true, "invisible U+007F", identifiant},
+        {"Ca\u0085", true, "invisible U+0085", identifiant},
+        {"Ca\u200B", true, "invisible U+200B", identifiant},
+        {"\u200FCa", true, "invisible U+200F", identifiant},
+        {"Ca\u202Ex", true, "invisible U+202E", identifiant},
+        {"Ca\u2066", true, "invisible U+2066", identifiant},
+        {"Ca\u2069", true, "invisible U+2069", identifiant},
+        {"Ca\u2028", true, "invisible U+2028", identifiant},
+        {"\uFEFFCa", true, "invisible U+FEFF", identifiant},
+        {"Ca\nCl", true, "plusieurs lignes", identifiant},
+        {"x</Element>", true, "balise", identifiant},
+        {"Ca\u200B", true, nullptr}, // a synonym is free text
+        {" 8.45 ", true, nullptr, nombre},
+        {"", false, nullptr, nombre},
+        {"-1.7976931348623157e308", true, nullptr, nombre},
+        {"abc", true, "n'est pas un nombre", nombre},
+        {"inf", true, "n'est pas un nombre", nombre},
+        {"8,45", true, "n'est pas un nombre", nombre},
+        {"1e400", true, "dépasse les limites", nombre},
+        {"-1e4000", true, "dépasse les limites", nombre},
+        {" 1e999", true, "« 1e999 » dépasse les limites", nombre},
+        {"8.45\n", true, "plusieurs lignes", nombre},
+        {"-668.35", true, nullptr, log_k},
+        {"3e304", true, nullptr, log_k},
+        {"4e304", true, "enthalpie libre", log_k},
+        {"1e308", true, "enthalpie libre", log_k},
+        {"1e999", true, "dépasse les limites", log_k},
     };
     for (const auto& c : cas) {
-        SCOPED_TRACE(c.texte);
-        const auto refus = refus_valeur(c.texte, "La valeur", c.obligatoire);
+        SCOPED_TRACE(c.saisi);
+        const auto refus = refus_valeur(c.saisi, "La valeur", c.obligatoire, c.sorte);
         if (!c.attendu) {
-            EXPECT_FALSE(refus);
+            EXPECT_FALSE(refus) << refus->texte;
             continue;
         }
         ASSERT_TRUE(refus);
