@@ -7,6 +7,7 @@
 #include "model/index_textes.hpp"
 #include "model/nombres.hpp"
 #include "model/parallele.hpp"
+#include "model/resolution.hpp"
 #include "model/tables.hpp"
 #include "model/texte.hpp"
 
@@ -17,6 +18,7 @@
 #include <iterator>
 #include <optional>
 #include <type_traits>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace kelvarin {
@@ -27,6 +29,9 @@ constexpr std::string_view terme_inconnu = "terme_inconnu";
 constexpr std::string_view non_calcule = "non_calcule";
 constexpr std::string_view identifiant_double = "identifiant_double";
 constexpr std::string_view identifiant_formule = "identifiant_formule";
+constexpr std::string_view identifiant_invisible = "identifiant_invisible";
+constexpr std::string_view identifiant_ressemblant = "identifiant_ressemblant";
+constexpr std::string_view log_k_extreme = "log_k_extreme";
 constexpr std::string_view formule_reaction = "formule_reaction";
 constexpr std::string_view formule_illisible = "formule_illisible";
 constexpr std::string_view charge_reaction = "charge_reaction";
@@ -55,6 +60,25 @@ constexpr reel tolerance_masse = 1e-4L;
 // Derived counts are sums of coefficients written with up to 15 digits, so 1/3 + 2/3 may come
 // out as 0.999999999999999; counts are taken as equal within a millionth of their size.
 constexpr reel tolerance_nombre = 1e-6L;
+
+// A log K beyond this, in absolute value, is reported: the largest of the real bases (minteq's,
+// llnl's) stay below 700, since even 4,000 kJ/mol of free enthalpy make a log K of 700, while a
+// slip of the keyboard (an exponent typed in, "1e99") lands far above.
+constexpr reel borne_log_k = 1000;
+
+// True when a reader could take `identifiant` for another text: an invisible or control
+// character, blanks around it, or blanks that are not one plain space inside it. Printable
+// ASCII without such blanks, nearly every identifier, is settled in one pass.
+bool identifiant_suspect(std::string_view identifiant) {
+    if (identifiant.empty()) return false;
+    if (identifiant.front() == ' ' || identifiant.back() == ' ') return true;
+    if (identifiant.find("  ") != std::string_view::npos) return true;
+    if (std::all_of(identifiant.begin(), identifiant.end(),
+                    [](char c) { return c >= ' ' && c <= '~'; }))
+        return false;
+    return caractere_invisible(identifiant) ||
+           identifiant.find("\xC2\xA0") != std::string_view::npos;
+}
 
 bool nombres_egaux(reel a, reel b) {
     return std::fabs(a - b) <= tolerance_nombre * std::max({reel(1), std::fabs(a), std::fabs(b)});
@@ -210,6 +234,7 @@ class verificateur {
             // Species come in report order, so their namesakes are met in that order too.
             const auto [premier, nouveau] = premiers.ajoute(cles_.cle(e.identifiant), r);
             if (!nouveau) homonymes_.push_back({r, *premier});
+            if (identifiant_suspect(e.identifiant)) suspects_.push_back(r);
             // Only the kinds a term can name by formula: no term ever names a gas.
             if constexpr (requires { e.formule_brute; } &&
                           !std::is_same_v<std::decay_t<decltype(e)>, element_gazeux>) {
@@ -218,6 +243,21 @@ class verificateur {
                 if (!premiere && deux->second == reference{}) deux->second = r;
             }
         });
+        // A suspect identifier that looks like another is found by its look-alike key: among
+        // all identifiers (most are their own key, case aside), then among the other suspects.
+        std::unordered_map<std::string, reference> cles_suspectes;
+        for (const reference r : suspects_) {
+            const std::string nom = nom_de(doc_, r);
+            const std::string cle_r = cle_ressemblance(nom);
+            std::optional<reference> autre;
+            if (const reference* x = premiers.trouve(cles_.cle(cle_r)); x && !(*x == r))
+                autre = *x;
+            const auto [suspect, nouvelle] = cles_suspectes.emplace(cle_r, r);
+            if (!autre && !nouvelle) autre = suspect->second;
+            // Names equal but for case are already reported as duplicates.
+            if (autre && !egaux_sans_casse(nom, nom_de(doc_, *autre)))
+                ressemblants_.emplace(cle(r), *autre);
+        }
     }
 
     /// The findings on the species of places [debut, fin), in report order.
@@ -269,6 +309,7 @@ class verificateur {
                 signale(log_k_absent, gravite_erreur, e.identifiant,
                         joint({"La réaction de formation de « ", e.identifiant,
                                " » n'a pas de log K à 25 °C."}));
+            extreme(e);
             if (contenu) temperatures(e);
             if constexpr (std::is_same_v<Espece, element_mineral>) neutralite(e);
             if constexpr (requires { e.conductivite; }) transport(e);
@@ -358,6 +399,25 @@ class verificateur {
                             " est aussi la formule brute de " + guillemets(nom_de(doc_, autre)) +
                             " : un terme écrit ainsi est ambigu pour le lecteur.");
         }
+        if (identifiant_suspect(e.identifiant)) {
+            const auto c = caractere_invisible(e.identifiant);
+            signale(identifiant_invisible, gravite_avertissement, e.identifiant,
+                    "L'identifiant " + guillemets(e.identifiant) +
+                        (c ? (*c == '\t' ? std::string(" contient une tabulation, qui coupe les "
+                                                         "colonnes des sorties de kelvarin-cli.")
+                                          : " contient le caractère invisible " +
+                                                nom_caractere(*c) + ".")
+                           : std::string(" a des blancs autour de lui ou des blancs qui ne sont "
+                                         "pas une simple espace.")) +
+                        " Un terme ou une recherche qui le tape à l'œil ne le trouve pas.");
+        }
+        if (const auto x = ressemblants_.find(cle(r)); x != ressemblants_.end())
+            signale(identifiant_ressemblant, gravite_avertissement, e.identifiant,
+                    "L'identifiant " + guillemets(e.identifiant) + " ressemble à s'y méprendre à " +
+                        guillemets(nom_de(doc_, x->second)) + " (" +
+                        std::string(genre_de_table(x->second.categorie)) +
+                        ") : ils ne diffèrent que par des blancs, des caractères invisibles ou la "
+                        "casse.");
     }
 
     template <typename Espece> void formule(const Espece& e) {
@@ -425,6 +485,28 @@ class verificateur {
                        " kJ/mol) diffère de celle que donne la pente de ses log K autour de "
                        "25 °C (",
                        decimal(std::round(*pente * 100) / 100), " kJ/mol)."}));
+    }
+
+    // The largest log K of the species, when it is past the bound.
+    template <typename Espece> void extreme(const Espece& e) {
+        std::optional<paire_log_k> pire;
+        auto pese = [&](paire_log_k p) {
+            if (!(std::fabs(p.log_k) <= borne_log_k) &&
+                (!pire || !(std::fabs(p.log_k) <= std::fabs(pire->log_k))))
+                pire = p;
+        };
+        pese({25, e.log_k});
+        for (const paire_log_k& p : e.paires_log_k)
+            pese(p);
+        if (!pire) return;
+        const bool hors_limites = !(std::fabs(pire->log_k * facteur_enthalpie_libre) <= nombre_maximal);
+        signale(log_k_extreme, gravite_avertissement, e.identifiant,
+                joint({"Le log K de « ", e.identifiant, " » à ", decimal(pire->temperature),
+                       " °C (", decimal(pire->log_k), ") dépasse ", decimal(borne_log_k),
+                       " en valeur absolue",
+                       hors_limites ? " : son enthalpie libre sort des limites des nombres que le "
+                                      "programme calcule."
+                                    : " : c'est bien plus que les log K des bases réelles."}));
     }
 
     template <typename Espece> void charge(const Espece& e) {
@@ -500,6 +582,10 @@ class verificateur {
     cles_sans_casse cles_; // of the identifiers, for the life of the check
     // Each species whose identifier, without case, an earlier one already bears, with that one.
     std::vector<std::pair<reference, reference>> homonymes_;
+    // Species whose identifier a reader could take for another text (`identifiant_suspect`),
+    // and those among them that look like another species' identifier, with that species.
+    std::vector<reference> suspects_;
+    std::unordered_map<std::uint64_t, reference> ressemblants_;
     std::size_t prochain_homonyme_ = 0;
     // Brute formula -> the first two species that carry it.
     index_textes<std::pair<reference, reference>> formules_;
@@ -514,11 +600,14 @@ const std::vector<std::pair<std::string_view, std::string_view>>& codes_verifica
         {non_calcule, gravite_erreur},
         {identifiant_double, gravite_erreur},
         {identifiant_formule, gravite_avertissement},
+        {identifiant_invisible, gravite_avertissement},
+        {identifiant_ressemblant, gravite_avertissement},
         {formule_illisible, gravite_avertissement},
         {formule_reaction, gravite_erreur},
         {charge_reaction, gravite_erreur},
         {masse_molaire, gravite_erreur},
         {log_k_absent, gravite_erreur},
+        {log_k_extreme, gravite_avertissement},
         {mineral_charge, gravite_erreur},
         {conductivite_nulle, gravite_avertissement},
         {diametre_nul, gravite_avertissement},
@@ -536,11 +625,14 @@ std::string_view libelle_code(std::string_view code) {
         {non_calcule, "Espèce non calculée"},
         {identifiant_double, "Identifiant en double"},
         {identifiant_formule, "Identifiant égal à une formule"},
+        {identifiant_invisible, "Identifiant à caractère invisible"},
+        {identifiant_ressemblant, "Identifiants qui se ressemblent"},
         {formule_illisible, "Formule brute illisible"},
         {formule_reaction, "Formule brute contredite"},
         {charge_reaction, "Charge contredite"},
         {masse_molaire, "Masse molaire différente"},
         {log_k_absent, "Log K à 25 °C absent"},
+        {log_k_extreme, "Log K démesuré"},
         {mineral_charge, "Solide chargé"},
         {conductivite_nulle, "Conductivité nulle"},
         {diametre_nul, "Diamètre nul"},

@@ -280,6 +280,91 @@ TEST(modifie_champ, textes_hostiles_refuses) {
         }
 }
 
+// The door rules by what a field holds: blanks pasted around a number or a name are dropped
+// (and the value shown again is no change at all: no line, no undo step, no modified mark);
+// names refuse tabs and invisible characters; numbers refuse what a double cannot hold.
+TEST(modifie_champ, valeurs_hostiles_par_porte) {
+    using edition = std::function<std::optional<message_utilisateur>(document&, std::string_view)>;
+    const edition conductivite = [](document& d, std::string_view t) {
+        return modifie_conductivite(d, table_aqueuse, 1, t);
+    };
+    const edition log_k = [](document& d, std::string_view t) {
+        return modifie_log_k(d, table_aqueuse, 1, t);
+    };
+    const edition paire = [](document& d, std::string_view t) {
+        return ajoute_paire_log_k(d, table_aqueuse, 1, "60", t);
+    };
+    const edition temperature = [](document& d, std::string_view t) {
+        return ajoute_paire_log_k(d, table_aqueuse, 1, t, "1");
+    };
+    const edition enthalpie = [](document& d, std::string_view t) {
+        return modifie_enthalpie(d, table_aqueuse, 1, t);
+    };
+    const edition formule = [](document& d, std::string_view t) {
+        return modifie_formule(d, table_aqueuse, 1, t);
+    };
+    const edition identifiant = [](document& d, std::string_view t) {
+        return renomme_espece(d, table_aqueuse, 1, std::string(t));
+    };
+    enum class effet { aucun, refus, ecrit };
+    const struct {
+        const char* porte;
+        const edition* edite;
+        std::string texte;
+        effet attendu;
+        const char* ligne = nullptr; // the line written, for `ecrit`
+    } cas[] = {
+        {"conductivité", &conductivite, " 40", effet::aucun},
+        {"conductivité", &conductivite, "40 \t", effet::aucun},
+        {"conductivité", &conductivite, " 41 ", effet::ecrit, "41"},
+        {"conductivité", &conductivite, "1e400", effet::refus},
+        {"conductivité", &conductivite, "-1e4000", effet::refus},
+        {"log K", &log_k, "-12.8 ", effet::aucun},
+        {"log K", &log_k, "\t-12.8", effet::aucun},
+        {"log K", &log_k, "1e999", effet::refus},
+        {"log K", &log_k, "1e308", effet::refus},
+        {"log K", &log_k, "-3e304", effet::ecrit, "-3e304"},
+        {"log K à 60 °C", &paire, "1e400", effet::refus},
+        {"log K à 60 °C", &paire, " 2 ", effet::ecrit, "2"},
+        {"température", &temperature, "1e400", effet::refus},
+        {"enthalpie", &enthalpie, "1e4000", effet::refus},
+        {"enthalpie", &enthalpie, " -5 ", effet::ecrit, "-5"},
+        {"formule", &formule, "Ca[2+] ", effet::aucun},
+        {"formule", &formule, "Ca\t[2+]", effet::refus},
+        {"identifiant", &identifiant, " CaOH[+] ", effet::aucun},
+        {"identifiant", &identifiant, "CaOH[+]\t", effet::aucun},
+        {"identifiant", &identifiant, " CaOH2 ", effet::ecrit, "CaOH2"},
+        {"identifiant", &identifiant, "Ca\tOH", effet::refus},
+        {"identifiant", &identifiant, "CaOH\u200B[+]", effet::refus},
+        {"identifiant", &identifiant, "\u202ECaOH", effet::refus},
+        {"identifiant", &identifiant, "CaOH\u2069", effet::refus},
+        {"identifiant", &identifiant, "Ca\x1bOH", effet::refus},
+    };
+    const document origine = test::document_depuis(base_edition());
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.porte) + " « " + c.texte + " »");
+        document doc = test::document_depuis(base_edition());
+        journal_edition journal;
+        std::optional<message_utilisateur> refus;
+        {
+            enregistre_dans ecoute(doc, journal);
+            refus = (*c.edite)(doc, c.texte);
+        }
+        EXPECT_EQ(refus.has_value(), c.attendu == effet::refus);
+        if (c.attendu != effet::ecrit) {
+            EXPECT_EQ(doc.lignes_base, origine.lignes_base);
+            EXPECT_EQ(doc.revision, origine.revision);
+            EXPECT_TRUE(journal.vide());
+            continue;
+        }
+        EXPECT_EQ(verifie_coherence(doc), std::nullopt);
+        const std::vector<std::string> bloc = lignes_du_bloc(doc, c.ligne == std::string("CaOH2")
+                                                                      ? "CaOH2"
+                                                                      : "CaOH[+]");
+        EXPECT_NE(std::find(bloc.begin(), bloc.end(), c.ligne), bloc.end());
+    }
+}
+
 TEST(retire_item, trois_lignes_et_rien_d_autre) {
     document doc = test::document_depuis(base_edition());
     EXPECT_TRUE(retire_item(doc, table_aqueuse, 1, balises::soustype));
