@@ -166,6 +166,11 @@ void ajoute_commande_reactions(CLI::App& application) {
                 refus = true;
                 continue;
             }
+            if (auto m = refus_valeur(paire->second, "Le log K", true, sorte_valeur::log_k)) {
+                signale(*m);
+                refus = true;
+                continue;
+            }
             bool trouvee = false;
             for (std::size_t r = 0; r < lignes.size(); ++r)
                 if (lignes[r].espece == paire->first) {
@@ -515,7 +520,8 @@ void ajoute_commande_modifie(CLI::App& application) {
         // A rename that did not happen is a refusal: the base asked for is not the one
         // written.
         if (p->changements.identifiant &&
-            etat.identifiant_a_modifier != *p->changements.identifiant)
+            etat.identifiant_a_modifier !=
+                valeur_ecrite(*p->changements.identifiant, sorte_valeur::identifiant))
             throw CLI::RuntimeError(code_echec);
 
         if (p->ecriture.sortie.empty()) {

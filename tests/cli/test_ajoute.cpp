@@ -210,6 +210,16 @@ TEST_F(ajoute, reponses_refusees) {
          {"Cu[2+]", "Br[-]", "ZnBr[+]", "Zn[2+]"},
          "Attention !: Trop d'espèces imposées !"},
         {"--genre", {"alcool"}, "Attention !: --genre ne s'applique pas à cette espèce."},
+        // Names and numbers by what they hold: blanks around are dropped, so ZnBr[+] is met.
+        {"--identifiant", {" ZnBr[+] "}, "Identifiant déjà utilisé, il faut en changer !"},
+        {"--identifiant", {"Cu\tBr[+]"}, "L'identifiant ne peut pas contenir de tabulation !"},
+        {"--identifiant", {"CuBr\u200B[+]"}, "caractère invisible U+200B !"},
+        {"--identifiant", {"\u202ECuBr[+]"}, "caractère invisible U+202E !"},
+        {"--formule", {"CuBr\u2066"}, "La formule ne peut pas contenir le caractère invisible"},
+        {"--logk", {"1e999"}, "Le log K « 1e999 » dépasse les limites des nombres"},
+        {"--logk", {"1e308"}, "donnerait une enthalpie libre hors des limites"},
+        {"--conductivite", {"1e400"}, "La conductivité « 1e400 » dépasse les limites"},
+        {"--rayon", {"-1e4000"}, "Le diamètre « -1e4000 » dépasse les limites"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(std::string(c.option) + " " + (c.valeurs.empty() ? "" : c.valeurs[0]));

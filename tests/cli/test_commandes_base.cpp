@@ -245,6 +245,9 @@ TEST_F(commandes_base, reactions_valeur_refusee_n_ecrit_rien) {
         {"retour chariot", {"A=\r1"}, "la valeur du log K n'est pas un nombre"},
         {"balise", {"A=1</Log K>"}, "la valeur du log K n'est pas un nombre"},
         {"trop grand", {"A=1e5000"}, "la valeur du log K n'est pas un nombre"},
+        // Values a long double holds but a double does not, nor its free enthalpy.
+        {"hors des doubles", {"A=1e999"}, "Le log K « 1e999 » dépasse les limites"},
+        {"enthalpie libre hors des doubles", {"A=-1e308"}, "enthalpie libre hors des limites"},
     };
     for (const auto& c : cas) {
         QStringList arguments = {"reactions", chemin("petite.equ"), "H[+]", "-o",

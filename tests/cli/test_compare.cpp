@@ -176,6 +176,39 @@ TEST_F(compare_cli, importe_refuse_sans_rien_ecrire) {
     }
 }
 
+// A block taken whole from another base meets the rules a typed value meets: refused with
+// the reason, nothing written.
+TEST_F(compare_cli, importe_refuse_les_valeurs_hostiles) {
+    const auto bloc = [](const std::string& id, const std::string& log_k) {
+        return test::lignes({"<Element>", "<Identifiant>", id, "</Identifiant>", "<Typegenerique>",
+                             "mineral", "</Typegenerique>", "<Composition>", "1", "Ca[2+]", "1",
+                             "H2O", "</Composition>", "<Thermo>", "<Log K>", log_k, "25",
+                             "</Log K>", "</Thermo>", "</Element>"});
+    };
+    const struct {
+        std::string identifiant, log_k;
+        const char* message;
+    } cas[] = {
+        {"Zz\u200B(s)", "1", "ne peut pas contenir le caractère invisible U+200B !"},
+        {"\u2066Zz(s)", "1", "ne peut pas contenir le caractère invisible U+2066 !"},
+        {"Zz\t(s)", "1", "ne peut pas contenir de tabulation !"},
+        {"Zz(s) ", "1", "ne peut pas commencer ni finir par un blanc !"},
+        {"Zz(s)", "1e999", "« 1e999 » dépasse les limites des nombres"},
+        {"Zz(s)", "-1e308", "donnerait une enthalpie libre hors des limites"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.identifiant + " " + c.log_k);
+        const std::string autre =
+            ecrit("autre.equ", remplace(lit_fichier(demo).value_or(""), "</Base>\n",
+                                        bloc(c.identifiant, c.log_k) + "</Base>\n"));
+        const auto e =
+            lance_cli({"importe", demo, autre, c.identifiant, "-o", chemin("refus.equ")});
+        EXPECT_NE(e.code, 0);
+        EXPECT_NE(e.erreurs.find(c.message), std::string::npos) << e.erreurs;
+        EXPECT_FALSE(lit_fichier(chemin("refus.equ")));
+    }
+}
+
 } // namespace
 } // namespace test_compare
 } // namespace kelvarin

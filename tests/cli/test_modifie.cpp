@@ -92,6 +92,20 @@ TEST_F(modifie, refus_sans_rien_ecrire) {
         {{"Calcite(s)", "--synonyme", "Calc\xff" "ite"},
          "Le synonyme contient des octets qui ne sont pas du texte UTF-8 !"},
         {{"Calcite(s)", "--formule", "<Thermo>"}, "La formule ne peut pas contenir une balise"},
+        // Names refuse what a reader cannot see; numbers, what a double cannot hold.
+        {{"Calcite(s)", "--identifiant", "Calc\tite(s)"},
+         "L'identifiant ne peut pas contenir de tabulation !"},
+        {{"Calcite(s)", "--identifiant", "Calcite\u200B(s)"}, "caractère invisible U+200B !"},
+        {{"Calcite(s)", "--identifiant", "Calcite(s)\u2069"}, "caractère invisible U+2069 !"},
+        {{"Calcite(s)", "--identifiant", "Aragonite(s) "}, "déjà utilisé"},
+        {{"Calcite(s)", "--formule", "Ca\u200FCO3"}, "caractère invisible U+200F !"},
+        {{"Calcite(s)", "--logk", "1e999"}, "Le log K « 1e999 » dépasse les limites"},
+        {{"Calcite(s)", "--logk", "1e308"}, "enthalpie libre hors des limites"},
+        {{"Calcite(s)", "--logk-t", "60=1e400"}, "« 1e400 » dépasse les limites"},
+        {{"Calcite(s)", "--logk-t", "1e400=1"}, "« 1e400 » dépasse les limites"},
+        {{"Calcite(s)", "--enthalpie", "-1e4000"}, "« -1e4000 » dépasse les limites"},
+        {{"HCO3[-]", "--conductivite", "1e400"}, "« 1e400 » dépasse les limites"},
+        {{"HCO3[-]", "--rayon", "1e400"}, "« 1e400 » dépasse les limites"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.arguments.front() + " " + c.arguments.at(1));
@@ -104,6 +118,27 @@ TEST_F(modifie, refus_sans_rien_ecrire) {
         EXPECT_NE(e.erreurs.find(c.message), std::string::npos) << e.erreurs;
         EXPECT_FALSE(lit_fichier(chemin("sortie.equ")).has_value());
     }
+}
+
+// Blanks pasted around the value a field holds are no change: no line differs.
+TEST_F(modifie, blancs_autour_d_une_valeur_ne_changent_rien) {
+    const std::vector<std::string> cas[] = {
+        {"Calcite(s)", "--logk", " 8.45"},          {"Calcite(s)", "--logk", "8.45 \t"},
+        {"Calcite(s)", "--identifiant", "Calcite(s) "}, {"Calcite(s)", "--identifiant", "\tCalcite(s)"},
+        {"Calcite(s)", "--formule", " CaCO3 "},
+    };
+    for (const auto& arguments : cas) {
+        SCOPED_TRACE(arguments.at(1) + " «" + arguments.at(2) + "»");
+        auto avec_json = arguments;
+        avec_json.push_back("--json");
+        const execution e = lance(avec_json);
+        ASSERT_EQ(e.code, 0) << e.erreurs;
+        EXPECT_EQ(nlohmann::json::parse(e.sortie)["lignes"], nlohmann::json::array()) << e.sortie;
+    }
+    // Around a new value, the blanks are not written.
+    const execution e = lance({"Calcite(s)", "--logk", " 8.30 "});
+    ASSERT_EQ(e.code, 0) << e.erreurs;
+    EXPECT_NE(e.sortie.find("- 8.45\n+ 8.30\n"), std::string::npos) << e.sortie;
 }
 
 // A synonym with a line break, or with a byte that is not UTF-8, was written and "Base écrite"
