@@ -38,6 +38,22 @@ entier table_du_type(int index) {
     return table == table_minerale || table == table_organique ? table : table_aqueuse;
 }
 
+// The text questions and what each expects; the brute formula's own grammar checks the rest.
+constexpr std::pair<const char*, saisie_attendue> saisies[] = {
+    {question_ajout::identifiant, {"L'identifiant", sorte_valeur::identifiant}},
+    {question_ajout::synonyme, {"Le synonyme", sorte_valeur::texte}},
+    {question_ajout::formule, {"La formule", sorte_valeur::identifiant}},
+    {question_ajout::formule_brute, {"La formule brute", sorte_valeur::identifiant}},
+    {question_ajout::conductivite, {"La conductivité", sorte_valeur::nombre}},
+    {question_ajout::diametre, {"Le diamètre", sorte_valeur::nombre}},
+    {question_ajout::log_k, {"Le log K", sorte_valeur::log_k}},
+};
+
+saisie_attendue saisie_de(std::string_view question) {
+    return saisie_de_question(question).value_or(
+        saisie_attendue{"La valeur", sorte_valeur::texte});
+}
+
 // Reads a number typed by the user; an empty text counts as 0 where the record wants one.
 reel nombre_ou_zero(const std::string& texte) {
     return lit_reel(texte).value_or(0);
@@ -53,11 +69,9 @@ class questionnaire {
         etat_.mode_ajout = true;
         ui_.montre_fiche(fiche_);
         if (!identifiant()) return std::nullopt;
-        fiche_.synonyme.texte =
-            texte_facultatif(question_ajout::synonyme, "Le synonyme", sorte_valeur::texte);
+        fiche_.synonyme.texte = texte_facultatif(question_ajout::synonyme);
         montre();
-        fiche_.formule.texte =
-            texte_facultatif(question_ajout::formule, "La formule", sorte_valeur::identifiant);
+        fiche_.formule.texte = texte_facultatif(question_ajout::formule);
         montre();
         if (!formule_brute()) return std::nullopt;
         if (!meme_formule()) return std::nullopt;
@@ -66,8 +80,7 @@ class questionnaire {
         if (!sous_types()) return std::nullopt;
         conductivite_et_diametre();
         if (!reaction()) return std::nullopt;
-        fiche_.log_k.texte = nombre({question_ajout::log_k, "", ""}, "Syntaxe erronée pour log K !",
-                                    "Le log K", sorte_valeur::log_k);
+        fiche_.log_k.texte = nombre({question_ajout::log_k, "", ""}, "Syntaxe erronée pour log K !");
         montre();
         return verification_finale();
     }
@@ -93,13 +106,14 @@ class questionnaire {
     }
 
     // Synonym and formula: Cancel leaves the field empty.
-    std::string texte_facultatif(const char* question, const char* champ, sorte_valeur sorte) {
+    std::string texte_facultatif(const char* question) {
+        const saisie_attendue saisie = saisie_de(question);
         for (;;) {
             const std::optional<std::string> texte =
                 ui_.demande_texte({question, "(c'est facultatif)", ""});
             if (!texte) return {};
-            const auto refus = refus_valeur(*texte, champ, false, sorte);
-            if (!refus) return std::string(valeur_ecrite(*texte, sorte));
+            const auto refus = refus_valeur(*texte, saisie.champ, false, saisie.sorte);
+            if (!refus) return std::string(valeur_ecrite(*texte, saisie.sorte));
             ui_.affiche(*refus);
         }
     }
@@ -209,17 +223,17 @@ class questionnaire {
     }
 
     // A number asked until it converts within the limits; Cancel gives "0".
-    std::string nombre(const question_texte& question, const char* erreur, const char* champ,
-                       sorte_valeur sorte = sorte_valeur::nombre) {
+    std::string nombre(const question_texte& question, const char* erreur) {
+        const saisie_attendue saisie = saisie_de(question.question);
         for (;;) {
             const std::optional<std::string> texte = ui_.demande_texte(question);
             if (!texte) return "0";
             if (!lit_reel(*texte))
                 ui_.affiche({erreur, "Attention ", {}});
-            else if (const auto refus = refus_valeur(*texte, champ, true, sorte))
+            else if (const auto refus = refus_valeur(*texte, saisie.champ, true, saisie.sorte))
                 ui_.affiche(*refus);
             else
-                return std::string(valeur_ecrite(*texte, sorte));
+                return std::string(valeur_ecrite(*texte, saisie.sorte));
         }
     }
 
@@ -230,10 +244,10 @@ class questionnaire {
         } else {
             fiche_.conductivite.texte =
                 nombre({question_ajout::conductivite, "( en 0,1mS.m²/mol )", "0"},
-                       "Syntaxe erronée pour la conductivité !", "La conductivité");
+                       "Syntaxe erronée pour la conductivité !");
             montre();
             fiche_.rayon.texte = nombre({question_ajout::diametre, " (en 0,1nm)", "0"},
-                                        "Syntaxe erronée pour le diamètre !", "Le diamètre");
+                                        "Syntaxe erronée pour le diamètre !");
         }
         montre();
     }
@@ -351,6 +365,12 @@ template <typename Espece> void remplit_ion(Espece& e, const fiche_espece& fiche
 }
 
 } // namespace
+
+std::optional<saisie_attendue> saisie_de_question(std::string_view question) {
+    for (const auto& [q, saisie] : saisies)
+        if (question == std::string_view(q)) return saisie;
+    return std::nullopt;
+}
 
 std::optional<message_utilisateur> refus_identifiant(const document& doc,
                                                      const std::string& tape) {

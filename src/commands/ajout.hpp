@@ -29,6 +29,17 @@ inline constexpr const char* diametre = "Diamètre effectif de l'ion solvaté:";
 inline constexpr const char* log_k = "A 25°C, log K=";
 } // namespace question_ajout
 
+/// What a text question of the add command asks for, as the one check of typed values takes
+/// it: the field's name in messages ("Le synonyme") and its sort.
+struct saisie_attendue {
+    const char* champ;
+    sorte_valeur sorte;
+};
+
+/// The answer `question` (one of `question_ajout`'s texts) expects, for a dialog that marks a
+/// refused answer as it is typed; nullopt for another text.
+std::optional<saisie_attendue> saisie_de_question(std::string_view question);
+
 /// Why `texte` cannot be the identifier of a new species: empty, a line break or a tag of the
 /// base file in it, or already the identifier of a species (letter case ignored, gases
 /// included) or the formula of one (the lookups answer to formulas too). nullopt when it can.

@@ -112,6 +112,9 @@ class modele_resultats : public QAbstractTableModel {
         case Qt::DisplayRole:
         case Qt::EditRole:
             return ligne == 0 ? titres_.value(colonne) : texte(ligne - 1, colonne);
+        case Qt::ToolTipRole:
+            // A cell cut to its column's width is read whole here.
+            return ligne == 0 ? QVariant() : QVariant(texte(ligne - 1, colonne));
         case Qt::BackgroundRole:
             return ligne == 0 || colonne == 0 ? QVariant(fond_) : QVariant();
         case Qt::FontRole:
@@ -244,6 +247,15 @@ void remplit_grille(QTableView& grille, std::vector<std::string> identifiants) {
     grille.setRowHidden(0, true);
     // Sized on the rows in view only, as the view measures them: the long lists stay cheap.
     grille.resizeColumnsToContents();
+    // A very long text (a pasted synonym) would push the other columns out of sight: its
+    // column stops at a width that leaves them in view, the text elided, whole in the tooltip.
+    const int largeur_maximale = colonne_maximale(grille);
+    for (int c = 0; c < grille.model()->columnCount(); ++c)
+        if (grille.columnWidth(c) > largeur_maximale) grille.setColumnWidth(c, largeur_maximale);
+}
+
+int colonne_maximale(const QAbstractItemView& grille) {
+    return 40 * grille.fontMetrics().averageCharWidth();
 }
 
 QHBoxLayout* grille_et_fermer(QDialog& dialogue, QTableView* grille) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class QAbstractItemView;
 class QDialog;
 class QHBoxLayout;
 class QLabel;
@@ -50,9 +51,14 @@ QTableView* grille_resultats(QWidget* parent, const char* nom, const document& d
                              const QStringList& titres);
 
 /// One row per species of `identifiants` after the title row: identifier, synonym, [brute
-/// formula,] molar mass; columns sized to their content. With no `identifiants` the grid is cut
-/// down to its title row. A row is described only when the grid first shows or asks for it.
+/// formula,] molar mass; columns sized to their content, none wider than `colonne_maximale`
+/// (a longer text is elided, whole in the cell's tooltip). With no `identifiants` the grid is
+/// cut down to its title row. A row is described only when the grid first shows or asks for it.
 void remplit_grille(QTableView& grille, std::vector<std::string> identifiants);
+
+/// The widest a grid's column is made to fit its content: 40 average characters of its font,
+/// so that one very long text leaves the other columns in view.
+int colonne_maximale(const QAbstractItemView& grille);
 
 /// The grid with the "&Fermer" button at its right, which closes `dialogue` without a pick.
 QHBoxLayout* grille_et_fermer(QDialog& dialogue, QTableView* grille);

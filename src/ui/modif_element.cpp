@@ -3,6 +3,7 @@
 #include "commands/modification.hpp"
 #include "ui/boites.hpp"
 #include "ui/centrage.hpp"
+#include "ui/champ_verifie.hpp"
 #include "ui/courbe_log_k.hpp"
 #include "ui/graphique_log_k.hpp"
 #include "ui/grille_resultats.hpp"
@@ -22,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <initializer_list>
+#include <tuple>
 #include <utility>
 
 namespace kelvarin::ui {
@@ -166,6 +168,16 @@ Tmodif_element::Tmodif_element(QWidget* proprietaire, const document& doc, etat_
     Edit_enthalpie->setPlaceholderText(QStringLiteral("inconnue"));
     rangee("Label17", QStringLiteral("Enthalpie (kJ/mol) :"), QColor(), Edit_enthalpie);
 
+    for (auto [edition, champ, sorte] :
+         {std::tuple{Edit_identifiant, "L'identifiant", sorte_valeur::identifiant},
+          std::tuple{Edit_synonyme, "Le synonyme", sorte_valeur::texte},
+          std::tuple{Edit_formule, "La formule", sorte_valeur::identifiant},
+          std::tuple{Edit_conductivite, "La conductivité", sorte_valeur::nombre},
+          std::tuple{Edit_rayon, "Le diamètre", sorte_valeur::nombre},
+          std::tuple{Edit_logk, "Le log K", sorte_valeur::log_k},
+          std::tuple{Edit_enthalpie, "L'enthalpie", sorte_valeur::nombre}})
+        champs_verifies_.push_back(new champ_verifie(edition, champ, sorte));
+
     Grille_paires = new QTableWidget(0, 2, this);
     Grille_paires->setObjectName(QStringLiteral("Grille_paires"));
     Grille_paires->setHorizontalHeaderLabels({QStringLiteral("T (°C)"), QStringLiteral("log K")});
@@ -235,6 +247,9 @@ void Tmodif_element::montre(const fiche_espece& f) {
     montre_champ(*Edit_reactionformation, f.reaction);
     montre_champ(*Edit_logk, f.log_k);
     montre_champ(*Edit_enthalpie, f.enthalpie);
+    // Enabled or not only now: checked again as they will be read.
+    for (champ_verifie* c : champs_verifies_)
+        c->verifie();
     recopie_ = true;
     Grille_paires->setRowCount(0);
     if (f.paires_actives) {

@@ -21,6 +21,8 @@ class QTableWidgetItem;
 
 namespace kelvarin::ui {
 
+class champ_verifie;
+
 class Tmodif_element : public QDialog {
     Q_OBJECT
   public:
@@ -78,6 +80,8 @@ class Tmodif_element : public QDialog {
     QPushButton* Bouton_graphique;
     // Set while one side of the 25 °C value copies it to the other, so the copy does not echo.
     bool recopie_ = false;
+    // The typed fields, each marked while the check refuses its text.
+    std::vector<champ_verifie*> champs_verifies_;
 };
 
 } // namespace kelvarin::ui

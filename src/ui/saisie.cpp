@@ -1,5 +1,7 @@
 #include "ui/saisie.hpp"
 
+#include "commands/ajout.hpp"
+#include "ui/champ_verifie.hpp"
 #include "ui/grille_resultats.hpp"
 
 #include <QGridLayout>
@@ -42,6 +44,8 @@ TForm5::TForm5(QWidget* proprietaire) : QDialog(proprietaire) {
     Edit1->setFocus();
 }
 
+TForm5::~TForm5() = default;
+
 QSize TForm5::sizeHint() const {
     return QDialog::sizeHint().expandedTo(QSize(427, 235));
 }
@@ -49,7 +53,10 @@ QSize TForm5::sizeHint() const {
 void TForm5::prepare_texte(const question_texte& question) {
     Label1->setText(QString::fromStdString(question.question));
     Label2->setText(QString::fromStdString(question.indication));
+    verifie_.reset();
     Edit1->setText(QString::fromStdString(question.initial));
+    if (const auto saisie = saisie_de_question(question.question))
+        verifie_ = std::make_unique<champ_verifie>(Edit1, saisie->champ, saisie->sorte);
     ListBox1->hide();
     ListBox1->setEnabled(false);
     Edit1->setVisible(true);

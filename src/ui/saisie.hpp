@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,13 @@ class QListWidget;
 
 namespace kelvarin::ui {
 
+class champ_verifie;
+
 class TForm5 : public QDialog {
     Q_OBJECT
   public:
     explicit TForm5(QWidget* proprietaire);
+    ~TForm5() override;
 
     /// Sets up a text question: question, hint and starting text shown, the edit in use, the
     /// list hidden.
@@ -39,6 +43,9 @@ class TForm5 : public QDialog {
     QLabel* Label2;
     QLineEdit* Edit1;
     QListWidget* ListBox1;
+    // Marks the edit while the check refuses what the question expects; none for a question
+    // that expects no particular text.
+    std::unique_ptr<champ_verifie> verifie_;
 };
 
 /// The text question asked in `dialogue`: the text on OK, nullopt on Cancel or the close box.

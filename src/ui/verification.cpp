@@ -1,5 +1,7 @@
 #include "ui/verification.hpp"
 
+#include "ui/grille_resultats.hpp"
+
 #include "commands/tri.hpp"
 
 #include <QComboBox>
@@ -40,6 +42,7 @@ QVariant modele_constats::data(const QModelIndex& index, int role) const {
     if (role == Qt::ToolTipRole && index.column() == col_message) return qs(c.message);
     // The label is shown, the stable code that scripts see stays at hand.
     if (role == Qt::ToolTipRole && index.column() == col_code) return qs(c.code);
+    if (role == Qt::ToolTipRole && index.column() == col_espece) return qs(c.espece);
     if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
     case col_gravite:
@@ -162,8 +165,12 @@ Tverification::Tverification(std::vector<constat> constats, QWidget* proprietair
     Table_constats->setWordWrap(false);
     Table_constats->verticalHeader()->hide();
     Table_constats->horizontalHeader()->setStretchLastSection(true);
-    for (int colonne = 0; colonne < modele_constats::col_message; ++colonne)
+    for (int colonne = 0; colonne < modele_constats::col_message; ++colonne) {
         Table_constats->resizeColumnToContents(colonne);
+        // A very long identifier would push the messages out of sight.
+        Table_constats->setColumnWidth(colonne, std::min(Table_constats->columnWidth(colonne),
+                                                         colonne_maximale(*Table_constats)));
+    }
     Table_constats->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     Table_constats->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     pile->addWidget(Table_constats, 1);

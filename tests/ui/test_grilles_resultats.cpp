@@ -1,7 +1,10 @@
 // The result grids of both search dialogs used from the keyboard and on long result lists.
 #include "commands/recherche_identifiant.hpp"
 #include "commun/fixtures.hpp"
+#include "formats/chargement.hpp"
+#include "formats/decodage.hpp"
 #include "formats/lecture_base.hpp"
+#include "ui/grille_resultats.hpp"
 #include "suites.hpp"
 #include "ui/recherche_formule.hpp"
 #include "ui/recherche_identifiant.hpp"
@@ -148,6 +151,33 @@ class test_grilles_resultats : public QObject {
         // The title cells are not cut: each column is at least as wide as its title.
         for (int c = 0; c < grille->model()->columnCount(); ++c)
             QVERIFY(grille->columnWidth(c) >= titres->fontMetrics().horizontalAdvance(legendes[c]));
+    }
+
+    // A 20,000-character synonym pushed the molar mass out of sight: its column stops at a
+    // width that leaves the others in view, the text elided, whole in the cell's tooltip.
+    void synonyme_demesure_elide() {
+        const std::string long_synonyme(20000, 'x');
+        std::string texte = lit_fichier(test::chemin_donnees("base.equ")).value_or("");
+        const std::string bloc = "<Identifiant>\nCalcite(s)\n</Identifiant>\n<Typegenerique>\n"
+                                 "mineral\n</Typegenerique>\n";
+        const auto ou = texte.find(bloc);
+        QVERIFY(ou != std::string::npos);
+        texte.insert(ou + bloc.size(), "<Synonyme>\n" + long_synonyme + "\n</Synonyme>\n");
+        document demo;
+        charge_document_texte(demo, lit_fichier(test::chemin_donnees("atomes.ato")).value_or(""),
+                              texte);
+        const std::unique_ptr<QDialog> f = recherche(QStringLiteral("TForm9"), demo, "Calcite");
+        QVERIFY(f);
+        auto* grille = f->findChild<QTableView*>(QStringLiteral("sgreactifs"));
+        QVERIFY(grille->model()->rowCount() >= 2);
+        QCOMPARE(grille->model()->index(1, 1).data(Qt::ToolTipRole).toString().size(),
+                 qsizetype(20000));
+        QVERIFY(grille->columnWidth(1) <= ui::colonne_maximale(*grille));
+        QVERIFY2(grille->columnViewportPosition(2) + grille->columnWidth(2) <=
+                     grille->viewport()->width() + grille->horizontalScrollBar()->maximum(),
+                 "the molar mass column lies past the grid");
+        QVERIFY2(grille->columnViewportPosition(2) < grille->viewport()->width(),
+                 qPrintable(QString::number(grille->columnViewportPosition(2))));
     }
 
     // Rows are described only when the grid asks for them: every one, the first as well as

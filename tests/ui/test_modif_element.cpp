@@ -1,3 +1,4 @@
+#include "champs_marques.hpp"
 #include "suites.hpp"
 #include "utilisateur_simule.hpp"
 
@@ -309,6 +310,54 @@ class test_modif_element : public QObject {
         QVERIFY2(utilisateur.boites[0].texte.contains(message),
                  qPrintable(utilisateur.boites[0].texte));
         QVERIFY(doc.lignes_base == avant);
+    }
+
+    // A paste the check will refuse at OK shows at once: the field marked as a log K cell
+    // that does not read, the reason and the text with its breaks made visible in the
+    // tooltip. Blanks around a name or a number are no fault, nor an invisible character in
+    // a synonym.
+    void collage_marque_le_champ_aussitot_data() {
+        QTest::addColumn<QString>("champ");
+        QTest::addColumn<QString>("colle");
+        QTest::addColumn<QString>("aide"); // empty: not marked
+        QTest::newRow("synonyme LF") << "Edit_synonyme" << "Calc\nite"
+                                     << "Le synonyme ne peut pas tenir sur plusieurs lignes !\n"
+                                        "« Calc⏎ite »";
+        QTest::newRow("identifiant CR") << "Edit_identifiant" << "Ca\rCO3" << "« Ca⏎CO3 »";
+        QTest::newRow("identifiant tab") << "Edit_identifiant" << "Ca\tCO3"
+                                         << "L'identifiant ne peut pas contenir de tabulation !";
+        QTest::newRow("identifiant U+200B")
+            << "Edit_identifiant" << QString::fromUtf8("HCO3\u200B[-]")
+            << QString::fromUtf8("U+200B !\n« HCO3⟨U+200B⟩[-] »");
+        QTest::newRow("identifiant U+202E")
+            << "Edit_identifiant" << QString::fromUtf8("\u202EHCO3[-]") << "U+202E";
+        QTest::newRow("formule balise") << "Edit_formule" << "</Element>"
+                                        << "ne peut pas contenir une balise";
+        QTest::newRow("log K hors des doubles") << "Edit_logk" << "1e999" << "dépasse les limites";
+        QTest::newRow("log K virgule") << "Edit_logk" << "10,3" << "n'est pas un nombre";
+        QTest::newRow("enthalpie hors des doubles") << "Edit_enthalpie" << "-1e4000"
+                                                    << "dépasse les limites";
+        QTest::newRow("identifiant entre blancs") << "Edit_identifiant" << " HCO3[-] " << "";
+        QTest::newRow("log K entre blancs") << "Edit_logk" << "\t10.329 " << "";
+        QTest::newRow("synonyme invisible") << "Edit_synonyme" << QString::fromUtf8("a\u200Bb")
+                                            << "";
+        QTest::newRow("enthalpie vide") << "Edit_enthalpie" << "" << "";
+    }
+    void collage_marque_le_champ_aussitot() {
+        QFETCH(QString, champ);
+        QFETCH(QString, colle);
+        QFETCH(QString, aide);
+        session s(doc, "HCO3[-]");
+        auto* e = s.dialogue.findChild<QLineEdit*>(champ);
+        QVERIFY(e);
+        QVERIFY(!test::marque_refus(*e));
+        e->setText(colle);
+        QCOMPARE(test::marque_refus(*e), !aide.isEmpty());
+        if (!aide.isEmpty()) QVERIFY2(e->toolTip().contains(aide), qPrintable(e->toolTip()));
+        // Corrected, the mark goes and the tooltip is the field's own again.
+        e->setText(QStringLiteral("1"));
+        QVERIFY(!test::marque_refus(*e));
+        QVERIFY(!e->toolTip().contains(QStringLiteral("!")));
     }
 
     // Built and validated, then built again and cancelled: the field keeps the first reaction

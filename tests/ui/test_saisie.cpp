@@ -1,3 +1,5 @@
+#include "champs_marques.hpp"
+#include "commands/ajout.hpp"
 #include "suites.hpp"
 #include "ui/saisie.hpp"
 #include "utilisateur_simule.hpp"
@@ -138,6 +140,50 @@ class test_saisie : public QObject {
         QCOMPARE(vu_selection, initial);
         QCOMPARE(r.has_value(), reponse);
         if (r) QCOMPARE(QString::fromStdString(*r), texte);
+    }
+
+    // "Ajouter une espèce" asks its texts here: a paste its check will refuse is marked at
+    // once, by what the question expects, and the next question starts unmarked.
+    void collage_marque_la_reponse_data() {
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("colle");
+        QTest::addColumn<QString>("aide"); // empty: not marked
+        const QString identifiant = question_ajout::identifiant;
+        const QString synonyme = question_ajout::synonyme;
+        QTest::newRow("identifiant LF") << identifiant << "Calc\nite"
+                                        << "L'identifiant ne peut pas tenir sur plusieurs lignes "
+                                           "!\n« Calc⏎ite »";
+        QTest::newRow("identifiant balise") << identifiant << "</Element>" << "balise";
+        QTest::newRow("identifiant tab") << identifiant << "Zz\tCl" << "« Zz⇥Cl »";
+        QTest::newRow("identifiant U+2066")
+            << identifiant << QString::fromUtf8("Zz\u2066") << "U+2066";
+        QTest::newRow("identifiant entre blancs") << identifiant << " Zz " << "";
+        QTest::newRow("synonyme CR") << synonyme << "a\rb"
+                                     << "Le synonyme ne peut pas tenir sur plusieurs lignes !";
+        QTest::newRow("synonyme balise") << synonyme << "x</Element>" << "balise";
+        QTest::newRow("formule brute tab")
+            << QString(question_ajout::formule_brute) << "Ca\tCO3" << "tabulation";
+        QTest::newRow("log K hors des doubles")
+            << QString(question_ajout::log_k) << "1e999" << "dépasse les limites";
+        QTest::newRow("log K entre blancs") << QString(question_ajout::log_k) << " 1 " << "";
+        QTest::newRow("conductivité hors des doubles")
+            << QString(question_ajout::conductivite) << "1e400" << "La conductivité « 1e400 »";
+    }
+    void collage_marque_la_reponse() {
+        QFETCH(QString, question);
+        QFETCH(QString, colle);
+        QFETCH(QString, aide);
+        ui::TForm5 f(nullptr);
+        f.prepare_texte({question.toStdString(), "", ""});
+        auto* edit = f.findChild<QLineEdit*>("Edit1");
+        QVERIFY(!test::marque_refus(*edit));
+        edit->setText(colle);
+        QCOMPARE(test::marque_refus(*edit), !aide.isEmpty());
+        if (!aide.isEmpty())
+            QVERIFY2(edit->toolTip().contains(aide), qPrintable(edit->toolTip()));
+        f.prepare_texte({question_ajout::synonyme, "", ""});
+        QVERIFY(!test::marque_refus(*edit));
+        QCOMPARE(edit->toolTip(), QString());
     }
 
     // Cancel, Escape and the close box end a choice question (-1): a cancel that brought the
