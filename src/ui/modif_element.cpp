@@ -95,6 +95,18 @@ void ecrit_cellule(QTableWidget& t, int ligne, int colonne, const QString& texte
         t.setItem(ligne, colonne, new QTableWidgetItem(texte));
 }
 
+// A pair's cell turns red while the check refuses it, the reason in its tooltip, as a field.
+void marque_cellule(QTableWidgetItem& cellule) {
+    const bool log_k = cellule.column() == 1;
+    const auto refus =
+        refus_valeur(cellule.text().toStdString(), log_k ? "Le log K" : "La température", false,
+                     log_k ? sorte_valeur::log_k : sorte_valeur::nombre);
+    cellule.setForeground(refus ? QBrush(champ_verifie::couleur_refus()) : QBrush());
+    cellule.setToolTip(refus ? QString::fromStdString(refus->texte) + QStringLiteral("\n« ") +
+                                   texte_visible(cellule.text()) + QStringLiteral(" »")
+                             : QString());
+}
+
 } // namespace
 
 Tmodif_element::Tmodif_element(QWidget* proprietaire, const document& doc, etat_commandes& etat,
@@ -332,6 +344,11 @@ void Tmodif_element::ouvre_graphique() {
 }
 
 void Tmodif_element::cellule_changee(QTableWidgetItem* cellule) {
+    // Its colour and tooltip change the cell again: marked once, not again from there.
+    if (marque_) return;
+    marque_ = true;
+    marque_cellule(*cellule);
+    marque_ = false;
     met_a_jour_retrait();
     if (recopie_ || cellule->row() != ligne_25()) return;
     recopie_ = true;

@@ -80,6 +80,7 @@ class Tmodif_element : public QDialog {
     QPushButton* Bouton_graphique;
     // Set while one side of the 25 °C value copies it to the other, so the copy does not echo.
     bool recopie_ = false;
+    bool marque_ = false;
     // The typed fields, each marked while the check refuses its text.
     std::vector<champ_verifie*> champs_verifies_;
 };

@@ -360,6 +360,32 @@ class test_modif_element : public QObject {
         QVERIFY(!e->toolTip().contains(QStringLiteral("!")));
     }
 
+    // The table of pairs marks its cells as the fields are marked.
+    void cellule_de_paire_marquee_aussitot() {
+        session s(doc, "HCO3[-]");
+        auto* t = s.dialogue.findChild<QTableWidget*>("Grille_paires");
+        QVERIFY(t && t->rowCount() > 0);
+        const QBrush normal = t->item(0, 1)->foreground();
+        const struct {
+            int colonne;
+            const char* texte;
+            const char* aide; // empty: not marked
+        } cas[] = {{1, "1e999", "dépasse les limites"},
+                   {1, "-1e308", "enthalpie libre"},
+                   {0, "1e400", "La température « 1e400 »"},
+                   {1, " 10.2 ", ""},
+                   {0, "25", ""}};
+        for (const auto& c : cas) {
+            QTableWidgetItem* cellule = t->item(0, c.colonne);
+            cellule->setText(QString::fromUtf8(c.texte));
+            const bool marquee = cellule->foreground().color() == ui::champ_verifie::couleur_refus();
+            QCOMPARE(marquee, *c.aide != '\0');
+            QVERIFY2(cellule->toolTip().contains(QString::fromUtf8(c.aide)),
+                     qPrintable(cellule->toolTip()));
+            if (!marquee) QCOMPARE(cellule->foreground(), normal);
+        }
+    }
+
     // Built and validated, then built again and cancelled: the field keeps the first reaction
     // and nothing is to be stored.
     void clic_reaction_ouvre_le_constructeur() {
