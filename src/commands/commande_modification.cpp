@@ -59,8 +59,11 @@ liste_messages stocke_modification(document& doc, etat_commandes& etat, fiche_es
     auto change = [](const champ_fiche& a, const champ_fiche& b, sorte_valeur sorte) {
         return valeur_ecrite(a.texte, sorte) != valeur_ecrite(b.texte, sorte);
     };
+    // The identifier shown and left alone is no rename, even when the file holds it with
+    // blanks around: viewing a species changes nothing.
     const std::string nouveau(valeur_ecrite(fiche.identifiant.texte, sorte_valeur::identifiant));
-    if (nouveau != etat.identifiant_a_modifier) {
+    if (fiche.identifiant.texte != etat.identifiant_a_modifier &&
+        nouveau != etat.identifiant_a_modifier) {
         if (nouveau.empty())
             messages.push_back(message_identifiant_vide(etat.identifiant_a_modifier));
         else if (identifiant_pris(doc, nouveau))

@@ -275,7 +275,8 @@ refus_fiche(const document& doc, const fiche_espece& fiche, const etat_commandes
     // a base that no longer loads. Checked here so that nothing is stored.
     const std::string_view identifiant =
         valeur_ecrite(fiche.identifiant.texte, sorte_valeur::identifiant);
-    if (!etat.mode_ajout && identifiant != etat.identifiant_a_modifier) {
+    if (!etat.mode_ajout && fiche.identifiant.texte != etat.identifiant_a_modifier &&
+        identifiant != etat.identifiant_a_modifier) {
         const place_espece place = place_identifiant(doc, etat.identifiant_a_modifier);
         if (auto m = refus_valeur(identifiant, "L'identifiant", true, sorte_valeur::identifiant))
             refus.push_back({*m, &fiche_espece::identifiant});

@@ -132,6 +132,34 @@ TEST_F(CommandeModification, ok_sans_changement_ne_touche_aucune_ligne) {
     }
 }
 
+// A file may hold an identifier with blanks around it, which the doors no longer let in: OK
+// on it unchanged renames nothing (viewing is not editing); typed again, with or without
+// blanks, it is written without them.
+TEST_F(CommandeModification, identifiant_a_blancs_du_fichier) {
+    std::string texte = test::texte_base_modification();
+    const std::string_view ancien = "<Identifiant>\nCalcite(s)\n";
+    ASSERT_NE(texte.find(ancien), std::string::npos);
+    texte.replace(texte.find(ancien), ancien.size(), "<Identifiant>\nCalcite(s) \n");
+    doc = test::document_depuis(texte);
+    const liste avant = lignes();
+    const struct {
+        const char* tape;
+        const char* apres; // the identifier afterwards
+    } cas[] = {{"Calcite(s) ", "Calcite(s) "}, {"\tCalcite(s) ", "Calcite(s)"},
+               {"Calcite(s)", "Calcite(s)"}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.tape);
+        doc = test::document_depuis(texte);
+        etat = {};
+        EXPECT_TRUE(modifie("Calcite(s) ", [&](fiche_espece& f, etat_commandes&) {
+                        f.identifiant.texte = c.tape;
+                    }).empty());
+        EXPECT_NE(place_identifiant(doc, c.apres).table, table_aucune);
+        EXPECT_EQ(lignes() == avant, std::string(c.apres) == "Calcite(s) ");
+        ATTEND_COHERENCE(doc);
+    }
+}
+
 TEST_F(CommandeModification, renommer_une_espece_de_base_atteint_chaque_reaction) {
     const liste trona_avant = bloc("Trona(s)");
     EXPECT_TRUE(modifie("CO3[2-]", [](fiche_espece& f, etat_commandes&) {
