@@ -49,13 +49,15 @@ constexpr std::array textes_hostiles = {
     ""sv, " "sv, "\t"sv, "x\ny"sv, "x\ry"sv, "fin\r\n"sv, "\n"sv, "a\0b"sv, "\xff"sv, "\xc3"sv,
     "é"sv, "</Base>"sv, "<Base>"sv, "<Element>"sv, "</Element>"sv, "<Identifiant>"sv,
     "</Composition>"sv, "<Log K>"sv, "<Thermo>"sv, "<Version>"sv, "25"sv, "Idem"sv, "H2O"sv,
-    "NaCl"sv, "(s)"sv, "Ca[2+]"sv};
+    "NaCl"sv, "(s)"sv, "Ca[2+]"sv, "\u200B"sv, "\u202E"sv, "\u2069"sv, "\x01"sv, "H2O "sv,
+    " H[+]"sv};
 
 // What a number field may receive: numbers as typed, out of range, or not quite numbers.
 constexpr std::array nombres = {
     "0"sv, "1"sv, "-1"sv, "8.30"sv, "8.3"sv, "1e4000"sv, "-1e4000"sv, "1e4900"sv, "3.6e-4951"sv,
     "3.14159265358979323846"sv, " 2"sv, "2 "sv, "+5"sv, "1,5"sv, "nan"sv, "inf"sv, "1E3"sv,
-    "-0"sv, "12345678901234567890"sv, "4.08"sv};
+    "-0"sv, "12345678901234567890"sv, "4.08"sv, "1e400"sv, "-1e999"sv, "1e308"sv, "-3e304"sv,
+    " 8.30\t"sv};
 // clang-format on
 
 // Temperatures of log K pairs: the common ones, 25 in other spellings, the edges.

@@ -250,8 +250,7 @@ class verificateur {
             const std::string nom = nom_de(doc_, r);
             const std::string cle_r = cle_ressemblance(nom);
             std::optional<reference> autre;
-            if (const reference* x = premiers.trouve(cles_.cle(cle_r)); x && !(*x == r))
-                autre = *x;
+            if (const reference* x = premiers.trouve(cles_.cle(cle_r)); x && !(*x == r)) autre = *x;
             const auto [suspect, nouvelle] = cles_suspectes.emplace(cle_r, r);
             if (!autre && !nouvelle) autre = suspect->second;
             // Names equal but for case are already reported as duplicates.
@@ -403,10 +402,10 @@ class verificateur {
             const auto c = caractere_invisible(e.identifiant);
             signale(identifiant_invisible, gravite_avertissement, e.identifiant,
                     "L'identifiant " + guillemets(e.identifiant) +
-                        (c ? (*c == '\t' ? std::string(" contient une tabulation, qui coupe les "
-                                                         "colonnes des sorties de kelvarin-cli.")
-                                          : " contient le caractère invisible " +
-                                                nom_caractere(*c) + ".")
+                        (c ? (*c == '\t'
+                                  ? std::string(" contient une tabulation, qui coupe les "
+                                                "colonnes des sorties de kelvarin-cli.")
+                                  : " contient le caractère invisible " + nom_caractere(*c) + ".")
                            : std::string(" a des blancs autour de lui ou des blancs qui ne sont "
                                          "pas une simple espace.")) +
                         " Un terme ou une recherche qui le tape à l'œil ne le trouve pas.");
@@ -499,14 +498,15 @@ class verificateur {
         for (const paire_log_k& p : e.paires_log_k)
             pese(p);
         if (!pire) return;
-        const bool hors_limites = !(std::fabs(pire->log_k * facteur_enthalpie_libre) <= nombre_maximal);
-        signale(log_k_extreme, gravite_avertissement, e.identifiant,
-                joint({"Le log K de « ", e.identifiant, " » à ", decimal(pire->temperature),
-                       " °C (", decimal(pire->log_k), ") dépasse ", decimal(borne_log_k),
-                       " en valeur absolue",
-                       hors_limites ? " : son enthalpie libre sort des limites des nombres que le "
-                                      "programme calcule."
-                                    : " : c'est bien plus que les log K des bases réelles."}));
+        const bool hors_limites =
+            !(std::fabs(pire->log_k * facteur_enthalpie_libre) <= nombre_maximal);
+        signale(
+            log_k_extreme, gravite_avertissement, e.identifiant,
+            joint({"Le log K de « ", e.identifiant, " » à ", decimal(pire->temperature), " °C (",
+                   decimal(pire->log_k), ") dépasse ", decimal(borne_log_k), " en valeur absolue",
+                   hors_limites ? " : son enthalpie libre sort des limites des nombres que le "
+                                  "programme calcule."
+                                : " : c'est bien plus que les log K des bases réelles."}));
     }
 
     template <typename Espece> void charge(const Espece& e) {

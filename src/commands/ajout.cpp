@@ -50,8 +50,7 @@ constexpr std::pair<const char*, saisie_attendue> saisies[] = {
 };
 
 saisie_attendue saisie_de(std::string_view question) {
-    return saisie_de_question(question).value_or(
-        saisie_attendue{"La valeur", sorte_valeur::texte});
+    return saisie_de_question(question).value_or(saisie_attendue{"La valeur", sorte_valeur::texte});
 }
 
 // Reads a number typed by the user; an empty text counts as 0 where the record wants one.
@@ -80,7 +79,8 @@ class questionnaire {
         if (!sous_types()) return std::nullopt;
         conductivite_et_diametre();
         if (!reaction()) return std::nullopt;
-        fiche_.log_k.texte = nombre({question_ajout::log_k, "", ""}, "Syntaxe erronée pour log K !");
+        fiche_.log_k.texte =
+            nombre({question_ajout::log_k, "", ""}, "Syntaxe erronée pour log K !");
         montre();
         return verification_finale();
     }
@@ -372,8 +372,7 @@ std::optional<saisie_attendue> saisie_de_question(std::string_view question) {
     return std::nullopt;
 }
 
-std::optional<message_utilisateur> refus_identifiant(const document& doc,
-                                                     const std::string& tape) {
+std::optional<message_utilisateur> refus_identifiant(const document& doc, const std::string& tape) {
     const std::string_view texte = valeur_ecrite(tape, sorte_valeur::identifiant);
     if (auto refus = refus_valeur(texte, "L'identifiant", true, sorte_valeur::identifiant))
         return refus;

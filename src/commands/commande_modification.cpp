@@ -87,8 +87,8 @@ liste_messages stocke_modification(document& doc, etat_commandes& etat, fiche_es
         garde(modifie_conductivite(doc, table, place.position, fiche.conductivite.texte));
 
     bool a_deriver = false;
-    const bool log_k_change =
-        !base && !fiche.log_k.texte.empty() && change(fiche.log_k, montree.log_k, sorte_valeur::log_k);
+    const bool log_k_change = !base && !fiche.log_k.texte.empty() &&
+                              change(fiche.log_k, montree.log_k, sorte_valeur::log_k);
     if (log_k_change) {
         garde(modifie_log_k(doc, table, place.position, fiche.log_k.texte));
         a_deriver = true;

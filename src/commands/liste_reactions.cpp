@@ -41,7 +41,8 @@ std::vector<ligne_reaction> lignes_reactions(const document& doc, const std::str
 }
 
 bool log_k_lisible(const std::string& texte) {
-    return lit_reel(texte).has_value() && !refus_valeur(texte, "Le log K", true, sorte_valeur::log_k);
+    return lit_reel(texte).has_value() &&
+           !refus_valeur(texte, "Le log K", true, sorte_valeur::log_k);
 }
 
 namespace {
@@ -70,13 +71,13 @@ std::optional<message_utilisateur> refus_log_k(const std::vector<ligne_reaction>
         std::string detail;
         for (const std::string& ligne : hors_limites)
             detail += (detail.empty() ? "" : "\n") + ligne;
-        return message_utilisateur{
-            (hors_limites.size() == 1 ? premier_hors_limites->texte
-                                      : std::to_string(hors_limites.size()) +
-                                            " log K dépassent les limites des nombres que le "
-                                            "programme calcule.") +
-                " Rien n'a été enregistré.",
-            "Attention !", detail};
+        return message_utilisateur{(hors_limites.size() == 1
+                                        ? premier_hors_limites->texte
+                                        : std::to_string(hors_limites.size()) +
+                                              " log K dépassent les limites des nombres que le "
+                                              "programme calcule.") +
+                                       " Rien n'a été enregistré.",
+                                   "Attention !", detail};
     }
     if (illisibles.empty()) return std::nullopt;
     std::string detail;

@@ -265,8 +265,8 @@ refus_fiche(const document& doc, const fiche_espece& fiche, const etat_commandes
         if (auto m = refus_valeur(fiche.enthalpie.texte, "L'enthalpie", true))
             refus.push_back({*m, &fiche_espece::enthalpie});
         else
-            nombre(fiche.enthalpie, message_enthalpie_invalide, "L'enthalpie",
-                   sorte_valeur::nombre, &fiche_espece::enthalpie);
+            nombre(fiche.enthalpie, message_enthalpie_invalide, "L'enthalpie", sorte_valeur::nombre,
+                   &fiche_espece::enthalpie);
     }
     if (fiche.paires_actives && !etat.mode_ajout)
         for (message_utilisateur& m : refus_paires(doc, fiche, etat))

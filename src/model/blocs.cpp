@@ -251,15 +251,14 @@ namespace {
 std::optional<message_utilisateur> refus_grandeur(reel valeur, std::string_view texte,
                                                   std::string_view champ, sorte_valeur sorte) {
     const auto refus = [&](std::string_view quoi) {
-        return message_utilisateur{std::string(champ) + " " + guillemets(texte) +
-                                       std::string(quoi),
-                                   "Attention !",
-                                   {}};
+        return message_utilisateur{
+            std::string(champ) + " " + guillemets(texte) + std::string(quoi), "Attention !", {}};
     };
     const std::string limite = " (±" + decimal(nombre_maximal) + ") !";
     if (!(std::fabs(valeur) <= nombre_maximal))
         return refus(" dépasse les limites des nombres que le programme calcule" + limite);
-    if (sorte == sorte_valeur::log_k && !(std::fabs(valeur * facteur_enthalpie_libre) <= nombre_maximal))
+    if (sorte == sorte_valeur::log_k &&
+        !(std::fabs(valeur * facteur_enthalpie_libre) <= nombre_maximal))
         return refus(" donnerait une enthalpie libre hors des limites des nombres que le "
                      "programme calcule" +
                      limite);
@@ -276,26 +275,27 @@ std::optional<message_utilisateur> refus_valeur(std::string_view texte, std::str
     if (sorte == sorte_valeur::identifiant) {
         if (const auto c = caractere_invisible(texte))
             return message_utilisateur{
-                std::string(champ) +
-                    (*c == '\t' ? std::string(" ne peut pas contenir de tabulation !")
-                                 : " ne peut pas contenir le caractère invisible " +
-                                       nom_caractere(*c) + " !"),
+                std::string(champ) + (*c == '\t'
+                                          ? std::string(" ne peut pas contenir de tabulation !")
+                                          : " ne peut pas contenir le caractère invisible " +
+                                                nom_caractere(*c) + " !"),
                 "Attention !",
                 {}};
     } else if (sorte != sorte_valeur::texte) {
         const auto valeur = lit_reel(texte);
         if (!valeur)
-            return message_utilisateur{
-                std::string(champ) + " " + guillemets(texte) + " n'est pas un nombre !",
-                "Attention !",
-                {}};
+            return message_utilisateur{std::string(champ) + " " + guillemets(texte) +
+                                           " n'est pas un nombre !",
+                                       "Attention !",
+                                       {}};
         return refus_grandeur(*valeur, texte, champ, sorte);
     }
     return std::nullopt;
 }
 
-std::optional<message_utilisateur> refus_ligne_valeur(std::string_view ligne, std::string_view champ,
-                                                      bool obligatoire, sorte_valeur sorte) {
+std::optional<message_utilisateur> refus_ligne_valeur(std::string_view ligne,
+                                                      std::string_view champ, bool obligatoire,
+                                                      sorte_valeur sorte) {
     if (sorte == sorte_valeur::identifiant) {
         if (auto refus = refus_valeur(ligne, champ, obligatoire)) return refus;
         if (valeur_ecrite(ligne, sorte) != ligne)

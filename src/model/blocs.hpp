@@ -121,8 +121,9 @@ std::optional<message_utilisateur> refus_valeur(std::string_view texte, std::str
 /// The same check for a value line of a block taken whole (an import), where nothing is
 /// trimmed: an identifier with blanks around it is refused, and a number is refused only when
 /// it reads as one past the limits (a line that reads as no number is the reader's affair).
-std::optional<message_utilisateur> refus_ligne_valeur(std::string_view ligne, std::string_view champ,
-                                                      bool obligatoire, sorte_valeur sorte);
+std::optional<message_utilisateur> refus_ligne_valeur(std::string_view ligne,
+                                                      std::string_view champ, bool obligatoire,
+                                                      sorte_valeur sorte);
 
 /// The kind word of a table code in the base file ("de_base", "aqueux", ...); "" for none.
 std::string_view mot_type(entier table);

@@ -424,10 +424,10 @@ struct jamais_deja {
 // has the value, for a block without the item (then nothing is added either): a number item
 // missing from the block reads as 0 in the record.
 template <typename Pose, typename Deja = jamais_deja>
-std::optional<message_utilisateur>
-modifie_item(document& doc, entier table, entier position, std::string_view balise,
-             std::string_view champ, std::string_view texte, sorte_valeur sorte, Pose&& pose,
-             Deja&& deja = {}) {
+std::optional<message_utilisateur> modifie_item(document& doc, entier table, entier position,
+                                                std::string_view balise, std::string_view champ,
+                                                std::string_view texte, sorte_valeur sorte,
+                                                Pose&& pose, Deja&& deja = {}) {
     texte = valeur_ecrite(texte, sorte);
     if (auto refus = refus_valeur(texte, champ, true, sorte)) return refus;
     const auto bloc = bloc_de(doc, table, position);
@@ -684,8 +684,8 @@ std::optional<message_utilisateur> remplace_reaction(document& doc, entier table
         if (auto refus = refus_valeur(c.identifiant, "L'identifiant d'un terme", true,
                                       sorte_valeur::identifiant))
             return refus;
-        if (auto refus = refus_valeur(decimal(c.coefficient), "Un coefficient", true,
-                                      sorte_valeur::nombre))
+        if (auto refus =
+                refus_valeur(decimal(c.coefficient), "Un coefficient", true, sorte_valeur::nombre))
             return refus;
         paires.push_back(decimal(c.coefficient));
         paires.push_back(c.identifiant);
@@ -1014,7 +1014,8 @@ std::optional<message_utilisateur> ajoute_espece(document& doc, const nouveau_bl
         texte = std::string(valeur_ecrite(texte, sorte));
     };
     ecrite(bloc.identifiant, sorte_valeur::identifiant);
-    if (auto refus = refus_valeur(bloc.identifiant, "L'identifiant", true, sorte_valeur::identifiant))
+    if (auto refus =
+            refus_valeur(bloc.identifiant, "L'identifiant", true, sorte_valeur::identifiant))
         return refus;
     const std::tuple<std::string_view, std::string*, sorte_valeur> textes[] = {
         {"Le synonyme", &bloc.synonyme, sorte_valeur::texte},
@@ -1050,8 +1051,7 @@ std::optional<message_utilisateur> ajoute_espece(document& doc, const nouveau_bl
             if constexpr (requires { r.formule_brute; }) r.formule_brute = bloc.formule;
             r.bloc = {fin, fin + lignes.size() - 1};
             if constexpr (requires { r.composeurs; })
-                for (std::size_t k = 0; k < r.composeurs.size() && k < bloc.termes.size(); ++k)
-                {
+                for (std::size_t k = 0; k < r.composeurs.size() && k < bloc.termes.size(); ++k) {
                     r.composeurs[k].coefficient =
                         lit_reel(bloc.termes[k].first).value_or(r.composeurs[k].coefficient);
                     r.composeurs[k].identifiant = bloc.termes[k].second;

@@ -30,9 +30,8 @@ QString texte_visible(const QString& texte) {
 
 champ_verifie::champ_verifie(QLineEdit* edition, std::string champ, sorte_valeur sorte)
     : QObject(edition), edition_(edition), champ_(std::move(champ)), sorte_(sorte) {
-    signe_ = edition_->addAction(
-        QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning),
-        QLineEdit::TrailingPosition);
+    signe_ = edition_->addAction(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning),
+                                 QLineEdit::TrailingPosition);
     signe_->setObjectName(QStringLiteral("signe_refus"));
     signe_->setVisible(false);
     // After the field's own handlers, which may set its tooltip to the text.

@@ -192,10 +192,16 @@ TEST_F(ajoute, reponses_refusees) {
         {"--identifiant", {""}, "Attention !: L'identifiant ne peut pas être vide !"},
         {"--synonyme", {"deux\nlignes"}, "Le synonyme ne peut pas tenir sur plusieurs lignes !"},
         {"--synonyme", {"deux\rlignes"}, "Le synonyme ne peut pas tenir sur plusieurs lignes !"},
-        {"--identifiant", {"Cu\xff" "Br2"}, "L'identifiant contient des octets qui ne sont pas"},
+        {"--identifiant",
+         {"Cu\xff"
+          "Br2"},
+         "L'identifiant contient des octets qui ne sont pas"},
         {"--identifiant", {"</Base>"}, "L'identifiant ne peut pas contenir une balise"},
         {"--identifiant", {" "}, "L'identifiant ne peut pas être vide !"},
-        {"--synonyme", {"Cu\xff" "Br"}, "Le synonyme contient des octets qui ne sont pas"},
+        {"--synonyme",
+         {"Cu\xff"
+          "Br"},
+         "Le synonyme contient des octets qui ne sont pas"},
         {"--synonyme", {"<Thermo>"}, "Le synonyme ne peut pas contenir une balise"},
         {"--formule-brute",
          {"Cu(Br)[+]"},

@@ -180,10 +180,26 @@ TEST_F(compare_cli, importe_refuse_sans_rien_ecrire) {
 // the reason, nothing written.
 TEST_F(compare_cli, importe_refuse_les_valeurs_hostiles) {
     const auto bloc = [](const std::string& id, const std::string& log_k) {
-        return test::lignes({"<Element>", "<Identifiant>", id, "</Identifiant>", "<Typegenerique>",
-                             "mineral", "</Typegenerique>", "<Composition>", "1", "Ca[2+]", "1",
-                             "H2O", "</Composition>", "<Thermo>", "<Log K>", log_k, "25",
-                             "</Log K>", "</Thermo>", "</Element>"});
+        return test::lignes({"<Element>",
+                             "<Identifiant>",
+                             id,
+                             "</Identifiant>",
+                             "<Typegenerique>",
+                             "mineral",
+                             "</Typegenerique>",
+                             "<Composition>",
+                             "1",
+                             "Ca[2+]",
+                             "1",
+                             "H2O",
+                             "</Composition>",
+                             "<Thermo>",
+                             "<Log K>",
+                             log_k,
+                             "25",
+                             "</Log K>",
+                             "</Thermo>",
+                             "</Element>"});
     };
     const struct {
         std::string identifiant, log_k;

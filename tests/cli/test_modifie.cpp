@@ -89,7 +89,9 @@ TEST_F(modifie, refus_sans_rien_ecrire) {
          "Le synonyme ne peut pas tenir sur plusieurs lignes !"},
         {{"Calcite(s)", "--formule", "Ca\rCO3"},
          "La formule ne peut pas tenir sur plusieurs lignes !"},
-        {{"Calcite(s)", "--synonyme", "Calc\xff" "ite"},
+        {{"Calcite(s)", "--synonyme",
+          "Calc\xff"
+          "ite"},
          "Le synonyme contient des octets qui ne sont pas du texte UTF-8 !"},
         {{"Calcite(s)", "--formule", "<Thermo>"}, "La formule ne peut pas contenir une balise"},
         // Names refuse what a reader cannot see; numbers, what a double cannot hold.
@@ -123,8 +125,10 @@ TEST_F(modifie, refus_sans_rien_ecrire) {
 // Blanks pasted around the value a field holds are no change: no line differs.
 TEST_F(modifie, blancs_autour_d_une_valeur_ne_changent_rien) {
     const std::vector<std::string> cas[] = {
-        {"Calcite(s)", "--logk", " 8.45"},          {"Calcite(s)", "--logk", "8.45 \t"},
-        {"Calcite(s)", "--identifiant", "Calcite(s) "}, {"Calcite(s)", "--identifiant", "\tCalcite(s)"},
+        {"Calcite(s)", "--logk", " 8.45"},
+        {"Calcite(s)", "--logk", "8.45 \t"},
+        {"Calcite(s)", "--identifiant", "Calcite(s) "},
+        {"Calcite(s)", "--identifiant", "\tCalcite(s)"},
         {"Calcite(s)", "--formule", " CaCO3 "},
     };
     for (const auto& arguments : cas) {

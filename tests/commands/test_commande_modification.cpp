@@ -145,7 +145,8 @@ TEST_F(CommandeModification, identifiant_a_blancs_du_fichier) {
     const struct {
         const char* tape;
         const char* apres; // the identifier afterwards
-    } cas[] = {{"Calcite(s) ", "Calcite(s) "}, {"\tCalcite(s) ", "Calcite(s)"},
+    } cas[] = {{"Calcite(s) ", "Calcite(s) "},
+               {"\tCalcite(s) ", "Calcite(s)"},
                {"Calcite(s)", "Calcite(s)"}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.tape);

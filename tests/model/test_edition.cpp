@@ -358,9 +358,8 @@ TEST(modifie_champ, valeurs_hostiles_par_porte) {
             continue;
         }
         EXPECT_EQ(verifie_coherence(doc), std::nullopt);
-        const std::vector<std::string> bloc = lignes_du_bloc(doc, c.ligne == std::string("CaOH2")
-                                                                      ? "CaOH2"
-                                                                      : "CaOH[+]");
+        const std::vector<std::string> bloc =
+            lignes_du_bloc(doc, c.ligne == std::string("CaOH2") ? "CaOH2" : "CaOH[+]");
         EXPECT_NE(std::find(bloc.begin(), bloc.end(), c.ligne), bloc.end());
     }
 }

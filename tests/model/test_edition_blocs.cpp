@@ -69,8 +69,7 @@ TEST(ajoute_bloc, lignes_refusees_sans_rien_changer) {
         {remplace(hco3, "1\nCO3[2-]\n", "1\nCO3\u200B[2-]\n"), "U+200B"},
         {remplace(hco3, "1\nCO3[2-]\n", "1e400\nCO3[2-]\n"), "dépasse les limites"},
         {remplace(hco3, "10.329\n25\n", "1e308\n25\n"), "enthalpie libre"},
-        {remplace(hco3, "<Enthalpie>\n-14.6\n", "<Enthalpie>\n-1e4000\n"),
-         "dépasse les limites"},
+        {remplace(hco3, "<Enthalpie>\n-14.6\n", "<Enthalpie>\n-1e4000\n"), "dépasse les limites"},
         {"<Element>\n", "n'a pas les lignes"},
     };
     for (const auto& c : cas) {

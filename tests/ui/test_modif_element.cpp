@@ -320,28 +320,44 @@ class test_modif_element : public QObject {
         QTest::addColumn<QString>("champ");
         QTest::addColumn<QString>("colle");
         QTest::addColumn<QString>("aide"); // empty: not marked
-        QTest::newRow("synonyme LF") << "Edit_synonyme" << "Calc\nite"
+        QTest::newRow("synonyme LF") << "Edit_synonyme"
+                                     << "Calc\nite"
                                      << "Le synonyme ne peut pas tenir sur plusieurs lignes !\n"
                                         "« Calc⏎ite »";
-        QTest::newRow("identifiant CR") << "Edit_identifiant" << "Ca\rCO3" << "« Ca⏎CO3 »";
-        QTest::newRow("identifiant tab") << "Edit_identifiant" << "Ca\tCO3"
+        QTest::newRow("identifiant CR") << "Edit_identifiant"
+                                        << "Ca\rCO3"
+                                        << "« Ca⏎CO3 »";
+        QTest::newRow("identifiant tab") << "Edit_identifiant"
+                                         << "Ca\tCO3"
                                          << "L'identifiant ne peut pas contenir de tabulation !";
         QTest::newRow("identifiant U+200B")
             << "Edit_identifiant" << QString::fromUtf8("HCO3\u200B[-]")
             << QString::fromUtf8("U+200B !\n« HCO3⟨U+200B⟩[-] »");
         QTest::newRow("identifiant U+202E")
             << "Edit_identifiant" << QString::fromUtf8("\u202EHCO3[-]") << "U+202E";
-        QTest::newRow("formule balise") << "Edit_formule" << "</Element>"
+        QTest::newRow("formule balise") << "Edit_formule"
+                                        << "</Element>"
                                         << "ne peut pas contenir une balise";
-        QTest::newRow("log K hors des doubles") << "Edit_logk" << "1e999" << "dépasse les limites";
-        QTest::newRow("log K virgule") << "Edit_logk" << "10,3" << "n'est pas un nombre";
-        QTest::newRow("enthalpie hors des doubles") << "Edit_enthalpie" << "-1e4000"
+        QTest::newRow("log K hors des doubles") << "Edit_logk"
+                                                << "1e999"
+                                                << "dépasse les limites";
+        QTest::newRow("log K virgule") << "Edit_logk"
+                                       << "10,3"
+                                       << "n'est pas un nombre";
+        QTest::newRow("enthalpie hors des doubles") << "Edit_enthalpie"
+                                                    << "-1e4000"
                                                     << "dépasse les limites";
-        QTest::newRow("identifiant entre blancs") << "Edit_identifiant" << " HCO3[-] " << "";
-        QTest::newRow("log K entre blancs") << "Edit_logk" << "\t10.329 " << "";
-        QTest::newRow("synonyme invisible") << "Edit_synonyme" << QString::fromUtf8("a\u200Bb")
+        QTest::newRow("identifiant entre blancs") << "Edit_identifiant"
+                                                  << " HCO3[-] "
+                                                  << "";
+        QTest::newRow("log K entre blancs") << "Edit_logk"
+                                            << "\t10.329 "
                                             << "";
-        QTest::newRow("enthalpie vide") << "Edit_enthalpie" << "" << "";
+        QTest::newRow("synonyme invisible")
+            << "Edit_synonyme" << QString::fromUtf8("a\u200Bb") << "";
+        QTest::newRow("enthalpie vide") << "Edit_enthalpie"
+                                        << ""
+                                        << "";
     }
     void collage_marque_le_champ_aussitot() {
         QFETCH(QString, champ);
@@ -378,7 +394,8 @@ class test_modif_element : public QObject {
         for (const auto& c : cas) {
             QTableWidgetItem* cellule = t->item(0, c.colonne);
             cellule->setText(QString::fromUtf8(c.texte));
-            const bool marquee = cellule->foreground().color() == ui::champ_verifie::couleur_refus();
+            const bool marquee =
+                cellule->foreground().color() == ui::champ_verifie::couleur_refus();
             QCOMPARE(marquee, *c.aide != '\0');
             QVERIFY2(cellule->toolTip().contains(QString::fromUtf8(c.aide)),
                      qPrintable(cellule->toolTip()));

@@ -153,21 +153,27 @@ class test_saisie : public QObject {
         QTest::newRow("identifiant LF") << identifiant << "Calc\nite"
                                         << "L'identifiant ne peut pas tenir sur plusieurs lignes "
                                            "!\n« Calc⏎ite »";
-        QTest::newRow("identifiant balise") << identifiant << "</Element>" << "balise";
-        QTest::newRow("identifiant tab") << identifiant << "Zz\tCl" << "« Zz⇥Cl »";
+        QTest::newRow("identifiant balise") << identifiant << "</Element>"
+                                            << "balise";
+        QTest::newRow("identifiant tab") << identifiant << "Zz\tCl"
+                                         << "« Zz⇥Cl »";
         QTest::newRow("identifiant U+2066")
             << identifiant << QString::fromUtf8("Zz\u2066") << "U+2066";
-        QTest::newRow("identifiant entre blancs") << identifiant << " Zz " << "";
+        QTest::newRow("identifiant entre blancs") << identifiant << " Zz "
+                                                  << "";
         QTest::newRow("synonyme CR") << synonyme << "a\rb"
                                      << "Le synonyme ne peut pas tenir sur plusieurs lignes !";
-        QTest::newRow("synonyme balise") << synonyme << "x</Element>" << "balise";
-        QTest::newRow("formule brute tab")
-            << QString(question_ajout::formule_brute) << "Ca\tCO3" << "tabulation";
-        QTest::newRow("log K hors des doubles")
-            << QString(question_ajout::log_k) << "1e999" << "dépasse les limites";
-        QTest::newRow("log K entre blancs") << QString(question_ajout::log_k) << " 1 " << "";
+        QTest::newRow("synonyme balise") << synonyme << "x</Element>"
+                                         << "balise";
+        QTest::newRow("formule brute tab") << QString(question_ajout::formule_brute) << "Ca\tCO3"
+                                           << "tabulation";
+        QTest::newRow("log K hors des doubles") << QString(question_ajout::log_k) << "1e999"
+                                                << "dépasse les limites";
+        QTest::newRow("log K entre blancs") << QString(question_ajout::log_k) << " 1 "
+                                            << "";
         QTest::newRow("conductivité hors des doubles")
-            << QString(question_ajout::conductivite) << "1e400" << "La conductivité « 1e400 »";
+            << QString(question_ajout::conductivite) << "1e400"
+            << "La conductivité « 1e400 »";
     }
     void collage_marque_la_reponse() {
         QFETCH(QString, question);
@@ -179,8 +185,7 @@ class test_saisie : public QObject {
         QVERIFY(!test::marque_refus(*edit));
         edit->setText(colle);
         QCOMPARE(test::marque_refus(*edit), !aide.isEmpty());
-        if (!aide.isEmpty())
-            QVERIFY2(edit->toolTip().contains(aide), qPrintable(edit->toolTip()));
+        if (!aide.isEmpty()) QVERIFY2(edit->toolTip().contains(aide), qPrintable(edit->toolTip()));
         f.prepare_texte({question_ajout::synonyme, "", ""});
         QVERIFY(!test::marque_refus(*edit));
         QCOMPARE(edit->toolTip(), QString());
