@@ -179,28 +179,14 @@ TEST_F(compare_cli, importe_refuse_sans_rien_ecrire) {
 // A block taken whole from another base meets the rules a typed value meets: refused with
 // the reason, nothing written.
 TEST_F(compare_cli, importe_refuse_les_valeurs_hostiles) {
+    // clang-format off
     const auto bloc = [](const std::string& id, const std::string& log_k) {
-        return test::lignes({"<Element>",
-                             "<Identifiant>",
-                             id,
-                             "</Identifiant>",
-                             "<Typegenerique>",
-                             "mineral",
-                             "</Typegenerique>",
-                             "<Composition>",
-                             "1",
-                             "Ca[2+]",
-                             "1",
-                             "H2O",
-                             "</Composition>",
-                             "<Thermo>",
-                             "<Log K>",
-                             log_k,
-                             "25",
-                             "</Log K>",
-                             "</Thermo>",
-                             "</Element>"});
+        return test::lignes({"<Element>", "<Identifiant>", id, "</Identifiant>", "<Typegenerique>",
+                             "mineral", "</Typegenerique>", "<Composition>", "1", "Ca[2+]", "1",
+                             "H2O", "</Composition>", "<Thermo>", "<Log K>", log_k, "25",
+                             "</Log K>", "</Thermo>", "</Element>"});
     };
+    // clang-format on
     const struct {
         std::string identifiant, log_k;
         const char* message;
