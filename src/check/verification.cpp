@@ -625,7 +625,7 @@ std::string_view libelle_code(std::string_view code) {
         {non_calcule, "Espèce non calculée"},
         {identifiant_double, "Identifiant en double"},
         {identifiant_formule, "Identifiant égal à une formule"},
-        {identifiant_invisible, "Identifiant à caractère invisible"},
+        {identifiant_invisible, "Identifiant à blanc ou caractère invisible"},
         {identifiant_ressemblant, "Identifiants qui se ressemblent"},
         {formule_illisible, "Formule brute illisible"},
         {formule_reaction, "Formule brute contredite"},
