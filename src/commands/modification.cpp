@@ -245,11 +245,19 @@ refus_fiche(const document& doc, const fiche_espece& fiche, const etat_commandes
     const bool sans_log_k = !etat.mode_ajout && doc.indice_base(etat.identifiant_a_modifier) != 0;
     // A number that does not read gets the field's own message; one that reads, the
     // check's refusal of its magnitude.
+    // A value the file already held, shown and left alone, is not the user's to correct: only
+    // a changed one meets the limits.
+    const std::optional<fiche_espece> montree =
+        etat.mode_ajout ? std::nullopt
+                        : std::optional<fiche_espece>(remplit_fiche(
+                              doc, place_identifiant(doc, etat.identifiant_a_modifier)));
     auto nombre = [&](const champ_fiche& champ, const char* invalide, std::string_view nom,
                       sorte_valeur sorte, champ_refuse membre) {
+        const bool laisse = montree && valeur_ecrite(champ.texte, sorte) ==
+                                           valeur_ecrite(((*montree).*membre).texte, sorte);
         if (!lit_reel(champ.texte))
             refus.push_back({{invalide, titre_attention, {}}, membre});
-        else if (auto m = refus_valeur(champ.texte, nom, true, sorte))
+        else if (auto m = refus_valeur(champ.texte, nom, true, sorte); m && !laisse)
             refus.push_back({*m, membre});
     };
     if (!sans_log_k)

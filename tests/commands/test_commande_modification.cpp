@@ -161,6 +161,29 @@ TEST_F(CommandeModification, identifiant_a_blancs_du_fichier) {
     }
 }
 
+// A log K past the limits that the file already holds is shown and, left alone, let through:
+// only a value typed meets the limits.
+TEST_F(CommandeModification, valeur_hors_limites_du_fichier_laissee_passe) {
+    std::string texte = test::texte_base_modification();
+    const std::string_view ancien = "\n8.45\n25\n";
+    ASSERT_NE(texte.find(ancien), std::string::npos);
+    texte.replace(texte.find(ancien), ancien.size(), "\n1e999\n25\n");
+    doc = test::document_depuis(texte);
+    const liste avant = lignes();
+    EXPECT_TRUE(modifie("Calcite(s)", [](fiche_espece&, etat_commandes&) {}).empty());
+    EXPECT_EQ(lignes(), avant);
+    etat = {};
+    const fiche_espece tapee = [&] {
+        fiche_espece f = fiche_de("Calcite(s)");
+        f.log_k.texte = "1e998";
+        return f;
+    }();
+    etat.identifiant_a_modifier = "Calcite(s)";
+    const liste_messages refus = valide_fiche(doc, tapee, etat);
+    ASSERT_EQ(refus.size(), 1u);
+    EXPECT_NE(refus[0].texte.find("dépasse les limites"), std::string::npos) << refus[0].texte;
+}
+
 TEST_F(CommandeModification, renommer_une_espece_de_base_atteint_chaque_reaction) {
     const liste trona_avant = bloc("Trona(s)");
     EXPECT_TRUE(modifie("CO3[2-]", [](fiche_espece& f, etat_commandes&) {
