@@ -130,6 +130,10 @@ struct commande_editrice {
     std::function<void(document&, test::interlocuteur_script&)> lance;
 };
 
+// GoogleTest prints a parameter it cannot name as its raw bytes (a pointer and a function
+// object here) in every test list and failure; the command's name says which run it is.
+void PrintTo(const commande_editrice& c, std::ostream* os) { *os << c.nom; }
+
 void supprime(document& doc, test::interlocuteur_script& qui, const char* identifiant) {
     qui.especes_choisies = {std::string(identifiant)};
     qui.reponses_suppression = {true};
