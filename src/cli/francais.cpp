@@ -52,7 +52,19 @@ class formatteur_francais : public CLI::Formatter {
 };
 
 std::string message_echec(const CLI::App* application, const CLI::Error& erreur) {
-    std::string texte = message_en_francais(erreur.what()) + "\n";
+    // The arguments the parse could not place, in the order typed. CLI11 lists them last first
+    // (it joins its in-order list backwards), and an error found before it looks at them (no
+    // subcommand, a required argument missing) hides them, though they usually name the mistake:
+    // "--inconnue", a misspelt command, an option of another command.
+    const std::vector<std::string> restes = application->remaining(true);
+    std::string texte;
+    if (!restes.empty())
+        texte = message_en_francais(
+                    CLI::ExtrasError(std::vector<std::string>(restes.rbegin(), restes.rend()))
+                        .what()) +
+                "\n";
+    if (restes.empty() || dynamic_cast<const CLI::ExtrasError*>(&erreur) == nullptr)
+        texte += message_en_francais(erreur.what()) + "\n";
     std::vector<std::string> aides;
     if (application->get_help_ptr()) aides.push_back(application->get_help_ptr()->get_name());
     if (application->get_help_all_ptr())
