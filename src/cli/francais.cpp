@@ -57,12 +57,9 @@ std::string message_echec(const CLI::App* application, const CLI::Error& erreur)
     // subcommand, a required argument missing) hides them, though they usually name the mistake:
     // "--inconnue", a misspelt command, an option of another command.
     const std::vector<std::string> restes = application->remaining(true);
+    const std::vector<std::string> a_l_envers(restes.rbegin(), restes.rend());
     std::string texte;
-    if (!restes.empty())
-        texte = message_en_francais(
-                    CLI::ExtrasError(std::vector<std::string>(restes.rbegin(), restes.rend()))
-                        .what()) +
-                "\n";
+    if (!restes.empty()) texte = message_en_francais(CLI::ExtrasError(a_l_envers).what()) + "\n";
     if (restes.empty() || dynamic_cast<const CLI::ExtrasError*>(&erreur) == nullptr)
         texte += message_en_francais(erreur.what()) + "\n";
     std::vector<std::string> aides;
