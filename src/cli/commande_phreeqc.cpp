@@ -1,9 +1,9 @@
 #include "cli/commandes.hpp"
 #include "cli/commun.hpp"
-#include "formats/phreeqc.hpp"
 #include "formats/atomes.hpp"
 #include "formats/decodage.hpp"
 #include "formats/ecriture_fichier.hpp"
+#include "formats/phreeqc.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -22,12 +22,16 @@ void ajoute_commande_phreeqc(CLI::App& application) {
     CLI::App* commande = application.add_subcommand(
         "phreeqc", "Convertit une base PHREEQC (.dat) en base et l'écrit dans -o");
     commande->add_option("FICHIER", p->dat, "Base PHREEQC (.dat)")->required();
-    commande->add_option("--rapport", p->rapport, "Écrit aussi le rapport dans ce fichier");
+    commande->add_option("--rapport", p->rapport, "Écrit aussi le rapport dans ce fichier")
+        ->check(refuse_vide("le nom du fichier du rapport est vide : donnez le fichier où "
+                            "écrire le rapport."));
     commande
         ->add_option("--temperatures", p->temperatures,
                      "Températures (°C, séparées par des virgules) des paires log K tirées "
                      "des expressions analytiques, au lieu de la grille de la base")
-        ->type_name("LISTE");
+        ->type_name("LISTE")
+        ->check(refuse_vide("la liste est vide : donnez les températures en °C, par exemple "
+                            "0,25,60,100, ou ôtez --temperatures pour la grille de la base."));
     ajoute_options_communes(*commande, p->options);
     ajoute_options_ecriture(*commande, p->ecriture);
     commande->get_option("--sortie")->required();

@@ -21,6 +21,10 @@ struct options_communes {
     bool json = false;
 };
 
+/// A check that refuses an empty value with `explication`: given empty, an option would read as
+/// not given at all ("-o ''" as no -o) and its default would be taken without a word.
+CLI::Validator refuse_vide(std::string explication);
+
 /// Adds --atomes and --json to a command.
 void ajoute_options_communes(CLI::App& commande, options_communes& options);
 

@@ -54,7 +54,8 @@ TEST(cli_dump, echecs_au_chargement_sur_stderr_et_code_non_nul) {
         const char* debut_erreur;
     } cas[] = {
         {{"dump", test::chemin_donnees("base.equ"), "--atomes", "/nonexistent/atomes.ato"},
-         "Hélas !: Fichier des atomes non trouvé..."},
+         "Hélas !: Fichier des atomes non trouvé...\n"
+         "Le fichier « /nonexistent/atomes.ato » n'existe pas.\n"},
         {{"dump", "/nonexistent/base.equ"}, "Hélas !: Fichier de la base non trouvé..."},
         {{"dump", mal_formee}, "Hélas...: Impossible de charger "},
     };
