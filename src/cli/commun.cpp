@@ -4,8 +4,11 @@
 #include "formats/atomes.hpp"
 #include "formats/chargement.hpp"
 #include "formats/decodage.hpp"
+#include "formats/erreurs_systeme.hpp"
 #include "model/texte.hpp"
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 
@@ -75,6 +78,18 @@ void enregistre(document& doc, const options_ecriture& ecriture) {
         throw CLI::RuntimeError(code_echec);
     std::cerr << "Base écrite dans " << ecriture.sortie << " : version " << doc.version_base
               << " du " << doc.date_base << "\n";
+}
+
+int code_sortie_ecrite(int code) {
+    // std::cout writes through stdout's buffer: its flush empties that buffer, and the error of
+    // that last write is still in errno; one that failed earlier is only marked on the stream.
+    errno = 0;
+    const bool videe = std::cout.flush() && std::fflush(stdout) == 0;
+    const int numero = videe ? 0 : errno;
+    if (videe && !std::ferror(stdout)) return code;
+    signale({"La sortie n'a pas pu être écrite : elle est incomplète.", "Hélas",
+             numero != 0 ? "Raison : " + raison_systeme(numero) + "." : std::string()});
+    return code == 0 ? code_echec : code;
 }
 
 std::string chemin_atomes(const options_communes& options) {
