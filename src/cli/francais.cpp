@@ -91,6 +91,9 @@ std::string message_en_francais(const std::string& message) {
          "$2 attend exactement $1 valeurs, $3 données"},
         {std::regex(R"(^Expected at least (\d+) arguments to (.*), got (\d+)$)"),
          "$2 attend au moins $1 valeurs, $3 données"},
+        // One value: an option given twice ("-o a.equ -o b.equ").
+        {std::regex(R"(^(.*): At Most 1 required but received (\d+)$)"),
+         "$1 : une seule valeur permise, $2 données"},
         {std::regex(R"(^(.*): At least (\d+) required but received (\d+)$)"),
          "$1 : au moins $2 valeurs attendues, $3 données"},
         {std::regex(R"(^(.*): At Most (\d+) required but received (\d+)$)"),

@@ -113,6 +113,8 @@ TEST(aide, erreurs_d_analyse_en_francais) {
         {{"verifie", "a.equ", "--x", "--y"}, {"Arguments inattendus : --x --y\n"}},
         {{"--x", "verifie", "a.equ", "--y"}, {"Arguments inattendus : --x --y\n"}},
         {{"verifie", "a.equ", "--atomes"}, {"--atomes : valeur manquante"}},
+        {{"trie", "a.equ", "-o", "b.equ", "-o", "c.equ"},
+         {"--sortie : une seule valeur permise, 2 données"}},
         {{"cherche", "a.equ", "CO3", "--mode", "9"},
          {"--mode : la valeur 9 n'est pas entre 0 et 3"}},
         {{"ajoute", "a.equ", "--identifiant", "X", "--formule-brute", "X", "--nature", "gazeux",
