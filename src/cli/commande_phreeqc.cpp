@@ -74,6 +74,13 @@ void ajoute_commande_phreeqc(CLI::App& application) {
     commande->callback([p] {
         if (p->options.json && !textes_json_valides({p->ecriture.sortie}))
             throw CLI::RuntimeError(code_echec);
+        // Not even with --ecrase: a base written over the PHREEQC database it came from is a
+        // slip of the keyboard, and the database would be lost.
+        if (meme_fichier(p->ecriture.sortie, p->dat)) {
+            std::cerr << "-o : " << p->ecriture.sortie
+                      << " est la base PHREEQC lue ; choisissez un autre fichier pour la base.\n";
+            throw CLI::RuntimeError(code_echec);
+        }
         if (!p->rapport.empty())
             if (const auto refus = refus_rapport(p->rapport, p->dat, p->ecriture)) {
                 std::cerr << *refus << "\n";

@@ -85,6 +85,11 @@ TEST(cli_phreeqc, rapport_verifie_avant_toute_ecriture) {
     EXPECT_EQ(lit_fichier(existant), r.sortie);
     EXPECT_EQ(lance_cli({"phreeqc", source, "-o", sortie, "--rapport", source, "--ecrase"}).code,
               1);
+    // Nor does -o, even with --ecrase.
+    const auto sur_la_source = lance_cli({"phreeqc", source, "-o", source, "--ecrase"});
+    EXPECT_EQ(sur_la_source.code, 1);
+    EXPECT_NE(sur_la_source.erreurs.find("est la base PHREEQC lue"), std::string::npos)
+        << sur_la_source.erreurs;
     EXPECT_EQ(lit_fichier(source), original);
 }
 
