@@ -1,6 +1,7 @@
 #!/bin/sh
-# Whole-process measures of the load, start-up and exit included: `kelvarin-cli supprime BASE
-# absent` (a load and a look-up that finds nothing) on synthetic bases of 30,000 and 300,000
+# Whole-process measures of the load, start-up and exit included: `kelvarin-cli cherche BASE Xe`
+# (a load and a search by brute formula that finds nothing: the bases hold no xenon; a deletion
+# of an absent name is refused, with exit code 1) on synthetic bases of 30,000 and 300,000
 # species, against the floor program that only reads the file, checks it is UTF-8 and indexes
 # its lines. Builds in Release (into build-bench/), writes the bases there once, runs each
 # command five times and prints the medians, the peak memory and the ratios of the targets:
@@ -26,7 +27,7 @@ for n in 30000 300000; do
     base="$construction/bases/$n.equ"
     octets=$(wc -c <"$base")
     plancher=$(mesure "$bin/plancher_chargement" "$base")
-    charge=$(mesure "$bin/kelvarin-cli" supprime "$base" absent)
+    charge=$(mesure "$bin/kelvarin-cli" cherche "$base" Xe)
     echo "$n espèces ($octets octets) :"
     echo "  plancher             $plancher"
     echo "  kelvarin-cli         $charge"

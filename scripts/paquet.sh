@@ -10,7 +10,11 @@ construction="$racine/build-paquet"
 cmake -S "$racine" -B "$construction" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVARIN_TESTS=OFF \
   -DKELVARIN_PARTAGEES=OFF \
   -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
-cmake --build "$construction" --target kelvarin kelvarin-cli pages_man
+cmake --build "$construction" --target kelvarin kelvarin-cli pages_man documents_paquet
 cd "$construction"
 cpack -G DEB
-ls "$construction"/kelvarin_*.deb
+for deb in "$construction"/kelvarin_*.deb; do
+  echo "$deb"
+  # Read from DEBFULLNAME and DEBEMAIL (or -DKELVARIN_MAINTENEUR) at configure: say whom it names.
+  echo "Maintainer : $(dpkg-deb -f "$deb" Maintainer)"
+done

@@ -1,16 +1,52 @@
 #include "cli/commandes.hpp"
 #include "cli/commun.hpp"
-#include "formats/phreeqc.hpp"
 #include "formats/atomes.hpp"
 #include "formats/decodage.hpp"
 #include "formats/ecriture_fichier.hpp"
+#include "formats/phreeqc.hpp"
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 namespace kelvarin::cli {
+
+namespace {
+
+// Whether two names reach the same file, or would once written (neither need exist).
+bool meme_fichier(const std::string& a, const std::string& b) {
+    std::error_code ec_a, ec_b;
+    const auto chemin_a = std::filesystem::weakly_canonical(a, ec_a);
+    const auto chemin_b = std::filesystem::weakly_canonical(b, ec_b);
+    return !ec_a && !ec_b && chemin_a == chemin_b;
+}
+
+// --rapport is checked before anything is written, and follows -o's rule: an existing file is
+// replaced only with --ecrase. Never the .dat read nor the base written: "--rapport llnl.dat"
+// would have put the report in place of the PHREEQC database.
+std::optional<std::string> refus_rapport(const std::string& rapport, const std::string& dat,
+                                         const options_ecriture& ecriture) {
+    if (meme_fichier(rapport, dat))
+        return "Rapport : " + rapport +
+               " est la base PHREEQC lue ; choisissez un autre fichier pour le rapport.";
+    if (meme_fichier(rapport, ecriture.sortie))
+        return "Rapport : " + rapport +
+               " est aussi le fichier de la base écrite (-o) ; choisissez-en un autre.";
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_directory(rapport, ec)) return "Rapport : " + rapport + " est un dossier.";
+    const fs::path dossier = fs::path(rapport).parent_path();
+    if (!dossier.empty() && !fs::is_directory(dossier, ec))
+        return "Rapport : le dossier " + dossier.string() + " n'existe pas.";
+    if (!ecriture.ecrase && fs::symlink_status(rapport, ec).type() != fs::file_type::not_found)
+        return "Rapport : " + rapport + " existe déjà : ajoutez --ecrase pour le remplacer.";
+    return std::nullopt;
+}
+
+} // namespace
 
 void ajoute_commande_phreeqc(CLI::App& application) {
     struct parametres {
@@ -22,18 +58,34 @@ void ajoute_commande_phreeqc(CLI::App& application) {
     CLI::App* commande = application.add_subcommand(
         "phreeqc", "Convertit une base PHREEQC (.dat) en base et l'écrit dans -o");
     commande->add_option("FICHIER", p->dat, "Base PHREEQC (.dat)")->required();
-    commande->add_option("--rapport", p->rapport, "Écrit aussi le rapport dans ce fichier");
+    commande->add_option("--rapport", p->rapport, "Écrit aussi le rapport dans ce fichier")
+        ->check(refuse_vide("le nom du fichier du rapport est vide : donnez le fichier où "
+                            "écrire le rapport."));
     commande
         ->add_option("--temperatures", p->temperatures,
                      "Températures (°C, séparées par des virgules) des paires log K tirées "
                      "des expressions analytiques, au lieu de la grille de la base")
-        ->type_name("LISTE");
+        ->type_name("LISTE")
+        ->check(refuse_vide("la liste est vide : donnez les températures en °C, par exemple "
+                            "0,25,60,100, ou ôtez --temperatures pour la grille de la base."));
     ajoute_options_communes(*commande, p->options);
     ajoute_options_ecriture(*commande, p->ecriture);
     commande->get_option("--sortie")->required();
     commande->callback([p] {
         if (p->options.json && !textes_json_valides({p->ecriture.sortie}))
             throw CLI::RuntimeError(code_echec);
+        // Not even with --ecrase: a base written over the PHREEQC database it came from is a
+        // slip of the keyboard, and the database would be lost.
+        if (meme_fichier(p->ecriture.sortie, p->dat)) {
+            std::cerr << "-o : " << p->ecriture.sortie
+                      << " est la base PHREEQC lue ; choisissez un autre fichier pour la base.\n";
+            throw CLI::RuntimeError(code_echec);
+        }
+        if (!p->rapport.empty())
+            if (const auto refus = refus_rapport(p->rapport, p->dat, p->ecriture)) {
+                std::cerr << *refus << "\n";
+                throw CLI::RuntimeError(code_echec);
+            }
         options_phreeqc conversion;
         if (!p->temperatures.empty()) {
             auto lues = lit_temperatures_phreeqc(p->temperatures);

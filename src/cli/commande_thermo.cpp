@@ -49,8 +49,17 @@ void ajoute_commande_thermo(CLI::App& application) {
             throw CLI::RuntimeError(code_echec);
         }
         const thermo_espece& t = std::get<thermo_espece>(calcul);
-        const std::string conseil =
-            p->extrapole ? "" : " Avec --extrapole, log K est calculé au-delà des paires.";
+        // --extrapole is suggested only where it would give a value: not for a typo, a
+        // temperature below absolute zero or a species with too little to extrapolate from.
+        const auto extrapole =
+            p->extrapole ? calcul : calcule_thermo(doc, p->identifiant, p->temperatures, true);
+        const auto conseil = [&](std::size_t k) -> std::string {
+            if (p->extrapole) return "";
+            const auto& avec = std::get<thermo_espece>(extrapole).demandes[k].resultat;
+            return std::holds_alternative<log_k_calcule>(avec)
+                       ? " Avec --extrapole, log K est calculé au-delà des paires."
+                       : "";
+        };
         if (p->options.json) {
             nlohmann::ordered_json paires = nlohmann::ordered_json::array();
             for (const paire_ecrite& x : t.paires)
@@ -95,9 +104,9 @@ void ajoute_commande_thermo(CLI::App& application) {
                                       : "")
                               << ")\n";
         }
-        for (const log_k_demande& d : t.demandes)
-            if (const auto* erreur = std::get_if<std::string>(&d.resultat))
-                signale({*erreur + conseil, "Attention !", {}});
+        for (std::size_t k = 0; k < t.demandes.size(); ++k)
+            if (const auto* erreur = std::get_if<std::string>(&t.demandes[k].resultat))
+                signale({*erreur + conseil(k), "Attention !", {}});
         if (!t.complet()) throw CLI::RuntimeError(code_echec);
     });
 }

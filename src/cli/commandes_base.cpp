@@ -7,8 +7,8 @@
 #include "commands/sauvegarde.hpp"
 #include "commands/suppression.hpp"
 #include "commands/tri.hpp"
-#include "model/blocs.hpp"
 #include "formats/chargement.hpp"
+#include "model/blocs.hpp"
 #include "model/natures.hpp"
 #include "model/nombres.hpp"
 #include "model/tables.hpp"
@@ -85,8 +85,13 @@ void ajoute_commande_supprime(CLI::App& application) {
             throw CLI::RuntimeError(code_echec);
         document& doc = document_de_la_commande();
         if (!charge(doc, p->base, p->options)) throw CLI::RuntimeError(code_echec);
-        // As in the window: the chosen species first, then the cascade; a name that is no
-        // species is listed alone and deletes nothing.
+        // As in the window: a name that is no species is refused (a list holding it would
+        // promise a deletion that cannot happen, and -o would write the base unchanged), then
+        // the chosen species comes first, and the cascade after it.
+        if (!identifiant_existe(doc, p->identifiant)) {
+            signale(message_aucune_espece(p->identifiant));
+            throw CLI::RuntimeError(code_echec);
+        }
         const std::vector<std::string> liste = liste_suppression(doc, p->identifiant);
         if (p->options.json)
             std::cout << nlohmann::ordered_json(liste).dump(2) << "\n";

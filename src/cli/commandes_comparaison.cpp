@@ -24,6 +24,23 @@ document& autre_document() {
     return *doc;
 }
 
+struct deux_bases {
+    document& ici;
+    document& ailleurs;
+};
+
+// Both bases of a command, each loaded as at start-up. Only a failure is said: the terms a base
+// leaves unresolved are nothing to compare or import, and a script or a version-control hook
+// reads stderr too. A base that cannot be read ends the command with `code_si_illisible`.
+deux_bases charge_deux_bases(const std::string& chemin_ici, const std::string& chemin_ailleurs,
+                             const options_communes& options, int code_si_illisible) {
+    deux_bases bases{document_de_la_commande(), autre_document()};
+    if (!charge(bases.ici, chemin_ici, options, messages_chargement::fatals) ||
+        !charge(bases.ailleurs, chemin_ailleurs, options, messages_chargement::fatals))
+        throw CLI::RuntimeError(code_si_illisible);
+    return bases;
+}
+
 nlohmann::ordered_json json_champs(const std::vector<champ_compare>& champs) {
     nlohmann::ordered_json liste = nlohmann::ordered_json::array();
     for (const champ_compare& c : champs)
@@ -80,13 +97,8 @@ void ajoute_commande_compare(CLI::App& application) {
     commande->add_option("AUTRE", p->ailleurs, "Fichier de l'autre base (.equ)")->required();
     ajoute_options_communes(*commande, p->options);
     commande->callback([p] {
-        document& ici = document_de_la_commande();
-        document& ailleurs = autre_document();
-        // Only a failure is said: the terms a base leaves unresolved are no difference, and a
-        // script or a version-control hook reads stderr too.
-        if (!charge(ici, p->ici, p->options, messages_chargement::fatals) ||
-            !charge(ailleurs, p->ailleurs, p->options, messages_chargement::fatals))
-            throw CLI::RuntimeError(code_illisible);
+        const auto [ici, ailleurs] =
+            charge_deux_bases(p->ici, p->ailleurs, p->options, code_illisible);
         const comparaison_bases r = compare_bases(ici, ailleurs);
         affiche_comparaison(r, p->options.json);
         if (!r.memes_especes()) throw CLI::RuntimeError(1);
@@ -186,11 +198,7 @@ void ajoute_commande_importe(CLI::App& application) {
             refus = true;
         }
         if (refus) throw CLI::RuntimeError(code_echec);
-        document& ici = document_de_la_commande();
-        document& ailleurs = autre_document();
-        if (!charge(ici, p->ici, p->options, messages_chargement::fatals) ||
-            !charge(ailleurs, p->ailleurs, p->options, messages_chargement::fatals))
-            throw CLI::RuntimeError(code_echec);
+        const auto [ici, ailleurs] = charge_deux_bases(p->ici, p->ailleurs, p->options, code_echec);
         auto preparee = prepare_import(ici, ailleurs, demande);
         if (const auto* r = std::get_if<message_utilisateur>(&preparee)) {
             signale(*r);

@@ -4,16 +4,30 @@
 #include "formats/atomes.hpp"
 #include "formats/chargement.hpp"
 #include "formats/decodage.hpp"
+#include "formats/erreurs_systeme.hpp"
 #include "model/texte.hpp"
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 
 namespace kelvarin::cli {
 
+CLI::Validator refuse_vide(std::string explication) {
+    return CLI::Validator(
+        [explication = std::move(explication)](const std::string& valeur) {
+            return valeur.empty() ? explication : std::string();
+        },
+        "");
+}
+
 void ajoute_options_communes(CLI::App& commande, options_communes& options) {
-    commande.add_option("--atomes", options.atomes,
-                        "Fichier des atomes (par défaut atomes.ato du répertoire du programme)");
+    commande
+        .add_option("--atomes", options.atomes,
+                    "Fichier des atomes (par défaut atomes.ato du répertoire du programme)")
+        ->check(refuse_vide("le nom du fichier des atomes est vide : donnez-le, ou ôtez --atomes "
+                            "pour prendre atomes.ato du répertoire du programme."));
     commande.add_flag("--json", options.json, "Sortie en JSON");
 }
 
@@ -53,13 +67,8 @@ void ajoute_options_ecriture(CLI::App& commande, options_ecriture& options) {
     // An empty name would otherwise read as no -o at all: a command would only show what it
     // would change, or stop without a word.
     commande.add_option("-o,--sortie", options.sortie, "Fichier où écrire la base (.equ)")
-        ->check(CLI::Validator(
-            [](const std::string& nom) {
-                return nom.empty() ? std::string("le nom du fichier de sortie est vide : donnez "
-                                                 "le fichier où écrire la base.")
-                                   : std::string();
-            },
-            ""));
+        ->check(refuse_vide(
+            "le nom du fichier de sortie est vide : donnez le fichier où écrire la base."));
     commande.add_flag("--ecrase", options.ecrase, "Remplace le fichier de sortie s'il existe");
 }
 
@@ -71,14 +80,38 @@ void enregistre(document& doc, const options_ecriture& ecriture) {
               << " du " << doc.date_base << "\n";
 }
 
+int code_sortie_ecrite(int code) {
+    // std::cout writes through stdout's buffer: its flush empties that buffer, and the error of
+    // that last write is still in errno; one that failed earlier is only marked on the stream.
+    errno = 0;
+    const bool videe = std::cout.flush() && std::fflush(stdout) == 0;
+    const int numero = videe ? 0 : errno;
+    if (videe && !std::ferror(stdout)) return code;
+    signale({"La sortie n'a pas pu être écrite : elle est incomplète.", "Hélas",
+             numero != 0 ? "Raison : " + raison_systeme(numero) + "." : std::string()});
+    return code == 0 ? code_echec : code;
+}
+
 std::string chemin_atomes(const options_communes& options) {
     return options.atomes.empty() ? repertoire_programme() + std::string(nom_fichier_atomes)
                                   : options.atomes;
 }
 
+namespace {
+
+// The window has one atoms file, beside the program; here --atomes may name any, and the file
+// looked for is said.
+message_utilisateur atomes_nommes(message_utilisateur message, const std::string& chemin) {
+    if (message.detail.empty()) message.detail = "Le fichier « " + chemin + " » n'existe pas.";
+    return message;
+}
+
+} // namespace
+
 bool charge_atomes(document& doc, const options_communes& options) {
-    const auto refus = lit_atomes(doc, chemin_atomes(options));
-    if (refus) signale(*refus);
+    const std::string chemin = chemin_atomes(options);
+    const auto refus = lit_atomes(doc, chemin);
+    if (refus) signale(atomes_nommes(*refus, chemin));
     return !refus;
 }
 
@@ -90,12 +123,19 @@ document& document_de_la_commande() {
 bool charge(document& doc, const std::string& chemin_base, const options_communes& options,
             messages_chargement montres) {
     const std::string atomes = chemin_atomes(options);
+    if (chemin_base.empty()) {
+        // Most often a shell variable left unset: « » would name nothing.
+        signale({"Fichier de la base non trouvé...", "Hélas !",
+                 "Le nom du fichier de la base est vide."});
+        return false;
+    }
     std::error_code ec;
     const std::string absolu = std::filesystem::absolute(chemin_base, ec).string();
     const resultat_chargement r = charge_document(doc, atomes, ec ? chemin_base : absolu);
     if (montres == messages_chargement::tous || r.fatal())
         for (const auto& m : r.messages)
-            signale(m);
+            signale(r.issue == resultat_chargement::etat::atomes_absents ? atomes_nommes(m, atomes)
+                                                                         : m);
     return !r.fatal();
 }
 

@@ -21,6 +21,10 @@ struct options_communes {
     bool json = false;
 };
 
+/// A check that refuses an empty value with `explication`: given empty, an option would read as
+/// not given at all ("-o ''" as no -o) and its default would be taken without a word.
+CLI::Validator refuse_vide(std::string explication);
+
 /// Adds --atomes and --json to a command.
 void ajoute_options_communes(CLI::App& commande, options_communes& options);
 
@@ -55,6 +59,12 @@ bool textes_json_valides(std::initializer_list<std::string_view> textes);
 
 /// Exit code of a command whose load or work failed.
 inline constexpr int code_echec = 1;
+
+/// `code`, the exit code a run ends with, once the standard output is flushed; when that output
+/// could not be written whole (a full disk, a file-size limit, a closed descriptor), says so on
+/// stderr and turns a success into `code_echec`, so that a script never takes a cut output for
+/// the whole.
+int code_sortie_ecrite(int code);
 
 /// The window's questions, answered from the command line: the save dialog's name is -o, an
 /// existing file is replaced only with --ecrase, and every message goes to stderr.

@@ -52,7 +52,16 @@ class formatteur_francais : public CLI::Formatter {
 };
 
 std::string message_echec(const CLI::App* application, const CLI::Error& erreur) {
-    std::string texte = message_en_francais(erreur.what()) + "\n";
+    // The arguments the parse could not place, in the order typed. CLI11 lists them last first
+    // (it joins its in-order list backwards), and an error found before it looks at them (no
+    // subcommand, a required argument missing) hides them, though they usually name the mistake:
+    // "--inconnue", a misspelt command, an option of another command.
+    const std::vector<std::string> restes = application->remaining(true);
+    const std::vector<std::string> a_l_envers(restes.rbegin(), restes.rend());
+    std::string texte;
+    if (!restes.empty()) texte = message_en_francais(CLI::ExtrasError(a_l_envers).what()) + "\n";
+    if (restes.empty() || dynamic_cast<const CLI::ExtrasError*>(&erreur) == nullptr)
+        texte += message_en_francais(erreur.what()) + "\n";
     std::vector<std::string> aides;
     if (application->get_help_ptr()) aides.push_back(application->get_help_ptr()->get_name());
     if (application->get_help_all_ptr())
@@ -82,6 +91,9 @@ std::string message_en_francais(const std::string& message) {
          "$2 attend exactement $1 valeurs, $3 données"},
         {std::regex(R"(^Expected at least (\d+) arguments to (.*), got (\d+)$)"),
          "$2 attend au moins $1 valeurs, $3 données"},
+        // One value: an option given twice ("-o a.equ -o b.equ").
+        {std::regex(R"(^(.*): At Most 1 required but received (\d+)$)"),
+         "$1 : une seule valeur permise, $2 données"},
         {std::regex(R"(^(.*): At least (\d+) required but received (\d+)$)"),
          "$1 : au moins $2 valeurs attendues, $3 données"},
         {std::regex(R"(^(.*): At Most (\d+) required but received (\d+)$)"),

@@ -27,12 +27,12 @@ int main(int argc, char** argv) {
     try {
         application.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return application.exit(e);
+        return kelvarin::cli::code_sortie_ecrite(application.exit(e));
     } catch (const nlohmann::json::exception&) {
         // Every command checks its texts before writing anything; this is the last guard, so
         // that no text the JSON cannot hold ever aborts the program.
         kelvarin::cli::signale(kelvarin::cli::message_json_impossible());
         return kelvarin::cli::code_echec;
     }
-    return 0;
+    return kelvarin::cli::code_sortie_ecrite(0);
 }

@@ -4,6 +4,7 @@
 #include "formats/decodage.hpp"
 #include "model/texte.hpp"
 
+#include <cerrno>
 #include <filesystem>
 #include <utility>
 #include <variant>
@@ -78,9 +79,16 @@ resultat_chargement charge_document(document& doc, const std::string& chemin_ato
     }
     if (!fs::exists(nom_fichier_base, ec)) {
         r.issue = resultat_chargement::etat::base_absente;
-        // The file is named: a mistyped argument or a moved base is seen at once.
+        // The file is named: a mistyped argument or a moved base is seen at once. A symbolic link
+        // is there to be seen in the folder: what is missing is the file it points to.
+        const bool boucle = ec.value() == ELOOP;
+        std::error_code ec_lien;
+        const std::string detail =
+            !fs::is_symlink(fs::symlink_status(nom_fichier_base, ec_lien)) ? " n'existe pas."
+            : boucle ? " est un lien symbolique pris dans une boucle de liens."
+                     : " est un lien symbolique vers un fichier qui n'existe pas.";
         r.messages.push_back({"Fichier de la base non trouvé...", "Hélas !",
-                              "Le fichier « " + nom_fichier_base + " » n'existe pas."});
+                              "Le fichier « " + nom_fichier_base + " »" + detail});
         return r;
     }
     auto lignes = decode_texte(nom_fichier_base);

@@ -99,20 +99,36 @@ TEST(aide, chaque_sous_commande_en_francais) {
 }
 
 TEST(aide, erreurs_d_analyse_en_francais) {
+    // Each text must appear in stderr, in this order.
     const struct {
         std::vector<std::string> arguments;
-        const char* message;
+        std::vector<std::string> messages;
     } cas[] = {
-        {{}, "Une sous-commande est requise"},
-        {{"verifie"}, "BASE est obligatoire"},
-        {{"verifie", "a.equ", "b.equ"}, "Argument inattendu : b.equ"},
-        {{"verifie", "a.equ", "b.equ", "c.equ"}, "Arguments inattendus : "},
-        {{"verifie", "a.equ", "--atomes"}, "--atomes : valeur manquante"},
-        {{"cherche", "a.equ", "CO3", "--mode", "9"}, "--mode : la valeur 9 n'est pas entre 0 et 3"},
+        {{}, {"Une sous-commande est requise"}},
+        {{"verifie"}, {"BASE est obligatoire"}},
+        {{"verifie", "a.equ", "b.equ"}, {"Argument inattendu : b.equ\n"}},
+        // In the order typed, not the reverse.
+        {{"verifie", "a.equ", "b.equ", "c.equ", "d.equ"},
+         {"Arguments inattendus : b.equ c.equ d.equ\n"}},
+        {{"verifie", "a.equ", "--x", "--y"}, {"Arguments inattendus : --x --y\n"}},
+        {{"--x", "verifie", "a.equ", "--y"}, {"Arguments inattendus : --x --y\n"}},
+        {{"verifie", "a.equ", "--atomes"}, {"--atomes : valeur manquante"}},
+        {{"trie", "a.equ", "-o", "b.equ", "-o", "c.equ"},
+         {"--sortie : une seule valeur permise, 2 données"}},
+        {{"cherche", "a.equ", "CO3", "--mode", "9"},
+         {"--mode : la valeur 9 n'est pas entre 0 et 3"}},
         {{"ajoute", "a.equ", "--identifiant", "X", "--formule-brute", "X", "--nature", "gazeux",
           "--reaction", "H2O", "--logk", "0"},
-         "--nature : gazeux n'est pas parmi {"},
-        {{"verifie", "a.equ", "--inconnue"}, "Argument inattendu : --inconnue"},
+         {"--nature : gazeux n'est pas parmi {"}},
+        {{"verifie", "a.equ", "--inconnue"}, {"Argument inattendu : --inconnue\n"}},
+        // An error found before the leftovers are looked at must not hide them: they name the
+        // mistake (an unknown option, a misspelt command).
+        {{"--inconnue"}, {"Argument inattendu : --inconnue\n", "Une sous-commande est requise"}},
+        {{"verfie", "a.equ"},
+         {"Arguments inattendus : verfie a.equ\n", "Une sous-commande est requise"}},
+        {{"verifie", "--inconnue"}, {"Argument inattendu : --inconnue\n", "BASE est obligatoire"}},
+        {{"cherche", "a.equ", "CO3", "--mode", "9", "--zz"},
+         {"Argument inattendu : --zz\n", "--mode : la valeur 9 n'est pas entre 0 et 3"}},
     };
     for (const auto& c : cas) {
         const auto r = lance_cli(c.arguments);
@@ -120,7 +136,12 @@ TEST(aide, erreurs_d_analyse_en_francais) {
         for (const auto& a : c.arguments)
             appel += a + " ";
         EXPECT_NE(r.code, 0) << appel;
-        EXPECT_NE(r.erreurs.find(c.message), std::string::npos) << appel << "\n" << r.erreurs;
+        std::size_t depuis = 0;
+        for (const auto& message : c.messages) {
+            const std::size_t trouve = r.erreurs.find(message, depuis);
+            EXPECT_NE(trouve, std::string::npos) << appel << "\n" << message << "\n" << r.erreurs;
+            if (trouve != std::string::npos) depuis = trouve + message.size();
+        }
         EXPECT_NE(r.erreurs.find("Lancez la commande avec --help pour en savoir plus."),
                   std::string::npos)
             << appel << "\n"

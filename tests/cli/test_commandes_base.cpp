@@ -4,8 +4,8 @@
 
 #include "commands/tri.hpp"
 #include "commun/fixtures.hpp"
-#include "model/blocs_ecrits.hpp"
 #include "formats/decodage.hpp"
+#include "model/blocs_ecrits.hpp"
 
 #include <QDir>
 #include <QFile>
@@ -144,21 +144,27 @@ TEST_F(commandes_base, supprime_liste_la_cascade_puis_supprime_et_ecrit) {
     EXPECT_EQ(contenu("petite.equ"), petite_base) << "the base read is never written";
 }
 
-TEST_F(commandes_base, supprime_un_nom_inconnu_reecrit_la_base_a_l_identique) {
+// As the window refuses it: a name that is no species was listed as if its deletion would take
+// it away, and with -o the base was written again unchanged, with exit code 0. Neither a brute
+// formula nor another letter case names a species.
+TEST_F(commandes_base, supprime_un_nom_inconnu_refuse_sans_rien_ecrire) {
     std::ofstream(chemin("petite.equ").toStdString()) << petite_base;
-
-    const execution e =
-        lance({"supprime", chemin("petite.equ"), "Inconnu", "--json", "-o", chemin("copie.equ")});
-    ASSERT_EQ(e.code, 0) << e.erreurs;
-    EXPECT_EQ(nlohmann::json::parse(e.sortie), nlohmann::json::parse(R"(["Inconnu"])"));
-
-    std::vector<std::string> attendu = decoupe_lignes(petite_base);
-    const std::vector<std::string> ecrit = decoupe_lignes(contenu("copie.equ"));
-    ASSERT_EQ(ecrit.size(), attendu.size());
-    attendu[1] = "6";
-    attendu[4] = ecrit[4]; // the date of the save
-    EXPECT_EQ(ecrit, attendu);
-    EXPECT_NE(ecrit[4], "1-1-26 10:00:00");
+    for (const char* nom : {"Inconnu", "h[+]", "AB"}) {
+        for (const bool json : {false, true}) {
+            QStringList commande = {"supprime", chemin("petite.equ"), nom, "-o",
+                                    chemin("copie.equ")};
+            if (json) commande << "--json";
+            const execution e = lance(commande);
+            EXPECT_EQ(e.code, 1) << nom;
+            EXPECT_EQ(e.sortie, "") << nom;
+            EXPECT_NE(e.erreurs.find(std::string("Aucune espèce de la base n'a l'identifiant « ") +
+                                     nom + " »."),
+                      std::string::npos)
+                << e.erreurs;
+            EXPECT_FALSE(QFile::exists(chemin("copie.equ"))) << nom;
+        }
+    }
+    EXPECT_EQ(contenu("petite.equ"), petite_base);
 }
 
 // The session of a new user, from the command line: delete, sort, reopen.
@@ -196,8 +202,8 @@ TEST_F(commandes_base, reactions_liste_les_reactions_ou_l_espece_intervient) {
         const execution inconnue = lance({"reactions", chemin("petite.equ"), nom});
         EXPECT_NE(inconnue.code, 0) << nom;
         EXPECT_EQ(inconnue.sortie, "") << nom;
-        EXPECT_NE(inconnue.erreurs.find(std::string("Aucune espèce de la base n'a l'identifiant « ") +
-                                        nom + " »."),
+        EXPECT_NE(inconnue.erreurs.find(
+                      std::string("Aucune espèce de la base n'a l'identifiant « ") + nom + " »."),
                   std::string::npos)
             << inconnue.erreurs;
     }
@@ -358,6 +364,34 @@ TEST_F(commandes_base, sortie_au_nom_vide_refusee_avec_un_message) {
         EXPECT_EQ(e.sortie, "");
         EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden),
                   QStringList{"petite.equ"});
+    }
+}
+
+// An empty value (a shell variable left unset) read as no value at all: --atomes '' took the
+// program's own atoms file, --rapport '' wrote no report and --temperatures '' the base's grid,
+// all without a word; an empty base name was said to be « », a file that does not exist.
+TEST_F(commandes_base, valeurs_vides_refusees_en_le_disant) {
+    const struct {
+        QStringList commande;
+        const char* message;
+    } cas[] = {
+        {{"verifie", demo, "--atomes", ""}, "le nom du fichier des atomes est vide"},
+        {{"formule", "H2O", "--atomes", ""}, "le nom du fichier des atomes est vide"},
+        {{"phreeqc", "x.dat", "-o", chemin("p.equ"), "--rapport", ""},
+         "le nom du fichier du rapport est vide"},
+        {{"phreeqc", "x.dat", "-o", chemin("p.equ"), "--temperatures", ""}, "la liste est vide"},
+        {{"verifie", ""}, "Le nom du fichier de la base est vide."},
+        {{"compare", demo, ""}, "Le nom du fichier de la base est vide."},
+        {{"supprime", "", "HCO3[-]", "-o", chemin("s.equ")},
+         "Le nom du fichier de la base est vide."},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.commande.join(' ').toStdString());
+        const execution e = lance(c.commande);
+        EXPECT_NE(e.code, 0);
+        EXPECT_NE(e.erreurs.find(c.message), std::string::npos) << e.erreurs;
+        EXPECT_EQ(e.sortie, "");
+        EXPECT_TRUE(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 }
 

@@ -41,7 +41,8 @@ TEST(kelvarin_cli, commandes_chimie_sorties_lisibles) {
         {{"formule", "H2O", "--atomes", "/nulle/part/atomes.ato"},
          1,
          "",
-         "Hélas !: Fichier des atomes non trouvé...\n"},
+         "Hélas !: Fichier des atomes non trouvé...\n"
+         "Le fichier « /nulle/part/atomes.ato » n'existe pas.\n"},
         {{"cherche", "BASE", "CO2", "--mode", "3"}, 0, "CO3[2-]\nCO2(aq)\n(CO2)2(aq)\n", ""},
         {{"cherche", "BASE", "CO2", "--mode", "3", "--avec-gaz"},
          0,

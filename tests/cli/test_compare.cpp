@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
+#include <tuple>
 
 namespace kelvarin {
 namespace test_compare {
@@ -121,6 +123,27 @@ TEST_F(compare_cli, base_illisible_code_2) {
     }
 }
 
+// Either base unreadable: import says which, with code 1 (compare's 2 is diff's habit), and writes
+// nothing.
+TEST_F(compare_cli, importe_base_illisible_code_1_sans_rien_ecrire) {
+    const std::string cassee = ecrit("cassee.equ", "<Version>\n1\n</Version>\n");
+    const std::string absente = chemin("absente.equ");
+    for (const auto& [ici, ailleurs, fautive] :
+         std::vector<std::tuple<std::string, std::string, std::string>>{{demo, absente, absente},
+                                                                        {absente, demo, absente},
+                                                                        {cassee, minteq, cassee},
+                                                                        {demo, cassee, cassee}}) {
+        const auto e =
+            lance_cli({"importe", ici, ailleurs, "Ag2CO3(s)", "-o", chemin("refus.equ")});
+        EXPECT_EQ(e.code, 1) << ici << " " << ailleurs;
+        EXPECT_EQ(e.sortie, "");
+        EXPECT_NE(e.erreurs.find(std::filesystem::path(fautive).filename().string()),
+                  std::string::npos)
+            << e.erreurs;
+        EXPECT_FALSE(lit_fichier(chemin("refus.equ")));
+    }
+}
+
 TEST_F(compare_cli, importe_sans_o_dit_ce_qu_il_ferait_avec_o_l_ecrit) {
     const auto apercu = lance_cli({"importe", demo, minteq, "Ag2CO3(s)"});
     EXPECT_EQ(apercu.code, 0) << apercu.erreurs;
@@ -159,11 +182,11 @@ TEST_F(compare_cli, importe_un_champ_puis_plus_de_difference) {
 // A refusal: the reason on stderr, a non-zero code, no file.
 TEST_F(compare_cli, importe_refuse_sans_rien_ecrire) {
     const std::vector<std::vector<std::string>> demandes = {
-        {"Calcite(s)"},                        // already here
-        {"Inexistante"},                       // not there
-        {"--champ", "Aragonite(s)=couleur"},   // no such field
+        {"Calcite(s)"},                              // already here
+        {"Inexistante"},                             // not there
+        {"--champ", "Aragonite(s)=couleur"},         // no such field
         {"--champ", "Aragonite(s)=enthalpie_libre"}, // derived, not alone
-        {},                                    // nothing asked
+        {},                                          // nothing asked
     };
     for (const auto& demande : demandes) {
         std::vector<std::string> arguments = {"importe", demo, minteq};

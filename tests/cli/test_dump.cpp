@@ -54,7 +54,8 @@ TEST(cli_dump, echecs_au_chargement_sur_stderr_et_code_non_nul) {
         const char* debut_erreur;
     } cas[] = {
         {{"dump", test::chemin_donnees("base.equ"), "--atomes", "/nonexistent/atomes.ato"},
-         "Hélas !: Fichier des atomes non trouvé..."},
+         "Hélas !: Fichier des atomes non trouvé...\n"
+         "Le fichier « /nonexistent/atomes.ato » n'existe pas.\n"},
         {{"dump", "/nonexistent/base.equ"}, "Hélas !: Fichier de la base non trouvé..."},
         {{"dump", mal_formee}, "Hélas...: Impossible de charger "},
     };
@@ -65,6 +66,31 @@ TEST(cli_dump, echecs_au_chargement_sur_stderr_et_code_non_nul) {
         EXPECT_EQ(r.erreurs.rfind(c.debut_erreur, 0), 0u) << r.erreurs;
     }
     std::filesystem::remove_all(dossier);
+}
+
+// A full disk or a file-size limit cut the output while the command still said 0: a script took
+// half a JSON for the whole. The cut is said and the code is 1, small outputs (written at exit)
+// and large ones (cut in the middle) alike.
+TEST(cli_dump, sortie_coupee_dite_et_code_non_nul) {
+    const std::string base = test::chemin_donnees("base.equ");
+    // The last two print less than the output's buffer, flushed only at exit.
+    const std::vector<std::string> commandes[] = {
+        {"dump", base}, {"verifie", base, "--json"}, {"reactions", base, "Ca[2+]"}, {"--help"}};
+    for (const auto& arguments : commandes) {
+        SCOPED_TRACE(arguments.front());
+        const auto entiere = lance_cli(arguments);
+        ASSERT_EQ(entiere.erreurs.find("n'a pas pu être écrite"), std::string::npos);
+        // The limit holds for stderr too: room is left for the message.
+        const unsigned long limite = 512;
+        ASSERT_GT(entiere.sortie.size(), limite);
+        const auto coupee = test::lance_cli_octets(arguments, limite);
+        EXPECT_EQ(coupee.code, 1) << coupee.erreurs;
+        EXPECT_NE(coupee.erreurs.find("Hélas: La sortie n'a pas pu être écrite : elle est "
+                                      "incomplète."),
+                  std::string::npos)
+            << coupee.erreurs;
+        EXPECT_LE(coupee.sortie.size(), limite);
+    }
 }
 
 TEST(cli_dump, especes_non_calculees_nommees) {

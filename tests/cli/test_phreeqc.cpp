@@ -48,6 +48,51 @@ TEST(cli_phreeqc, ecrit_la_base_et_imprime_le_rapport) {
     EXPECT_EQ(json::parse(d.sortie)["version_base"], 1);
 }
 
+// --rapport replaced any file without a word, the .dat being converted included, and was
+// written after the base: a report that could not be written left the base behind it. It is
+// checked first, and an existing file is replaced only with --ecrase, as for -o.
+TEST(cli_phreeqc, rapport_verifie_avant_toute_ecriture) {
+    QTemporaryDir dossier;
+    const std::string source = dossier.filePath("source.dat").toStdString();
+    ASSERT_TRUE(std::filesystem::copy_file(dat("phreeqc.dat"), source));
+    const std::string original = *lit_fichier(source);
+    const std::string sortie = dossier.filePath("base.equ").toStdString();
+    const std::string existant = dossier.filePath("existant.txt").toStdString();
+    ecrit(existant, "à garder");
+    const struct {
+        std::string rapport;
+        const char* raison;
+    } cas[] = {
+        {source, "est la base PHREEQC lue"},
+        {dossier.filePath("./source.dat").toStdString(), "est la base PHREEQC lue"},
+        {sortie, "est aussi le fichier de la base écrite (-o)"},
+        {existant, "existe déjà : ajoutez --ecrase pour le remplacer."},
+        {dossier.path().toStdString(), "est un dossier."},
+        {dossier.filePath("absent/rapport.txt").toStdString(), "n'existe pas."},
+    };
+    for (const auto& c : cas) {
+        const auto r = lance_cli({"phreeqc", source, "-o", sortie, "--rapport", c.rapport});
+        EXPECT_EQ(r.code, 1) << c.rapport;
+        EXPECT_NE(r.erreurs.find(c.raison), std::string::npos) << r.erreurs;
+        EXPECT_EQ(r.sortie, "");
+        EXPECT_FALSE(std::filesystem::exists(sortie)) << c.rapport;
+    }
+    EXPECT_EQ(lit_fichier(source), original);
+    EXPECT_EQ(lit_fichier(existant), "à garder");
+    // --ecrase replaces the existing report, never the .dat.
+    const auto r = lance_cli({"phreeqc", source, "-o", sortie, "--rapport", existant, "--ecrase"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(lit_fichier(existant), r.sortie);
+    EXPECT_EQ(lance_cli({"phreeqc", source, "-o", sortie, "--rapport", source, "--ecrase"}).code,
+              1);
+    // Nor does -o, even with --ecrase.
+    const auto sur_la_source = lance_cli({"phreeqc", source, "-o", source, "--ecrase"});
+    EXPECT_EQ(sur_la_source.code, 1);
+    EXPECT_NE(sur_la_source.erreurs.find("est la base PHREEQC lue"), std::string::npos)
+        << sur_la_source.erreurs;
+    EXPECT_EQ(lit_fichier(source), original);
+}
+
 TEST(cli_phreeqc, json_et_fichier_existant) {
     QTemporaryDir dossier;
     const std::string sortie = dossier.filePath("minteq.equ").toStdString();

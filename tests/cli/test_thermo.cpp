@@ -86,6 +86,8 @@ TEST_F(thermo, hors_des_paires_refuse_sauf_extrapole) {
     const execution une = test::lance_cli({"thermo", demo, "CaOH[+]", "-t", "60"});
     EXPECT_EQ(une.code, 1);
     EXPECT_NE(une.erreurs.find("qu'une paire"), std::string::npos) << une.erreurs;
+    // With one pair and no enthalpy there is nothing to extrapolate from.
+    EXPECT_EQ(une.erreurs.find("--extrapole"), std::string::npos) << une.erreurs;
 }
 
 TEST_F(thermo, refus_des_portes) {
@@ -122,6 +124,10 @@ TEST_F(thermo, refus_des_portes) {
         EXPECT_EQ(e.code, 1);
         EXPECT_NE(e.erreurs.find(c.message), std::string::npos) << e.erreurs;
         EXPECT_FALSE(lit_fichier(chemin("s.equ")).has_value());
+        // --extrapole mends no typo.
+        if (arguments[0] == "thermo") {
+            EXPECT_EQ(e.erreurs.find("--extrapole"), std::string::npos) << e.erreurs;
+        }
     }
 }
 

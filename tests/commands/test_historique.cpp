@@ -7,8 +7,8 @@
 #include "commands/tri.hpp"
 #include "commun/fixtures.hpp"
 #include "commun/interlocuteur_script.hpp"
-#include "model/blocs_ecrits.hpp"
 #include "formats/coherence.hpp"
+#include "model/blocs_ecrits.hpp"
 #include "model/edition.hpp"
 #include "model/tables.hpp"
 
@@ -129,6 +129,12 @@ struct commande_editrice {
     const char* nom;
     std::function<void(document&, test::interlocuteur_script&)> lance;
 };
+
+// GoogleTest prints a parameter it cannot name as its raw bytes (a pointer and a function
+// object here) in every test list and failure; the command's name says which run it is.
+void PrintTo(const commande_editrice& c, std::ostream* os) {
+    *os << c.nom;
+}
 
 void supprime(document& doc, test::interlocuteur_script& qui, const char* identifiant) {
     qui.especes_choisies = {std::string(identifiant)};

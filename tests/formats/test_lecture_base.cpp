@@ -1,9 +1,9 @@
 #include "commun/fixtures.hpp"
 #include "formats/atomes.hpp"
 #include "formats/chargement.hpp"
-#include "model/composition.hpp"
 #include "formats/decodage.hpp"
 #include "formats/lecture_base.hpp"
+#include "model/composition.hpp"
 #include "model/nombres.hpp"
 #include "model/tables.hpp"
 
@@ -565,11 +565,31 @@ TEST(calcule_grandeurs, une_espece_qui_attend_une_espece_bloquee_n_est_pas_calcu
 TEST(charge_document, fichiers_absents_et_illisibles) {
     document doc;
     const std::string atomes = test::chemin_donnees("atomes.ato");
+    // Links the user sees in the folder, whose target is missing: "n'existe pas" would contradict
+    // what ls shows.
+    const auto liens = std::filesystem::temp_directory_path() / "kelvarin_liens_chargement";
+    std::filesystem::remove_all(liens);
+    std::filesystem::create_directories(liens);
+    const std::string pendant = (liens / "pendant.equ").string();
+    const std::string boucle = (liens / "boucle.equ").string();
+    std::filesystem::create_symlink(liens / "parti.equ", pendant);
+    std::filesystem::create_symlink(boucle, boucle);
     const struct {
         std::string atomes, base;
         resultat_chargement::etat issue;
         message_utilisateur message;
     } cas[] = {
+        {atomes,
+         pendant,
+         resultat_chargement::etat::base_absente,
+         {"Fichier de la base non trouvé...", "Hélas !",
+          "Le fichier « " + pendant +
+              " » est un lien symbolique vers un fichier qui n'existe pas."}},
+        {atomes,
+         boucle,
+         resultat_chargement::etat::base_absente,
+         {"Fichier de la base non trouvé...", "Hélas !",
+          "Le fichier « " + boucle + " » est un lien symbolique pris dans une boucle de liens."}},
         {"/nonexistent/atomes.ato",
          test::chemin_donnees("base.equ"),
          resultat_chargement::etat::atomes_absents,
@@ -594,6 +614,7 @@ TEST(charge_document, fichiers_absents_et_illisibles) {
         EXPECT_EQ(r.messages[0].titre, c.message.titre);
         EXPECT_EQ(r.messages[0].detail, c.message.detail);
     }
+    std::filesystem::remove_all(liens);
 }
 
 TEST(charge_document, bases_reelles_entierement_calculees) {

@@ -2,7 +2,8 @@
 # Looks into the Debian package that cpack wrote into DOSSIER, without installing it.
 #   teste_paquet.sh extrait DOSSIER VERSION   the files at their Debian paths, and the extracted
 #                                             kelvarin-cli checks the extracted demo base
-#   teste_paquet.sh controle DOSSIER VERSION  the control fields
+#   teste_paquet.sh controle DOSSIER VERSION  the control fields, the changelog and copyright
+#   teste_paquet.sh lintian DOSSIER VERSION   lintian finds no error in it
 set -euo pipefail
 mode=$1 dossier=$2 version=$3
 architecture=$(dpkg --print-architecture)
@@ -64,9 +65,35 @@ case $mode in
     done
     [[ $depends != *-dev* ]] || echec "Depends cite un paquet de développement : $depends"
     [ -n "$(champ Description)" ] || echec "Description absente"
+    # The address must be one mail could reach: a bare host (localhost) is a placeholder.
+    [[ $(champ Maintainer) =~ ^[^\<]+\ \<[^@\>]+@[^.\>]+\.[^\>]+\>$ ]] \
+      || echec "Maintainer : $(champ Maintainer)"
+    # The long description adds to the synopsis, it does not repeat it.
+    description=$(printf '%s\n' "$controle" | sed -n '/^ Description: /,/^ [A-Z][A-Za-z-]*: /p')
+    synopsis=$(champ Description)
+    suite=$(printf '%s\n' "$description" | sed -n '2p' | sed 's/^  //')
+    [ "$suite" != "$synopsis" ] || echec "description longue qui répète le résumé : $synopsis"
+    racine=$(mktemp -d)
+    trap 'rm -rf "$racine"' EXIT
+    dpkg-deb -x "$deb" "$racine"
+    doc="$racine/usr/share/doc/kelvarin"
+    [ -f "$doc/copyright" ] || echec "usr/share/doc/kelvarin/copyright manque au paquet"
+    [ -f "$doc/changelog.gz" ] || echec "usr/share/doc/kelvarin/changelog.gz manque au paquet"
+    # The changelog's last entry is this version, by the package's Maintainer, in the form dpkg
+    # reads.
+    gzip -dc "$doc/changelog.gz" >"$racine/changelog"
+    [ "$(dpkg-parsechangelog -l "$racine/changelog" -S Version)" = "$version" ] \
+      || echec "changelog : version $(dpkg-parsechangelog -l "$racine/changelog" -S Version)"
+    [ "$(dpkg-parsechangelog -l "$racine/changelog" -S Maintainer)" = "$(champ Maintainer)" ] \
+      || echec "changelog : $(dpkg-parsechangelog -l "$racine/changelog" -S Maintainer)"
+    ;;
+  lintian)
+    # Errors only: the package made from a working build holds the shared libraries, for which
+    # cpack adds an ldconfig call lintian warns about; the shipped package has none.
+    lintian --fail-on error "$deb" || echec "lintian trouve des erreurs"
     ;;
   *)
-    echo "usage : $0 extrait|controle DOSSIER VERSION" >&2
+    echo "usage : $0 extrait|controle|lintian DOSSIER VERSION" >&2
     exit 2
     ;;
 esac
