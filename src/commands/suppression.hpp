@@ -5,6 +5,7 @@
 #include "model/messages.hpp"
 #include "model/modif_1.hpp"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,14 @@ namespace kelvarin {
 /// The cascade: `identifiant` first, then every aqueous, mineral, organic or gaseous species
 /// whose formation reaction uses a listed species, to any depth, each once.
 std::vector<std::string> liste_suppression(const document& doc, const std::string& identifiant);
+
+/// The same cascade from several names at once: `depart` first (each once, in order), then every
+/// aqueous, mineral, organic or gaseous species whose formation reaction uses a listed name, to
+/// any depth, each once. `nom_du_terme` gives the name a term uses (its identifier, for the
+/// delete); the views it returns must outlive the call.
+std::vector<std::string>
+cascade_suppression(const document& doc, const std::vector<std::string>& depart,
+                    const std::function<std::string_view(const composeur&)>& nom_du_terme);
 
 /// Removes the species named exactly `identifiant` (its block, its record, gases included, and
 /// its entry of `liste_identifiants`); false, nothing changed, when no record has that name.
