@@ -1,8 +1,8 @@
 #include "commands/extraction.hpp"
 
 #include "commands/suppression.hpp"
-#include "model/coherence.hpp"
-#include "model/ecriture_fichier.hpp"
+#include "formats/coherence.hpp"
+#include "formats/ecriture_fichier.hpp"
 #include "model/resolution.hpp"
 #include "model/tables.hpp"
 #include "model/texte.hpp"
@@ -223,17 +223,18 @@ std::variant<extraction, message_utilisateur> calcule_extraction(const document&
                             guillemets(gardee) + " ne peut pas être gardée : la réaction de " +
                                 guillemets(e.identifiant) + " nomme " + guillemets(f->dependance) +
                                 ", qu'aucune espèce ne porte.",
-                            "Attention !", {}};
+                            "Attention !",
+                            {}};
                     else if (f->raison == raison_ecart::non_calculee)
                         refus = message_utilisateur{
-                            guillemets(gardee) + " ne peut pas être gardée : " +
-                                guillemets(e.identifiant) +
+                            guillemets(gardee) +
+                                " ne peut pas être gardée : " + guillemets(e.identifiant) +
                                 " n'a pas pu être calculée (réactions en boucle).",
-                            "Attention !", {}};
+                            "Attention !",
+                            {}};
                     else {
                         for (const std::string& s : f->elements)
-                            if (std::find(manquants.begin(), manquants.end(), s) ==
-                                manquants.end())
+                            if (std::find(manquants.begin(), manquants.end(), s) == manquants.end())
                                 manquants.push_back(s);
                         porteurs.push_back(e.identifiant);
                     }
@@ -241,7 +242,8 @@ std::variant<extraction, message_utilisateur> calcule_extraction(const document&
                 if constexpr (requires { e.composeurs; })
                     for (const composeur& t : e.composeurs) {
                         const auto [c, p] = index.trouve(t.identifiant);
-                        if (c != table_aucune) pile.emplace_back(c, static_cast<std::size_t>(p - 1));
+                        if (c != table_aucune)
+                            pile.emplace_back(c, static_cast<std::size_t>(p - 1));
                     }
             });
             if (refus) return std::move(*refus);
@@ -252,8 +254,11 @@ std::variant<extraction, message_utilisateur> calcule_extraction(const document&
             });
             return message_utilisateur{
                 "Pour garder " + guillemets(gardee) +
-                    (manquants.size() == 1 ? ", il faut aussi l'élément " : ", il faut aussi les éléments ") +
-                    jointe(manquants) + (manquants.size() == 1 ? ", qui n'est pas choisi." : ", qui ne sont pas choisis."),
+                    (manquants.size() == 1 ? ", il faut aussi l'élément "
+                                           : ", il faut aussi les éléments ") +
+                    jointe(manquants) +
+                    (manquants.size() == 1 ? ", qui n'est pas choisi."
+                                           : ", qui ne sont pas choisis."),
                 "Attention !",
                 "Espèces qui les portent : " + liste_guillemets(porteurs, 10) +
                     ". Choisissez ces éléments, ou ne gardez pas " + guillemets(gardee) + "."};
@@ -291,8 +296,11 @@ std::variant<extraction, message_utilisateur> calcule_extraction(const document&
                 if (!f)
                     for (const composeur& t : table[k].composeurs)
                         if (const std::string_view nom = nom_du_terme(t); ecartes.contains(nom)) {
-                            f = espece_ecartee{code, table[k].identifiant, raison_ecart::dependance,
-                                               {}, std::string(nom)};
+                            f = espece_ecartee{code,
+                                               table[k].identifiant,
+                                               raison_ecart::dependance,
+                                               {},
+                                               std::string(nom)};
                             break;
                         }
             gardee[k] = !f;
@@ -309,10 +317,11 @@ std::variant<extraction, message_utilisateur> calcule_extraction(const document&
                 continue;
             }
             if (forcee[numero(code, k)])
-                return message_utilisateur{
-                    guillemets(f->identifiant) + " ne peut pas être gardée : elle est " +
-                        texte_raison(*f) + ".",
-                    "Attention !", {}};
+                return message_utilisateur{guillemets(f->identifiant) +
+                                               " ne peut pas être gardée : elle est " +
+                                               texte_raison(*f) + ".",
+                                           "Attention !",
+                                           {}};
             ++c.ecartees;
             x.ecartees.push_back(std::move(*f));
         }
@@ -333,8 +342,8 @@ const std::string* premier_ecart(const Table& source, const Table& sous,
         if (j >= sous.size()) return &source[k].identifiant;
         const auto& a = source[k];
         const auto& b = sous[j++];
-        bool meme = a.masse_molaire == b.masse_molaire &&
-                    a.composition_atomique == b.composition_atomique;
+        bool meme =
+            a.masse_molaire == b.masse_molaire && a.composition_atomique == b.composition_atomique;
         if constexpr (requires { a.calcule; })
             meme = meme && a.calcule == b.calcule && a.log_k == b.log_k &&
                    a.paires_log_k == b.paires_log_k;
@@ -393,7 +402,8 @@ issue_sauvegarde enregistre_extraction(const document& doc, const extraction& e,
     qui.curseur_occupe(true);
     auto octets = octets_extraction(doc, e);
     std::optional<std::string> raison;
-    if (const auto* texte = std::get_if<std::string>(&octets)) raison = ecrit_fichier(*chemin, *texte);
+    if (const auto* texte = std::get_if<std::string>(&octets))
+        raison = ecrit_fichier(*chemin, *texte);
     qui.curseur_occupe(false);
     if (const auto* refus = std::get_if<message_utilisateur>(&octets)) {
         qui.affiche(*refus);
