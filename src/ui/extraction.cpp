@@ -163,7 +163,6 @@ Tform_extraction::Tform_extraction(const document& doc, QWidget* parent)
         b->setText(qs(a.symbole));
         b->setToolTip(qs(a.libelle));
         b->setCheckable(true);
-        b->setAutoRaise(false);
         b->setMinimumWidth(30);
         b->setEnabled(presents[static_cast<std::size_t>(z)]);
         const auto [ligne, colonne] = place_element(z);
@@ -172,12 +171,20 @@ Tform_extraction::Tform_extraction(const document& doc, QWidget* parent)
         connect(b, &QToolButton::toggled, this, &Tform_extraction::recalcule);
     }
     grille->setRowMinimumHeight(7, 8);
+    // A ticked element must read at a glance among a hundred buttons.
+    setStyleSheet(QStringLiteral("QToolButton:checked { background: #1f5fbf; color: white; "
+                                 "font-weight: bold; border: 1px solid #123f80; }"));
     pile->addLayout(grille);
     charge_ = new QCheckBox(QStringLiteral("Charge (garder les espèces chargées)"), this);
     charge_->setObjectName(QStringLiteral("CaseCharge"));
     charge_->setChecked(true);
     connect(charge_, &QCheckBox::toggled, this, &Tform_extraction::recalcule);
     pile->addWidget(charge_);
+    // Those left out for an element not ticked are what was asked; the others are worth a look.
+    seulement_choisis_ = new QCheckBox(
+        QStringLiteral("N'afficher que les espèces écartées faites des éléments cochés"), this);
+    seulement_choisis_->setObjectName(QStringLiteral("CaseSeulementCochees"));
+    connect(seulement_choisis_, &QCheckBox::toggled, this, &Tform_extraction::recalcule);
 
     auto* resultats = new QHBoxLayout;
     comptes_ = new QTableWidget(5, 3, this);
@@ -196,7 +203,11 @@ Tform_extraction::Tform_extraction(const document& doc, QWidget* parent)
     ecartees_->verticalHeader()->hide();
     ecartees_->setSelectionBehavior(QAbstractItemView::SelectRows);
     ecartees_->horizontalHeader()->setStretchLastSection(true);
-    resultats->addWidget(ecartees_, 1);
+    ecartees_->verticalHeader()->setDefaultSectionSize(ecartees_->fontMetrics().height() + 6);
+    auto* liste = new QVBoxLayout;
+    liste->addWidget(seulement_choisis_);
+    liste->addWidget(ecartees_, 1);
+    resultats->addLayout(liste, 1);
     pile->addLayout(resultats, 1);
 
     message_ = new QLabel(this);
@@ -257,7 +268,12 @@ void Tform_extraction::recalcule() {
             comptes_->setItem(ligne, colonne, cellule);
         }
     }
-    modele_->montre(courante_ ? courante_->ecartees : std::vector<espece_ecartee>{});
+    std::vector<espece_ecartee> montrees;
+    if (courante_)
+        for (const espece_ecartee& e : courante_->ecartees)
+            if (!seulement_choisis_->isChecked() || e.raison != raison_ecart::elements)
+                montrees.push_back(e);
+    modele_->montre(std::move(montrees));
     if (courante_)
         message_->setText(QStringLiteral("%1 espèces gardées, %2 écartées.")
                               .arg(courante_->nombre_gardees())

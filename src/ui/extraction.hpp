@@ -60,6 +60,7 @@ class Tform_extraction : public QDialog {
     const document& doc_;
     std::map<entier, QToolButton*> boutons_;
     QCheckBox* charge_;
+    QCheckBox* seulement_choisis_;
     QTableWidget* comptes_;
     modele_ecartees* modele_;
     QTableView* ecartees_;

@@ -53,29 +53,36 @@ class test_extraction : public QObject {
         QTest::addColumn<bool>("charge");
         QTest::addColumn<QStringList>("attendus");
         QTest::addColumn<int>("ecartees");
+        QTest::addColumn<int>("faites_des_cochees"); // left out though made of ticked elements
         QTest::newRow("rien") << QStringList{} << true
                               << QStringList{"De base  ", "Aqueuses  ", "Organiques  ", "Solides  ",
                                              "Gazeuses  "}
-                              << 0;
+                              << 0 << 0;
         QTest::newRow("eau") << QStringList{"H", "O"} << true
                              << QStringList{"De base 5 26", "Aqueuses 2 199", "Organiques 0 1",
                                             "Solides 0 64", "Gazeuses 5 8"}
-                             << 298;
+                             << 298 << 0;
         QTest::newRow("eau sans charge")
             << QStringList{"H", "O"} << false
             << QStringList{"De base 4 27", "Aqueuses 1 200", "Organiques 0 1", "Solides 0 64",
                            "Gazeuses 5 8"}
-            << 300;
+            << 300 << 2;
         QTest::newRow("carbonates") << QStringList{"Ca", "C", "O", "H", "Na", "Cl"} << true
                                     << QStringList{"De base 10 21", "Aqueuses 10 191",
                                                    "Organiques 1 0", "Solides 3 61", "Gazeuses 8 5"}
-                                    << 278;
+                                    << 278 << 0;
+        QTest::newRow("carbonates sans charge")
+            << QStringList{"Ca", "C", "O", "H", "Na", "Cl"} << false
+            << QStringList{"De base 5 26", "Aqueuses 1 200", "Organiques 0 1", "Solides 0 64",
+                           "Gazeuses 6 7"}
+            << 298 << 20;
     }
     void comptes_en_direct() {
         QFETCH(QStringList, elements);
         QFETCH(bool, charge);
         QFETCH(QStringList, attendus);
         QFETCH(int, ecartees);
+        QFETCH(int, faites_des_cochees);
         ui::Tform_extraction f(doc);
         const QStringList vides = comptes(f);
         auto* enregistrer = f.findChild<QPushButton*>(QStringLiteral("BoutonEnregistrer"));
@@ -86,8 +93,12 @@ class test_extraction : public QObject {
             QTest::mouseClick(f.bouton_element(numeros.at(e)), Qt::LeftButton);
         if (!charge) f.findChild<QCheckBox*>(QStringLiteral("CaseCharge"))->click();
         QCOMPARE(comptes(f), attendus);
-        QCOMPARE(f.findChild<QTableView*>(QStringLiteral("ListeEcartees"))->model()->rowCount(),
-                 ecartees);
+        const QAbstractItemModel* liste =
+            f.findChild<QTableView*>(QStringLiteral("ListeEcartees"))->model();
+        QCOMPARE(liste->rowCount(), ecartees);
+        f.findChild<QCheckBox*>(QStringLiteral("CaseSeulementCochees"))->click();
+        QCOMPARE(liste->rowCount(), faites_des_cochees);
+        f.findChild<QCheckBox*>(QStringLiteral("CaseSeulementCochees"))->click();
         QCOMPARE(enregistrer->isEnabled(), !elements.isEmpty());
         for (const QString& e : elements)
             QTest::mouseClick(f.bouton_element(numeros.at(e)), Qt::LeftButton);
