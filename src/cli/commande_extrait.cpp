@@ -29,8 +29,8 @@ std::vector<std::string> symboles_de(const std::string& liste) {
     return symboles;
 }
 
-void affiche_rapport(const extraction& x, const std::string& sortie, bool json) {
-    if (json) {
+void affiche_rapport(const extraction& x, const std::string& sortie, bool en_json) {
+    if (en_json) {
         nlohmann::ordered_json tables = nlohmann::ordered_json::array();
         for (const compte_table& c : x.comptes)
             tables.push_back(

@@ -9,9 +9,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <unordered_set>
 #include <utility>
 
 namespace kelvarin {
@@ -43,26 +43,51 @@ class numerotation {
 constexpr std::array<entier, 5> ordre_rapport = {table_de_base, table_aqueuse, table_organique,
                                                  table_minerale, table_gazeuse};
 
-const std::string* identifiant_de(const document& doc, entier code, entier position) {
-    return avec_table(doc, code, [&](const auto& table, entier) -> const std::string* {
-        if (position < 1 || static_cast<std::size_t>(position) > table.size()) return nullptr;
-        return &table[static_cast<std::size_t>(position - 1)].identifiant;
-    });
+const std::string* identifiant_de(const document& doc, entier code, std::size_t k) {
+    return avec_table(doc, code, [&](const auto& table, entier) { return &table[k].identifiant; });
+}
+
+// The record a resolved term leads to; nullopt for a term the base could not resolve.
+std::optional<std::pair<entier, std::size_t>> cible(const document& doc, const composeur& t) {
+    if (t.categorie == table_aucune || t.indice < 1) return std::nullopt;
+    const std::size_t n =
+        avec_table(doc, t.categorie, [](const auto& table, entier) { return table.size(); });
+    if (static_cast<std::size_t>(t.indice) > n) return std::nullopt;
+    return std::pair<entier, std::size_t>{t.categorie, static_cast<std::size_t>(t.indice - 1)};
 }
 
 // What keeps a species out of the sub-base by itself, whatever the others: a term no species
-// answers to, quantities never derived, an atom or the charge not chosen.
+// answers to (as the reader resolved it), quantities never derived, an atom or the charge not
+// chosen. `ecartee` answers for every species without building anything; `faute` says why.
 class juge {
   public:
-    juge(const document& doc, const index_especes& index, std::vector<bool> choisis, bool charge)
-        : doc_(doc), index_(index), choisis_(std::move(choisis)), charge_(charge) {}
+    juge(const document& doc, std::vector<bool> choisis, bool charge)
+        : doc_(doc), choisis_(std::move(choisis)), charge_(charge) {}
+
+    template <typename E> bool ecartee(const E& e, bool forcee) const {
+        if constexpr (requires { e.composeurs; }) {
+            for (const composeur& t : e.composeurs)
+                if (!cible(doc_, t)) return true;
+            if (!e.calcule) return true;
+        }
+        for (const composeur_atomique& a : e.composition_atomique) {
+            if (a.numero_atome == numero_charge) {
+                if (a.nombre != 0 && !charge_ && !forcee) return true;
+            } else if (a.numero_atome < 1 || a.numero_atome > taille_table_periodique ||
+                       !choisis_[static_cast<std::size_t>(a.numero_atome)]) {
+                return true;
+            }
+        }
+        return false;
+    }
 
     template <typename E>
     std::optional<espece_ecartee> faute(const E& e, entier code, bool forcee) const {
+        if (!ecartee(e, forcee)) return std::nullopt;
         espece_ecartee x{code, e.identifiant, raison_ecart::elements, {}, {}};
         if constexpr (requires { e.composeurs; }) {
             for (const composeur& t : e.composeurs)
-                if (index_.trouve(t.identifiant).first == table_aucune) {
+                if (!cible(doc_, t)) {
                     x.raison = raison_ecart::terme_inconnu;
                     x.dependance = t.identifiant;
                     return x;
@@ -72,11 +97,9 @@ class juge {
                 return x;
             }
         }
-        bool chargee = false;
         for (const composeur_atomique& a : e.composition_atomique) {
-            if (a.numero_atome == numero_charge) {
-                chargee = chargee || a.nombre != 0;
-            } else if (a.numero_atome < 1 || a.numero_atome > taille_table_periodique) {
+            if (a.numero_atome == numero_charge) continue;
+            if (a.numero_atome < 1 || a.numero_atome > taille_table_periodique) {
                 // A symbol the atoms file does not know: no tick can choose it.
                 if (std::find(x.elements.begin(), x.elements.end(), "?") == x.elements.end())
                     x.elements.insert(x.elements.begin(), "?");
@@ -84,17 +107,12 @@ class juge {
                 x.elements.push_back(doc_.table_periodique[a.numero_atome - 1].symbole);
             }
         }
-        if (!x.elements.empty()) return x;
-        if (chargee && !charge_ && !forcee) {
-            x.raison = raison_ecart::charge;
-            return x;
-        }
-        return std::nullopt;
+        if (x.elements.empty()) x.raison = raison_ecart::charge;
+        return x;
     }
 
   private:
     const document& doc_;
-    const index_especes& index_;
     std::vector<bool> choisis_; // by atomic number, 0 unused
     bool charge_;
 };
@@ -194,8 +212,7 @@ std::variant<extraction, message_utilisateur> calcule_extraction(const document&
                                                                  const choix_extraction& choix) {
     auto lus = elements_choisis(doc, choix.elements);
     if (auto* refus = std::get_if<message_utilisateur>(&lus)) return std::move(*refus);
-    const index_especes index(doc);
-    const juge j(doc, index, std::move(std::get<std::vector<bool>>(lus)), choix.charge);
+    const juge j(doc, std::move(std::get<std::vector<bool>>(lus)), choix.charge);
     const numerotation numero(doc);
 
     // The kept species and everything below them, each refused with the first thing that keeps
@@ -240,11 +257,8 @@ std::variant<extraction, message_utilisateur> calcule_extraction(const document&
                     }
                 }
                 if constexpr (requires { e.composeurs; })
-                    for (const composeur& t : e.composeurs) {
-                        const auto [c, p] = index.trouve(t.identifiant);
-                        if (c != table_aucune)
-                            pile.emplace_back(c, static_cast<std::size_t>(p - 1));
-                    }
+                    for (const composeur& t : e.composeurs)
+                        if (const auto c = cible(doc, t)) pile.push_back(*c);
             });
             if (refus) return std::move(*refus);
         }
@@ -265,65 +279,85 @@ std::variant<extraction, message_utilisateur> calcule_extraction(const document&
         }
     }
 
-    // The species left out for themselves, then the delete's cascade from them: a term counts
-    // by the species it resolves to, so that a term naming a brute formula follows its species.
-    std::vector<std::optional<espece_ecartee>> fautes(numero.total());
-    std::vector<std::string> depart;
+    // The species left out for themselves, then, as the delete's cascade walks, everything
+    // formed from them, to any depth: through the index of who uses whom, from an explicit
+    // list, each species once. Terms count by the species the reader resolved them to, so that
+    // a homonym left out takes nothing with it and a term naming a formula follows its species.
+    const std::size_t n = numero.total();
+    std::vector<bool> ecartee(n, false);
+    std::vector<std::uint32_t> a_suivre;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> usages; // (species used, user)
     pour_tables(doc, toutes_les_tables, [&](const auto& table, entier code) {
         for (std::size_t k = 0; k < table.size(); ++k) {
-            auto& f = fautes[numero(code, k)];
-            f = j.faute(table[k], code, forcee[numero(code, k)]);
-            if (f) depart.push_back(table[k].identifiant);
+            const auto r = static_cast<std::uint32_t>(numero(code, k));
+            if (j.ecartee(table[k], forcee[r])) {
+                ecartee[r] = true;
+                a_suivre.push_back(r);
+            }
+            if constexpr (requires { table[k].composeurs; })
+                for (const composeur& t : table[k].composeurs)
+                    if (const auto c = cible(doc, t))
+                        usages.emplace_back(static_cast<std::uint32_t>(numero(c->first, c->second)),
+                                            r);
         }
     });
-    const auto nom_du_terme = [&](const composeur& t) -> std::string_view {
-        const auto [c, p] = index.trouve(t.identifiant);
-        const std::string* nom = identifiant_de(doc, c, p);
-        return nom ? std::string_view(*nom) : std::string_view(t.identifiant);
-    };
-    const std::vector<std::string> cascade = cascade_suppression(doc, depart, nom_du_terme);
-    const std::unordered_set<std::string_view> ecartes(cascade.begin(), cascade.end());
+    const index_inverse utilisateurs = inverse_usages(n, usages);
+    while (!a_suivre.empty()) {
+        const std::uint32_t r = a_suivre.back();
+        a_suivre.pop_back();
+        for (std::uint32_t u = utilisateurs.debut[r]; u < utilisateurs.debut[r + 1]; ++u) {
+            const std::uint32_t user = utilisateurs.utilisateurs[u];
+            if (ecartee[user]) continue;
+            ecartee[user] = true;
+            a_suivre.push_back(user);
+        }
+    }
 
     extraction x;
-    // A record whose name the cascade lists keeps its place when nothing of its own keeps it
-    // out (a homonym of a species left out): only what uses that name goes.
     pour_tables(doc, toutes_les_tables, [&](const auto& table, entier code) {
         std::vector<bool>& gardee = x.selection.gardee[static_cast<std::size_t>(code)];
-        gardee.assign(table.size(), true);
-        for (std::size_t k = 0; k < table.size(); ++k) {
-            auto& f = fautes[numero(code, k)];
-            if constexpr (requires { table[k].composeurs; })
+        gardee.resize(table.size());
+        for (std::size_t k = 0; k < table.size(); ++k)
+            gardee[k] = !ecartee[numero(code, k)];
+    });
+    // Why each was left out: its own fault, else the first term of its reaction left out.
+    const auto pourquoi = [&](entier code, std::size_t k) {
+        return avec_table(doc, code, [&](const auto& table, entier) {
+            const auto& e = table[k];
+            std::optional<espece_ecartee> f = j.faute(e, code, forcee[numero(code, k)]);
+            if constexpr (requires { e.composeurs; })
                 if (!f)
-                    for (const composeur& t : table[k].composeurs)
-                        if (const std::string_view nom = nom_du_terme(t); ecartes.contains(nom)) {
+                    for (const composeur& t : e.composeurs)
+                        if (const auto c = cible(doc, t);
+                            c && ecartee[numero(c->first, c->second)]) {
                             f = espece_ecartee{code,
-                                               table[k].identifiant,
+                                               e.identifiant,
                                                raison_ecart::dependance,
                                                {},
-                                               std::string(nom)};
+                                               *identifiant_de(doc, c->first, c->second)};
                             break;
                         }
-            gardee[k] = !f;
-        }
-    });
+            return *f;
+        });
+    };
     for (const entier code : ordre_rapport) {
         compte_table c{code, 0, 0};
-        const std::size_t n =
+        const std::size_t taille =
             avec_table(doc, code, [](const auto& table, entier) { return table.size(); });
-        for (std::size_t k = 0; k < n; ++k) {
-            auto& f = fautes[numero(code, k)];
-            if (!f) {
+        for (std::size_t k = 0; k < taille; ++k) {
+            if (!ecartee[numero(code, k)]) {
                 ++c.gardees;
                 continue;
             }
+            espece_ecartee f = pourquoi(code, k);
             if (forcee[numero(code, k)])
-                return message_utilisateur{guillemets(f->identifiant) +
+                return message_utilisateur{guillemets(f.identifiant) +
                                                " ne peut pas être gardée : elle est " +
-                                               texte_raison(*f) + ".",
+                                               texte_raison(f) + ".",
                                            "Attention !",
                                            {}};
             ++c.ecartees;
-            x.ecartees.push_back(std::move(*f));
+            x.ecartees.push_back(std::move(f));
         }
         x.comptes.push_back(c);
     }

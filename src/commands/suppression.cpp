@@ -34,23 +34,6 @@ template <typename Table> void ajoute_fiches(const Table& table, std::vector<fic
 } // namespace
 
 std::vector<std::string> liste_suppression(const document& doc, const std::string& identifiant) {
-    // A species no reaction uses takes nothing with it: known without indexing every name.
-    bool utilise = false;
-    pour_tables(doc, {table_aqueuse, table_minerale, table_organique, table_gazeuse},
-                [&](const auto& table, entier) {
-                    if constexpr (requires { table.front().composeurs; })
-                        for (const auto& espece : table)
-                            for (const composeur& t : espece.composeurs)
-                                utilise = utilise || t.identifiant == identifiant;
-                });
-    if (!utilise) return {identifiant};
-    return cascade_suppression(doc, {identifiant},
-                               [](const composeur& t) -> std::string_view { return t.identifiant; });
-}
-
-std::vector<std::string>
-cascade_suppression(const document& doc, const std::vector<std::string>& depart,
-                    const std::function<std::string_view(const composeur&)>& nom_du_terme) {
     // The list is the one that passes over the four tables would build: each pass walks the
     // records in table order and lists a record as soon as one of its terms names a listed
     // species, so that a record listed earlier in a pass already counts for the records after
@@ -58,7 +41,7 @@ cascade_suppression(const document& doc, const std::vector<std::string>& depart,
     // pass per backward link, which a long backward chain makes quadratic. Here only the records
     // a listing reaches are visited: through a reverse index (name -> records using it), a
     // record placed after the one just listed is due later in the same pass, one placed before
-    // it in the next pass. No recursion: a chain of any length is walked in constant stack.
+    // it in the next pass.
     std::vector<fiche_cascade> fiches;
     fiches.reserve(doc.table_aqueux.size() + doc.table_mineraux.size() +
                    doc.table_organiques.size() + doc.table_gazeux.size());
@@ -66,44 +49,34 @@ cascade_suppression(const document& doc, const std::vector<std::string>& depart,
     ajoute_fiches(doc.table_mineraux, fiches);
     ajoute_fiches(doc.table_organiques, fiches);
     ajoute_fiches(doc.table_gazeux, fiches);
+    // A species no reaction uses takes nothing with it: known without indexing every name.
+    const bool utilise = std::any_of(fiches.begin(), fiches.end(), [&](const fiche_cascade& f) {
+        return std::any_of(f.composeurs->begin(), f.composeurs->end(),
+                           [&](const composeur& t) { return t.identifiant == identifiant; });
+    });
+    if (!utilise) return {identifiant};
 
     // Names become numbers once, so that the walk below never hashes a string.
     std::unordered_map<std::string_view, std::uint32_t> numeros;
-    numeros.reserve(2 * fiches.size() + depart.size() + 1);
+    numeros.reserve(2 * fiches.size() + 1);
     const auto numero = [&](std::string_view nom) {
         return numeros.try_emplace(nom, static_cast<std::uint32_t>(numeros.size())).first->second;
     };
-    std::vector<std::uint32_t> choisis;
-    choisis.reserve(depart.size());
-    for (const std::string& nom : depart)
-        choisis.push_back(numero(nom));
+    const std::uint32_t choisi = numero(identifiant);
     std::vector<std::uint32_t> nom_fiche(fiches.size());
     std::vector<std::pair<std::uint32_t, std::uint32_t>> usages; // (name used, record)
     for (std::uint32_t f = 0; f < fiches.size(); ++f) {
         nom_fiche[f] = numero(*fiches[f].identifiant);
         for (const composeur& terme : *fiches[f].composeurs)
-            usages.emplace_back(numero(nom_du_terme(terme)), f);
+            usages.emplace_back(numero(terme.identifiant), f);
     }
-    // The records using each name, in one array sliced by name (counting sort).
-    std::vector<std::uint32_t> debut(numeros.size() + 1, 0);
-    for (const auto& u : usages)
-        ++debut[u.first + 1];
-    for (std::size_t n = 1; n < debut.size(); ++n)
-        debut[n] += debut[n - 1];
-    std::vector<std::uint32_t> utilisateurs(usages.size());
-    {
-        std::vector<std::uint32_t> place(debut.begin(), debut.end() - 1);
-        for (const auto& u : usages)
-            utilisateurs[place[u.first]++] = u.second;
-    }
+    const index_inverse par_nom = inverse_usages(numeros.size(), usages);
+    const std::vector<std::uint32_t>& debut = par_nom.debut;
+    const std::vector<std::uint32_t>& utilisateurs = par_nom.utilisateurs;
 
-    std::vector<std::string> liste;
+    std::vector<std::string> liste{identifiant};
     std::vector<bool> liste_nom(numeros.size(), false);
-    for (std::size_t k = 0; k < depart.size(); ++k)
-        if (!liste_nom[choisis[k]]) {
-            liste_nom[choisis[k]] = true;
-            liste.push_back(depart[k]);
-        }
+    liste_nom[choisi] = true;
     // Each record is due at most once: the first time it is due is the earliest, and it is then
     // either listed or found to carry a name listed before it, for good.
     std::vector<bool> prevue(fiches.size(), false);
@@ -120,8 +93,7 @@ cascade_suppression(const document& doc, const std::vector<std::string>& depart,
                 suivante.push_back(u);
         }
     };
-    for (const std::uint32_t choisi : choisis)
-        rend_dus(choisi, -1);
+    rend_dus(choisi, -1);
     while (!passe.empty() || !suivante.empty()) {
         if (passe.empty()) {
             passe = decltype(passe)(std::greater<>(), std::move(suivante));
@@ -135,6 +107,22 @@ cascade_suppression(const document& doc, const std::vector<std::string>& depart,
         rend_dus(nom_fiche[f], f);
     }
     return liste;
+}
+
+index_inverse inverse_usages(std::size_t nombre,
+                             const std::vector<std::pair<std::uint32_t, std::uint32_t>>& usages) {
+    // One array sliced by what is used (counting sort): no vector per name, no hashing.
+    index_inverse r;
+    r.debut.assign(nombre + 1, 0);
+    for (const auto& u : usages)
+        ++r.debut[u.first + 1];
+    for (std::size_t n = 1; n < r.debut.size(); ++n)
+        r.debut[n] += r.debut[n - 1];
+    r.utilisateurs.resize(usages.size());
+    std::vector<std::uint32_t> place(r.debut.begin(), r.debut.end() - 1);
+    for (const auto& u : usages)
+        r.utilisateurs[place[u.first]++] = u.second;
+    return r;
 }
 
 bool supprime_espece(document& doc, const std::string& identifiant) {

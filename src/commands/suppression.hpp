@@ -5,9 +5,10 @@
 #include "model/messages.hpp"
 #include "model/modif_1.hpp"
 
-#include <functional>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kelvarin {
@@ -16,13 +17,17 @@ namespace kelvarin {
 /// whose formation reaction uses a listed species, to any depth, each once.
 std::vector<std::string> liste_suppression(const document& doc, const std::string& identifiant);
 
-/// The same cascade from several names at once: `depart` first (each once, in order), then every
-/// aqueous, mineral, organic or gaseous species whose formation reaction uses a listed name, to
-/// any depth, each once. `nom_du_terme` gives the name a term uses (its identifier, for the
-/// delete); the views it returns must outlive the call.
-std::vector<std::string>
-cascade_suppression(const document& doc, const std::vector<std::string>& depart,
-                    const std::function<std::string_view(const composeur&)>& nom_du_terme);
+/// Who uses what, as the cascade walks it: the users of `n` are
+/// `utilisateurs[debut[n]]` to `utilisateurs[debut[n + 1] - 1]`, in the order of the pairs.
+struct index_inverse {
+    std::vector<std::uint32_t> debut;
+    std::vector<std::uint32_t> utilisateurs;
+};
+
+/// The index of `usages`, pairs (what is used, its user), over `nombre` things used (each first
+/// of a pair below `nombre`).
+index_inverse inverse_usages(std::size_t nombre,
+                             const std::vector<std::pair<std::uint32_t, std::uint32_t>>& usages);
 
 /// Removes the species named exactly `identifiant` (its block, its record, gases included, and
 /// its entry of `liste_identifiants`); false, nothing changed, when no record has that name.

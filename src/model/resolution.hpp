@@ -2,12 +2,9 @@
 // What the base reader derives once the blocks are read: which species each formation-reaction
 // term names, then the molar mass, free enthalpy and atomic composition of every formed species.
 
-#include "model/index_textes.hpp"
 #include "model/modif_1.hpp"
 
 #include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
 namespace kelvarin {
@@ -16,40 +13,6 @@ namespace kelvarin {
 struct terme_non_trouve {
     std::string espece;
     std::string identifiant;
-};
-
-/// Where each text leads a term, as `resout_composeurs` resolves it: the species whose
-/// identifier it is exactly (base, aqueous, mineral, organic: the first in that order), and only
-/// when no identifier matches, the first aqueous, mineral or organic species whose brute formula
-/// it is. Built once for many look-ups; `doc`'s tables must outlive it unchanged.
-class index_especes {
-  public:
-    explicit index_especes(const document& doc);
-
-    /// Table code and 1-based position of the species named `texte`; (0, 0) when none.
-    std::pair<entier, entier> trouve(std::string_view texte) const {
-        if (texte.empty()) return {table_aucune, 0};
-        const auto* p = index_.trouve(texte);
-        return p ? *p : std::pair<entier, entier>{table_aucune, 0};
-    }
-
-  private:
-    // Looking at formulas only second keeps a term's meaning stable when a sort moves a species
-    // whose formula happens to be another's identifier (an aqueous HSg[-] of formula HS[-]
-    // sorted before HS[-]). Keeping the first insertion, identifiers inserted before formulas,
-    // gives exactly that; one hash look-up per term instead of up to four matters once the
-    // tables outgrow the processor's caches.
-    static std::size_t nombre_de_noms(const document& doc);
-    void ajoute(std::string_view texte, entier categorie, std::size_t k) {
-        if (!texte.empty()) index_.ajoute(texte, {categorie, static_cast<entier>(k + 1)});
-    }
-    template <typename Table, typename Champ>
-    void ajoute_table(const Table& table, entier categorie, Champ champ) {
-        for (std::size_t k = 0; k < table.size(); ++k)
-            ajoute(table[k].*champ, categorie, k);
-    }
-
-    index_textes<std::pair<entier, entier>> index_;
 };
 
 /// Sets `categorie` and `indice` of every term (gases, aqueous, solids, organic species): the
