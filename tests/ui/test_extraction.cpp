@@ -4,16 +4,19 @@
 #include "commun/fixtures.hpp"
 #include "formats/chargement.hpp"
 #include "ui/extraction.hpp"
+#include "ui/fenetre_principale.hpp"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QtTest>
 
 namespace kelvarin::test_extraction_ui {
@@ -104,6 +107,34 @@ class test_extraction : public QObject {
             QTest::mouseClick(f.bouton_element(numeros.at(e)), Qt::LeftButton);
         QCOMPARE(comptes(f), vides);
         QVERIFY(!enregistrer->isEnabled());
+    }
+
+    // The menu opens the window over the base; ticking and closing leave the base as it was.
+    void l_article_du_menu() {
+        ui::TForm1 fenetre(test::document_demo());
+        auto* article = fenetre.findChild<QAction*>(QStringLiteral("MenuItemExtraction"));
+        QVERIFY(article);
+        QCOMPARE(article->text(), QStringLiteral("Extraire une sous-base…"));
+        QVERIFY(fenetre.menuBar()->actions().contains(article));
+        const auto lignes = fenetre.doc().lignes_base.vers_vecteur();
+        test::utilisateur_simule utilisateur;
+        QString titre, compte;
+        utilisateur.puis(QStringLiteral("Tform_extraction"), [&](QWidget& w) {
+            auto& f = static_cast<ui::Tform_extraction&>(w);
+            titre = f.windowTitle();
+            QTest::mouseClick(f.bouton_element(1), Qt::LeftButton);
+            QTest::mouseClick(f.bouton_element(8), Qt::LeftButton);
+            compte = f.findChild<QLabel*>(QStringLiteral("LabelMessage"))->text();
+            test::clique(f, "BoutonFermer");
+        });
+        article->trigger();
+        QVERIFY(utilisateur.termine());
+        QVERIFY(utilisateur.inattendues.empty());
+        QCOMPARE(titre, QStringLiteral("Extraire une sous-base"));
+        QCOMPARE(compte, QStringLiteral("12 espèces gardées, 298 écartées."));
+        QCOMPARE(fenetre.doc().lignes_base.vers_vecteur(), lignes);
+        QCOMPARE(fenetre.historique().count(), 0);
+        QVERIFY(!fenetre.isWindowModified());
     }
 
     // Only what some species is made of can be ticked; every other element of the atoms file
