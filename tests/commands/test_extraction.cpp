@@ -16,9 +16,9 @@ namespace kelvarin {
 namespace test_extraction {
 namespace {
 
-using test::entete;
 using test::composition;
 using test::debut_bloc;
+using test::entete;
 using test::termes;
 
 // A base species: its charge and its atoms, each a count and a symbol.
@@ -228,6 +228,42 @@ TEST(octets_extraction, chaine_de_cent_mille_especes_sans_debordement) {
     EXPECT_EQ(texte_raison(x.ecartees.back()),
               "formée à partir de « E" + std::to_string(n - 2) + " », écartée");
     ASSERT_TRUE(std::holds_alternative<std::string>(octets_extraction(doc, x)));
+}
+
+// Terms count by the species the reader resolved them to: of two aqueous X, the first is the
+// one a term names. Dropping the second takes nothing with it; dropping the first takes its
+// users, which the second would otherwise adopt with other values. Species in a cycle were never
+// computed and are left out, said so.
+TEST(calcule_extraction, homonymes_et_cycles_suivent_la_resolution_du_lecteur) {
+    const std::string base =
+        bloc_base("Ca[2+]", "2", {{"1", "Ca"}}) + bloc_base("Fe[2+]", "2", {{"1", "Fe"}}) +
+        bloc_forme("A", "aqueux", {{"1", "B"}}) + bloc_forme("B", "aqueux", {{"1", "A"}}) +
+        bloc_forme("Y", "aqueux", {{"1", "X"}});
+    const struct {
+        const char* nom;
+        std::string blocs;
+        std::vector<std::string> ecartees;
+    } cas[] = {
+        {"le X gardé est celui que nomme Y",
+         base + bloc_forme("X", "aqueux", {{"1", "Ca[2+]"}}) +
+             bloc_forme("X", "aqueux", {{"1", "Fe[2+]"}}),
+         {"Fe[2+]: élément non choisi : Fe", "A: non calculée (réactions en boucle)",
+          "B: non calculée (réactions en boucle)", "X: élément non choisi : Fe"}},
+        {"le X écarté est celui que nomme Y",
+         base + bloc_forme("X", "aqueux", {{"1", "Fe[2+]"}}) +
+             bloc_forme("X", "aqueux", {{"1", "Ca[2+]"}}),
+         {"Fe[2+]: élément non choisi : Fe", "A: non calculée (réactions en boucle)",
+          "B: non calculée (réactions en boucle)", "Y: élément non choisi : Fe",
+          "X: élément non choisi : Fe"}},
+    };
+    for (const auto& c : cas) {
+        const document doc = test::document_depuis(entete() + c.blocs + "</Base>\n");
+        const auto r = calcule_extraction(doc, {{"Ca"}, true, {}});
+        ASSERT_TRUE(std::holds_alternative<extraction>(r)) << c.nom;
+        const extraction& x = std::get<extraction>(r);
+        EXPECT_EQ(raisons(x), c.ecartees) << c.nom;
+        EXPECT_TRUE(std::holds_alternative<std::string>(octets_extraction(doc, x))) << c.nom;
+    }
 }
 
 class enregistrement : public ::testing::Test {
