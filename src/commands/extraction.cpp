@@ -144,15 +144,19 @@ elements_choisis(const document& doc, const std::vector<std::string>& symboles) 
     std::vector<bool> choisis(taille_table_periodique + 1, false);
     std::vector<std::string> inconnus, conseils;
     for (const std::string& s : symboles) {
-        // An empty symbol would find the first empty place of the periodic table.
-        const entier p = s.empty() ? 0 : doc.cherche_atome(s);
+        // An empty symbol would find the first empty place of the periodic table; it is most
+        // often a doubled comma, which « » would not show.
+        if (s.empty())
+            return message_utilisateur{"Symbole vide dans la liste des éléments.", "Attention !",
+                                       aide};
+        const entier p = doc.cherche_atome(s);
         if (p != 0) {
             choisis[static_cast<std::size_t>(p)] = true;
             continue;
         }
         inconnus.push_back(s);
         for (const atome& a : doc.table_periodique)
-            if (!s.empty() && !a.symbole.empty() && egaux_ascii_sans_casse(a.symbole, s))
+            if (!a.symbole.empty() && egaux_ascii_sans_casse(a.symbole, s))
                 conseils.push_back(guillemets(s) + " : voulez-vous dire " + guillemets(a.symbole) +
                                    " ?");
     }

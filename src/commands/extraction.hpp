@@ -73,8 +73,8 @@ struct extraction {
 /// depth, found with the delete's cascade (`cascade_suppression`) from the species left out for
 /// themselves; the `gardees` with everything they are formed from, whatever the charge.
 /// Duplicate symbols count once. Refused, with the reason: no element, a symbol the atoms file
-/// does not hold ("ca", "Xx", ""), a kept identifier that no species holds, or one that needs an
-/// element not chosen (named, with the species that carry it) or a species that cannot be.
+/// does not hold ("ca", "Xx") or an empty one, a kept identifier that no species holds, or one that
+/// needs an element not chosen (named, with the species that carry it) or a species that cannot be.
 std::variant<extraction, message_utilisateur> calcule_extraction(const document& doc,
                                                                  const choix_extraction& choix);
 

@@ -166,7 +166,7 @@ TEST_F(extrait, refus_sans_fichier_ecrit) {
     } cas[] = {
         {{"-e", "H,O", "-o", existant}, "existe déjà : ajoutez --ecrase"},
         {{"-e", "ca,O", "-o", chemin("n.equ")}, "voulez-vous dire « Ca »"},
-        {{"-e", "Ca,,O", "-o", chemin("n.equ")}, "Élément inconnu"},
+        {{"-e", "Ca,,O", "-o", chemin("n.equ")}, "Symbole vide"},
         {{"-e", "Ca\nO", "-o", chemin("n.equ")}, "Élément inconnu"},
         {{"-e", "Ca,O,H", "--garde", "Calcite(s)", "-o", chemin("n.equ")},
          "il faut aussi l'élément C, qui n'est pas choisi"},

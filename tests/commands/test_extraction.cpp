@@ -160,7 +160,7 @@ TEST(calcule_extraction, choix_refuses_avec_ce_qui_manque) {
     } cas[] = {
         {{{}, true, {}}, {"Aucun élément choisi"}},
         {{{"ca", "C"}, true, {}}, {"Élément inconnu : « ca »", "voulez-vous dire « Ca »"}},
-        {{{"Ca", ""}, true, {}}, {"Élément inconnu : «"}},
+        {{{"Ca", ""}, true, {}}, {"Symbole vide dans la liste des éléments."}},
         {{{"Xx", "Ca\nO", "</Base>"}, true, {}}, {"Éléments inconnus : « Xx », « Ca\nO »"}},
         {{{"Ca", "C", "O"}, true, {"Inexistante"}}, {"« Inexistante »"}},
         // Siderite needs Fe, through FeCO3(aq) and Fe[2+]: the element and its carriers named.
