@@ -70,8 +70,10 @@ struct extraction {
 
 /// Which species the sub-base of `choix` keeps: those whose every atom is a chosen element
 /// (and that carry no charge unless the charge is chosen), formed only from kept species, at any
-/// depth, found with the delete's cascade (`cascade_suppression`) from the species left out for
-/// themselves; the `gardees` with everything they are formed from, whatever the charge.
+/// depth, found as the delete's cascade finds what a species takes with it (its index of users,
+/// `inverse_usages`, walked without recursion) from the species left out for themselves, terms
+/// leading where the reader resolved them; the `gardees` with everything they are formed from,
+/// whatever the charge.
 /// Duplicate symbols count once. Refused, with the reason: no element, a symbol the atoms file
 /// does not hold ("ca", "Xx") or an empty one, a kept identifier that no species holds, or one that
 /// needs an element not chosen (named, with the species that carry it) or a species that cannot be.
