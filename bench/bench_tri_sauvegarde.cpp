@@ -10,6 +10,7 @@
 // --benchmark_report_aggregates_only=true (a Release build, as bench/lance.sh makes).
 
 #include "generateur.hpp"
+#include "utilisateur_presse.hpp"
 
 #include "commands/sauvegarde.hpp"
 #include "commands/tri.hpp"
@@ -30,17 +31,6 @@
 namespace {
 
 using namespace kelvarin;
-
-// A user who answers yes and always saves to the same file.
-class utilisateur_presse : public interlocuteur_muet {
-  public:
-    explicit utilisateur_presse(std::string fichier) : fichier_(std::move(fichier)) {}
-    bool confirme(const message_utilisateur&, boutons) override { return true; }
-    std::optional<std::string> choisit_fichier_sauvegarde() override { return fichier_; }
-
-  private:
-    std::string fichier_;
-};
 
 // Generated and loaded once per size, outside every timed loop.
 struct base_chargee {

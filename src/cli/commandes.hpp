@@ -31,4 +31,8 @@ void ajoute_commande_phreeqc(CLI::App& application);
 /// enthalpy, and log K at each temperature asked; exit code 1 when one was refused.
 void ajoute_commande_thermo(CLI::App& application);
 
+/// extrait BASE --elements LISTE -o OUT [--garde ID]... [--sans-charge] [--json]: the sub-base
+/// of the species made of the chosen elements, and what was left out.
+void ajoute_commande_extrait(CLI::App& application);
+
 } // namespace kelvarin::cli

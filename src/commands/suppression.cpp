@@ -70,18 +70,9 @@ std::vector<std::string> liste_suppression(const document& doc, const std::strin
         for (const composeur& terme : *fiches[f].composeurs)
             usages.emplace_back(numero(terme.identifiant), f);
     }
-    // The records using each name, in one array sliced by name (counting sort).
-    std::vector<std::uint32_t> debut(numeros.size() + 1, 0);
-    for (const auto& u : usages)
-        ++debut[u.first + 1];
-    for (std::size_t n = 1; n < debut.size(); ++n)
-        debut[n] += debut[n - 1];
-    std::vector<std::uint32_t> utilisateurs(usages.size());
-    {
-        std::vector<std::uint32_t> place(debut.begin(), debut.end() - 1);
-        for (const auto& u : usages)
-            utilisateurs[place[u.first]++] = u.second;
-    }
+    const index_inverse par_nom = inverse_usages(numeros.size(), usages);
+    const std::vector<std::uint32_t>& debut = par_nom.debut;
+    const std::vector<std::uint32_t>& utilisateurs = par_nom.utilisateurs;
 
     std::vector<std::string> liste{identifiant};
     std::vector<bool> liste_nom(numeros.size(), false);
@@ -116,6 +107,22 @@ std::vector<std::string> liste_suppression(const document& doc, const std::strin
         rend_dus(nom_fiche[f], f);
     }
     return liste;
+}
+
+index_inverse inverse_usages(std::size_t nombre,
+                             const std::vector<std::pair<std::uint32_t, std::uint32_t>>& usages) {
+    // One array sliced by what is used (counting sort): no vector per name, no hashing.
+    index_inverse r;
+    r.debut.assign(nombre + 1, 0);
+    for (const auto& u : usages)
+        ++r.debut[u.first + 1];
+    for (std::size_t n = 1; n < r.debut.size(); ++n)
+        r.debut[n] += r.debut[n - 1];
+    r.utilisateurs.resize(usages.size());
+    std::vector<std::uint32_t> place(r.debut.begin(), r.debut.end() - 1);
+    for (const auto& u : usages)
+        r.utilisateurs[place[u.first]++] = u.second;
+    return r;
 }
 
 bool supprime_espece(document& doc, const std::string& identifiant) {

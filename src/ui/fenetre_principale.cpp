@@ -1,5 +1,7 @@
 #include "ui/fenetre_principale.hpp"
 
+#include "ui/extraction.hpp"
+
 #include "commands/ajout.hpp"
 #include "commands/fermeture.hpp"
 #include "commands/historique.hpp"
@@ -18,6 +20,7 @@
 #include "ui/centrage.hpp"
 #include "ui/comparaison.hpp"
 #include "ui/dialogues_fichier.hpp"
+#include "ui/extraction.hpp"
 #include "ui/ouverture_phreeqc.hpp"
 #include "ui/polices.hpp"
 #include "ui/verification.hpp"
@@ -26,8 +29,8 @@
 
 #include <QFileInfo>
 #include <QMenuBar>
-#include <QStatusBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -90,6 +93,9 @@ TForm1::TForm1(document doc, QWidget* parent)
     QAction* phreeqc = menuBar()->addAction(QStringLiteral("Ouvrir une base PHREEQC…"));
     phreeqc->setObjectName(QStringLiteral("MenuItemPhreeqc"));
     connect(phreeqc, &QAction::triggered, this, &TForm1::MenuItemPhreeqcClick);
+    QAction* extraire = menuBar()->addAction(QStringLiteral("Extraire une sous-base…"));
+    extraire->setObjectName(QStringLiteral("MenuItemExtraction"));
+    connect(extraire, &QAction::triggered, this, &TForm1::MenuItemExtractionClick);
     ajoute_menu_aide(*this);
 
     auto* centre = new QWidget(this);
@@ -152,7 +158,8 @@ void TForm1::ajoute_historique() {
     // the middle past a few words, the tip holding the whole text; the window widens with the
     // menu rather than push an item behind the overflow arrow.
     auto nomme = [this](QAction* action, const QString& verbe, bool possible, const QString& quoi) {
-        const QString complet = possible && !quoi.isEmpty() ? verbe + QLatin1Char(' ') + quoi : verbe;
+        const QString complet =
+            possible && !quoi.isEmpty() ? verbe + QLatin1Char(' ') + quoi : verbe;
         action->setEnabled(possible);
         action->setText(menuBar()->fontMetrics().elidedText(complet, Qt::ElideMiddle, 220));
         action->setToolTip(complet);
@@ -265,6 +272,12 @@ void TForm1::MenuItemPhreeqcClick() {
     const QString nom = demande_base_phreeqc(
         this, QFileInfo(QString::fromStdString(doc_.nom_fichier_base)).absolutePath());
     if (!nom.isEmpty()) ouvre_phreeqc(nom.toStdString());
+}
+
+void TForm1::MenuItemExtractionClick() {
+    Tform_extraction fenetre(doc_, this);
+    centre_sur_ecran(fenetre);
+    fenetre.exec();
 }
 
 void TForm1::ouvre_phreeqc(const std::string& chemin) {

@@ -35,6 +35,9 @@ class TForm1 : public QMainWindow {
     void MenuItemComparerClick();
     /// "Ouvrir une base PHREEQC…": the file dialog, then `ouvre_phreeqc`.
     void MenuItemPhreeqcClick();
+    /// "Extraire une sous-base…": the window of the sub-base over this base, which it leaves as it
+    /// is.
+    void MenuItemExtractionClick();
     void SpeedButton1Click();
     void SpeedButtonModifElementClick();
     void SpeedButtonAjoutElementClick();

@@ -17,19 +17,9 @@ namespace test_suppression {
 namespace {
 
 using test::entete;
-using termes = std::vector<std::pair<const char*, const char*>>; // coefficient, identifier
-
-std::string debut_bloc(std::string_view id, std::string_view genre) {
-    return test::lignes({"<Element>", "<Identifiant>", id, "</Identifiant>", "<Typegenerique>",
-                         genre, "</Typegenerique>"});
-}
-
-std::string composition(const termes& t) {
-    std::string texte = "<Composition>\n";
-    for (const auto& [coefficient, id] : t)
-        texte += std::string(coefficient) + "\n" + id + "\n";
-    return texte + "</Composition>\n";
-}
+using test::composition;
+using test::debut_bloc;
+using test::termes;
 
 std::string bloc_base(std::string_view id, std::string_view symbole) {
     return debut_bloc(id, "de_base") +

@@ -73,4 +73,16 @@ std::string lignes(std::initializer_list<std::string_view> l) {
     return texte;
 }
 
+std::string debut_bloc(std::string_view id, std::string_view genre) {
+    return lignes({"<Element>", "<Identifiant>", id, "</Identifiant>", "<Typegenerique>", genre,
+                   "</Typegenerique>"});
+}
+
+std::string composition(const termes& t) {
+    std::string texte = "<Composition>\n";
+    for (const auto& [coefficient, id] : t)
+        texte += std::string(coefficient) + "\n" + id + "\n";
+    return texte + "</Composition>\n";
+}
+
 } // namespace kelvarin::test

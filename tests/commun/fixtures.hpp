@@ -7,6 +7,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <ostream>
 
@@ -70,5 +72,14 @@ class sans_second_fil {
 
 /// Text of a block of the given kind: lines joined with "\n" and ended with one.
 std::string lignes(std::initializer_list<std::string_view> l);
+
+/// Terms of a formation reaction: coefficient and identifier, as the file writes them.
+using termes = std::vector<std::pair<const char*, const char*>>;
+
+/// The opening lines of a block: "<Element>", its identifier and its generic type.
+std::string debut_bloc(std::string_view id, std::string_view genre);
+
+/// A "<Composition>" item holding `t`.
+std::string composition(const termes& t);
 
 } // namespace kelvarin::test
