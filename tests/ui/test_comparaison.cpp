@@ -60,6 +60,7 @@ class test_comparaison : public QObject {
         deux_bases b;
         std::vector<demande_import> demandes;
         std::vector<std::string> modifiees;
+        std::vector<etape_edition> etapes;
         test::interlocuteur_script script;
         ui::Tform_comparaison fenetre;
         session()
@@ -68,7 +69,8 @@ class test_comparaison : public QObject {
                   [this](const demande_import& d) {
                       demandes.push_back(d);
                       script.reponses_confirmation.push_back(true);
-                      commande_import(b.ici, b.ailleurs, d, script);
+                      if (auto e = commande_import(b.ici, b.ailleurs, d, script))
+                          etapes.push_back(std::move(*e));
                   },
                   [this](const std::string& id) { modifiees.push_back(id); }, nullptr) {}
         QTableView& table() { return *fenetre.findChild<QTableView*>("Table_differences"); }
@@ -145,6 +147,51 @@ class test_comparaison : public QObject {
         // from it, now agree: nothing is left to compare.
         QCOMPARE(rang_de(s.table(), "HCO3[-]"), -1);
         QCOMPARE(s.table().model()->rowCount(), 0);
+        QVERIFY(!verifie_coherence(s.b.ici));
+    }
+
+    // By the keyboard alone (filter, Tab to the table, Down), the row the detail shows is the
+    // one imported, even when the filter left it current with nothing selected.
+    void importer_la_ligne_courante_au_clavier() {
+        for (const bool selection_videe : {false, true}) {
+            session s;
+            test::utilisateur_simule utilisateur;
+            s.fenetre.show();
+            QVERIFY(QTest::qWaitForWindowActive(&s.fenetre));
+            auto* filtre = s.fenetre.findChild<QLineEdit*>("Edit_filtre");
+            filtre->setFocus();
+            QTest::keyClicks(filtre, "rona");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), &s.table());
+            QTest::keyClick(&s.table(), Qt::Key_Down);
+            if (selection_videe) s.table().selectionModel()->clearSelection();
+            QCOMPARE(s.table().currentIndex().data().toString(), QString("Trona(s)"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+            // A mnemonic presses its button after a short animation.
+            QTRY_COMPARE(s.demandes.size(), std::size_t{1});
+            QCOMPARE(s.demandes[0].especes, std::vector<std::string>{"Trona(s)"});
+            QVERIFY(utilisateur.boites.empty());
+        }
+    }
+
+    // Ctrl+Z in the comparison undoes the base's last step (here the import just made) and the
+    // table is computed again; Ctrl+Shift+Z makes it again.
+    void annuler_et_retablir_dans_la_comparaison() {
+        session s;
+        s.fenetre.permet_annulation(
+            [&] { s.etapes.back().annule(s.b.ici); },
+            [&] { s.etapes.back().retablit(s.b.ici); });
+        s.fenetre.show();
+        QVERIFY(QTest::qWaitForWindowActive(&s.fenetre));
+        s.table().selectRow(rang_de(s.table(), "Trona(s)"));
+        clique(s.fenetre, "BitBtn_importer");
+        QCOMPARE(rang_de(s.table(), "Trona(s)"), -1);
+        QTest::keyClick(&s.table(), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(rang_de(s.table(), "Trona(s)") >= 0);
+        QCOMPARE(indice_exact(s.b.ici.table_mineraux, "Trona(s)"), 0);
+        QTest::keyClick(&s.table(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(rang_de(s.table(), "Trona(s)"), -1);
         QVERIFY(!verifie_coherence(s.b.ici));
     }
 

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -61,7 +62,8 @@ class test_ouverture_phreeqc : public QObject {
         auto* article = fenetre.findChild<QAction*>(QStringLiteral("MenuItemPhreeqc"));
         QVERIFY(article);
         QCOMPARE(article->text(), QStringLiteral("Ouvrir une base PHREEQC…"));
-        QVERIFY(fenetre.menuBar()->actions().contains(article));
+        auto* fichier = fenetre.findChild<QMenu*>(QStringLiteral("MenuFichier"));
+        QVERIFY(fichier && fichier->actions().contains(article));
 
         // The dialog opens in the base's folder, with no name in its field: the base's own
         // name there would read as the database to convert.
