@@ -359,6 +359,45 @@ void constructeur_reaction::enleve_tout() {
     if (especes_.size() >= 2) especes_.resize(1);
 }
 
+message_utilisateur question_saisie_non_validee() {
+    return {"Les valeurs saisies n'ont pas été validées. Voulez-vous les garder ?", titre_attention,
+            "« Garder » les vérifie comme OK ; « Abandonner » ferme la fiche sans elles ; "
+            "« Revenir » retourne à la fiche."};
+}
+
+namespace {
+
+// What the user can type or choose, without the enabled states, which only the program sets.
+fiche_espece saisie(fiche_espece f) {
+    for (champ_fiche fiche_espece::*c :
+         {&fiche_espece::identifiant, &fiche_espece::synonyme, &fiche_espece::composition,
+          &fiche_espece::formule, &fiche_espece::masse_molaire, &fiche_espece::conductivite,
+          &fiche_espece::rayon, &fiche_espece::reaction, &fiche_espece::log_k,
+          &fiche_espece::enthalpie})
+        (f.*c).actif = true;
+    for (liste_fiche fiche_espece::*l : {&fiche_espece::type, &fiche_espece::sous_type_non_organique,
+                                         &fiche_espece::sous_type_organique})
+        (f.*l).actif = true;
+    f.charge_active = f.paires_actives = true;
+    return f;
+}
+
+} // namespace
+
+issue_abandon abandon_fiche(const fiche_espece& montree, const fiche_espece& lue,
+                            const std::function<reponse_saisie(const message_utilisateur&)>& demande) {
+    if (saisie(lue) == saisie(montree)) return issue_abandon::fermer;
+    switch (demande(question_saisie_non_validee())) {
+    case reponse_saisie::garder:
+        return issue_abandon::valider;
+    case reponse_saisie::abandonner:
+        return issue_abandon::fermer;
+    case reponse_saisie::revenir:
+        break;
+    }
+    return issue_abandon::rester;
+}
+
 message_utilisateur message_reaction_circulaire(const std::string& identifiant) {
     return {"Réaction refusée : elle utilise « " + identifiant +
                 " » ou une espèce formée à partir de « " + identifiant + " ».",

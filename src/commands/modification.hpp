@@ -10,6 +10,7 @@
 #include "model/natures.hpp"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -119,6 +120,23 @@ liste_messages valide_fiche(const document& doc, const fiche_espece& fiche,
 /// field of the dialog, top to bottom, that a refusal is about; nullptr when none is.
 champ_fiche fiche_espece::*champ_a_corriger(const document& doc, const fiche_espece& fiche,
                                             const etat_commandes& etat);
+
+/// The answers to `question_saisie_non_validee`, as the main window's before closing: keep the
+/// values (as OK would), drop them, or go back to the dialog.
+enum class reponse_saisie { garder, abandonner, revenir };
+
+/// "Les valeurs saisies n'ont pas été validées. Voulez-vous les garder ?", asked when the edit
+/// dialog is closed without OK over values the user typed.
+message_utilisateur question_saisie_non_validee();
+
+/// What closing the edit dialog without OK leads to.
+enum class issue_abandon { fermer, valider, rester };
+
+/// Closing the edit dialog without OK (Escape, "Annuler", the title bar): at once when what can
+/// be typed or chosen in `lue` (the fields now) is still as in `montree` (as shown), enabled
+/// states aside; otherwise as `demande` answers the question.
+issue_abandon abandon_fiche(const fiche_espece& montree, const fiche_espece& lue,
+                            const std::function<reponse_saisie(const message_utilisateur&)>& demande);
 
 /// The logic of the formation-reaction builder: the list of the species taking part (entry 0
 /// is the species to form) and the balanced result, edited by the dialog's buttons.

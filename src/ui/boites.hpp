@@ -3,6 +3,7 @@
 
 #include "commands/fermeture.hpp"
 #include "commands/interlocuteur.hpp"
+#include "commands/modification.hpp"
 #include "model/messages.hpp"
 
 class QWidget;
@@ -19,5 +20,9 @@ bool demande_confirmation(QWidget* parent, const message_utilisateur& message, b
 /// The question asked before closing over unsaved changes: "Enregistrer", "Ne pas enregistrer"
 /// or "Annuler" (also for Escape).
 reponse_fermeture demande_enregistrement(QWidget* parent, const message_utilisateur& message);
+
+/// The question asked when the edit dialog closes over values not validated: "Garder" (the
+/// default), "Abandonner" or "Revenir" (also for Escape: nothing is lost).
+reponse_saisie demande_garder_saisie(QWidget* parent, const message_utilisateur& message);
 
 } // namespace kelvarin::ui

@@ -250,6 +250,9 @@ void Tmodif_element::montre(const fiche_espece& f) {
          std::initializer_list<QWidget*>{Grille_paires, Bouton_ajoute_paire, Bouton_graphique})
         w->setEnabled(f.paires_actives);
     met_a_jour_retrait();
+    // Read back rather than kept as given: what the fields make of the texts (a 25 °C row
+    // mirrored from the log K) is no change of the user's.
+    montree_ = fiche();
 }
 
 fiche_espece Tmodif_element::fiche() const {
@@ -366,6 +369,21 @@ void Tmodif_element::BitBtn1Click() {
             edition->setFocus(Qt::OtherFocusReason);
             edition->selectAll();
         }
+}
+
+void Tmodif_element::reject() {
+    switch (abandon_fiche(montree_, fiche(), [this](const message_utilisateur& question) {
+        return demande_garder_saisie(this, question);
+    })) {
+    case issue_abandon::fermer:
+        QDialog::reject();
+        break;
+    case issue_abandon::valider:
+        BitBtn1Click();
+        break;
+    case issue_abandon::rester:
+        break;
+    }
 }
 
 void Tmodif_element::Edit_reactionformationClick() {
