@@ -154,7 +154,8 @@ void TForm1::ajoute_menu_fichier() {
     fichier->addSeparator();
     item("ActionSauveBase", QStringLiteral("&Enregistrer"), QKeySequence::Save,
          &TForm1::ActionSauveBaseClick);
-    item("MenuItemEnregistrerSous", QStringLiteral("Enregistrer &sous…"), QKeySequence::SaveAs,
+    item("MenuItemEnregistrerSous", QStringLiteral("Enregistrer &sous…"),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
          &TForm1::SpeedButtonSauveBaseClick);
     fichier->addSeparator();
     // close() asks about unsaved changes, as the window's close button does.

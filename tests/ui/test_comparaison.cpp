@@ -10,13 +10,18 @@
 #include "model/edition_blocs.hpp"
 #include "model/tables.hpp"
 #include "ui/comparaison.hpp"
+#include "ui/fenetre_principale.hpp"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <QUndoStack>
 #include <QtTest>
 
 namespace kelvarin::test_comparaison {
@@ -193,6 +198,38 @@ class test_comparaison : public QObject {
         QTest::keyClick(&s.table(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(rang_de(s.table(), "Trona(s)"), -1);
         QVERIFY(!verifie_coherence(s.b.ici));
+    }
+
+    // From the main window: the status bar says what an import brought and, once undone from
+    // the comparison itself, what was undone.
+    void la_fenetre_dit_l_import_et_son_annulation() {
+        QTemporaryDir dossier;
+        const QString autre = dossier.filePath("autre.equ");
+        {
+            QFile f(autre);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray::fromStdString(test::texte_base_modification()));
+        }
+        ui::TForm1 fenetre(deux_bases().ici);
+        fenetre.show();
+        test::utilisateur_simule utilisateur;
+        QString apres_import, apres_annulation;
+        utilisateur.puis("Tform_comparaison", [&](QWidget& w) {
+            auto& table = *w.findChild<QTableView*>("Table_differences");
+            table.selectRow(rang_de(table, "Trona(s)"));
+            clique(w, "BitBtn_importer");
+            apres_import = fenetre.statusBar()->currentMessage();
+            QTest::keyClick(&table, Qt::Key_Z, Qt::ControlModifier);
+            apres_annulation = fenetre.statusBar()->currentMessage();
+            QVERIFY(rang_de(table, "Trona(s)") >= 0);
+            w.close();
+        });
+        fenetre.compare_avec(autre.toStdString());
+        QVERIFY(utilisateur.termine());
+        QVERIFY(utilisateur.inattendues.empty());
+        QCOMPARE(apres_import, QStringLiteral("Trona(s) importée"));
+        QCOMPARE(apres_annulation, QStringLiteral("Annulé : l'import de Trona(s)"));
+        QVERIFY(!fenetre.historique().canUndo() && fenetre.historique().canRedo());
     }
 
     // Enter on a row opens the species of this base; one of the other base only is not there.

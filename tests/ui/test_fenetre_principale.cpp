@@ -129,7 +129,7 @@ class TestFenetrePrincipale : public QObject {
         QCOMPARE(fenetre.menuBar()->sizeHint().width(), largeur_menu);
     }
 
-    // Ctrl+S writes the base to its own file at once; "Sauvegarder la base" asks, proposing
+    // Ctrl+S writes the base to its own file at once; "Enregistrer sous…" asks, proposing
     // that file, and the title then names the file actually written.
     void ctrl_s_et_sauvegarder_sous() {
         QTemporaryDir dossier;
@@ -160,7 +160,8 @@ class TestFenetrePrincipale : public QObject {
             propose = w.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
             tape_et_valide(w, QStringLiteral("autre"));
         });
-        test::clique(fenetre, "SpeedButtonSauveBase");
+        // "Enregistrer sous…" (Ctrl+Shift+S, on every desktop) is the button's twin.
+        QTest::keyClick(&fenetre, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(utilisateur.termine());
         QCOMPARE(propose, QStringLiteral("base.equ"));
         QCOMPARE(fenetre.windowTitle(),
