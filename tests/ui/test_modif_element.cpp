@@ -403,14 +403,17 @@ class test_modif_element : public QObject {
             QTest::keyClick(liste, Qt::Key_Return);
             especes = test::textes_liste(*f.findChild<QListWidget*>("ListBox2"));
             QVERIFY(f.isVisible()); // Enter on the list did not validate
+            // The focused "Annuler" takes the key, Enter included, not the default "Valider"
+            // (which would show the builder again, its reaction not balanced).
             auto* annuler = f.findChild<QPushButton*>("BitBtn2");
             annuler->setFocus();
-            QTest::keyClick(annuler, Qt::Key_Space);
+            QTest::keyClick(annuler, Qt::Key(touche));
         });
         utilisateur.puis("Tmodif_element", ferme_avec("BitBtn2"));
         s.dialogue.exec();
         QVERIFY(utilisateur.termine());
         QVERIFY(utilisateur.inattendues.empty());
+        QVERIFY(!s.etat.reaction_modifiee);
         for (const char* bouton :
              {"SpeedButton1", "SpeedButton5", "SpeedButton2", "SpeedButton6", "SpeedButton4",
               "SpeedButton7", "SpeedButton3", "BitBtn1", "BitBtn2", "ListBox1", "ListBox2"})
