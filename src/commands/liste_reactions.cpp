@@ -44,6 +44,15 @@ bool log_k_lisible(const std::string& texte) {
     return lit_reel(texte).has_value();
 }
 
+issue_abandon abandon_log_k(const std::vector<ligne_reaction>& lignes,
+                            const std::vector<std::string>& textes,
+                            const std::function<reponse_saisie(const message_utilisateur&)>& demande) {
+    bool change = lignes.size() != textes.size();
+    for (std::size_t r = 0; !change && r < textes.size(); ++r)
+        change = textes[r] != lignes[r].log_k;
+    return abandon_saisie(change, demande);
+}
+
 std::optional<message_utilisateur> refus_log_k(const std::vector<ligne_reaction>& lignes,
                                                const std::vector<std::string>& textes) {
     std::vector<std::string> illisibles;

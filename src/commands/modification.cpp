@@ -359,12 +359,6 @@ void constructeur_reaction::enleve_tout() {
     if (especes_.size() >= 2) especes_.resize(1);
 }
 
-message_utilisateur question_saisie_non_validee() {
-    return {"Les valeurs saisies n'ont pas été validées. Voulez-vous les garder ?", titre_attention,
-            "« Garder » les vérifie comme OK ; « Abandonner » ferme la fiche sans elles ; "
-            "« Revenir » retourne à la fiche."};
-}
-
 namespace {
 
 // What the user can type or choose, without the enabled states, which only the program sets.
@@ -386,16 +380,7 @@ fiche_espece saisie(fiche_espece f) {
 
 issue_abandon abandon_fiche(const fiche_espece& montree, const fiche_espece& lue,
                             const std::function<reponse_saisie(const message_utilisateur&)>& demande) {
-    if (saisie(lue) == saisie(montree)) return issue_abandon::fermer;
-    switch (demande(question_saisie_non_validee())) {
-    case reponse_saisie::garder:
-        return issue_abandon::valider;
-    case reponse_saisie::abandonner:
-        return issue_abandon::fermer;
-    case reponse_saisie::revenir:
-        break;
-    }
-    return issue_abandon::rester;
+    return abandon_saisie(saisie(lue) != saisie(montree), demande);
 }
 
 message_utilisateur message_reaction_circulaire(const std::string& identifiant) {

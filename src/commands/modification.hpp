@@ -3,6 +3,7 @@
 // button runs, the formation-reaction builder's logic, and the command that stores the changes.
 
 #include "chem/equilibrage.hpp"
+#include "commands/abandon_saisie.hpp"
 #include "commands/fiche_espece.hpp"
 #include "commands/interlocuteur.hpp"
 #include "model/messages.hpp"
@@ -120,17 +121,6 @@ liste_messages valide_fiche(const document& doc, const fiche_espece& fiche,
 /// field of the dialog, top to bottom, that a refusal is about; nullptr when none is.
 champ_fiche fiche_espece::*champ_a_corriger(const document& doc, const fiche_espece& fiche,
                                             const etat_commandes& etat);
-
-/// The answers to `question_saisie_non_validee`, as the main window's before closing: keep the
-/// values (as OK would), drop them, or go back to the dialog.
-enum class reponse_saisie { garder, abandonner, revenir };
-
-/// "Les valeurs saisies n'ont pas été validées. Voulez-vous les garder ?", asked when the edit
-/// dialog is closed without OK over values the user typed.
-message_utilisateur question_saisie_non_validee();
-
-/// What closing the edit dialog without OK leads to.
-enum class issue_abandon { fermer, valider, rester };
 
 /// Closing the edit dialog without OK (Escape, "Annuler", the title bar): at once when what can
 /// be typed or chosen in `lue` (the fields now) is still as in `montree` (as shown), enabled

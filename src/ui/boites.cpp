@@ -1,6 +1,7 @@
 #include "ui/boites.hpp"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QMessageBox>
 #include <QString>
 
@@ -76,6 +77,25 @@ reponse_saisie demande_garder_saisie(QWidget* parent, const message_utilisateur&
     return reponses[trois_reponses(
         parent, message,
         {QStringLiteral("Garder"), QStringLiteral("Abandonner"), QStringLiteral("Revenir")})];
+}
+
+void ferme_sans_valider(
+    QDialog& dialogue,
+    const std::function<issue_abandon(
+        const std::function<reponse_saisie(const message_utilisateur&)>&)>& abandon,
+    const std::function<void()>& valide) {
+    switch (abandon([&dialogue](const message_utilisateur& question) {
+        return demande_garder_saisie(&dialogue, question);
+    })) {
+    case issue_abandon::fermer:
+        dialogue.QDialog::reject();
+        break;
+    case issue_abandon::valider:
+        valide();
+        break;
+    case issue_abandon::rester:
+        break;
+    }
 }
 
 } // namespace kelvarin::ui

@@ -372,18 +372,9 @@ void Tmodif_element::BitBtn1Click() {
 }
 
 void Tmodif_element::reject() {
-    switch (abandon_fiche(montree_, fiche(), [this](const message_utilisateur& question) {
-        return demande_garder_saisie(this, question);
-    })) {
-    case issue_abandon::fermer:
-        QDialog::reject();
-        break;
-    case issue_abandon::valider:
-        BitBtn1Click();
-        break;
-    case issue_abandon::rester:
-        break;
-    }
+    ferme_sans_valider(
+        *this, [this](const auto& demande) { return abandon_fiche(montree_, fiche(), demande); },
+        [this] { BitBtn1Click(); });
 }
 
 void Tmodif_element::Edit_reactionformationClick() {
