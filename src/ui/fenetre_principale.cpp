@@ -166,8 +166,9 @@ void TForm1::ajoute_menu_fichier() {
 void TForm1::montre_recentes() {
     recentes_->clear();
     for (const std::string& chemin : recentes_bases_.liste()) {
-        const QString nom = QString::fromStdString(chemin);
-        QAction* a = recentes_->addAction(nom);
+        QString nom = QString::fromStdString(chemin);
+        // An "&" of a folder's name would read as a mnemonic and vanish from the item.
+        QAction* a = recentes_->addAction(nom.replace(QLatin1Char('&'), QStringLiteral("&&")));
         connect(a, &QAction::triggered, this, [this, chemin] { ouvre_base(chemin); });
     }
     recentes_->setEnabled(!recentes_bases_.liste().empty());

@@ -242,6 +242,20 @@ class TestFenetrePrincipale : public QObject {
         QVERIFY(!fenetre.isVisible());
     }
 
+    // A recent base is listed by its whole path, an "&" in it included.
+    void base_recente_au_nom_avec_esperluette() {
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath(QStringLiteral("a&b.equ"));
+        QVERIFY(QFile::copy(QString::fromStdString(test::chemin_donnees("base.equ")), chemin));
+        ui::TForm1 fenetre(demo());
+        fenetre.ouvre_base(chemin.toStdString());
+        QCOMPARE(fenetre.windowFilePath(), chemin);
+        auto* recentes = fenetre.findChild<QMenu*>(QStringLiteral("MenuBasesRecentes"));
+        QVERIFY(recentes && !recentes->actions().isEmpty());
+        QCOMPARE(recentes->actions().first()->text(), QString(chemin).replace("&", "&&"));
+        QCOMPARE(recentes->actions().first()->iconText(), chemin);
+    }
+
     void fermeture_data() {
         QTest::addColumn<bool>("modifiee");
         QTest::addColumn<QString>("reponse"); // to the question asked before closing
