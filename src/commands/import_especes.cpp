@@ -10,6 +10,7 @@
 #include "model/tables.hpp"
 #include "model/texte.hpp"
 
+#include <cctype>
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -355,6 +356,43 @@ message_utilisateur message_dependances(const std::vector<std::string>& dependan
             "Importer des espèces", std::move(liste)};
 }
 
+compte_rendu compte_rendu_import(const plan_import& plan) {
+    std::vector<std::string> parties;
+    const std::size_t especes = plan.especes.size();
+    if (especes == 1)
+        parties.push_back(plan.especes.front().identifiant + " importée");
+    else if (especes > 1)
+        parties.push_back(std::to_string(especes) + " espèces importées");
+    std::size_t blocs = 0, champs = 0;
+    for (const prise_importee& p : plan.prises)
+        ++(p.champ ? champs : blocs);
+    const auto prise = [&](bool champ) {
+        return std::find_if(plan.prises.begin(), plan.prises.end(),
+                            [&](const prise_importee& p) { return p.champ.has_value() == champ; });
+    };
+    if (blocs == 1)
+        parties.push_back(prise(false)->identifiant + " : bloc de l'autre base");
+    else if (blocs > 1)
+        parties.push_back(std::to_string(blocs) + " blocs pris dans l'autre base");
+    if (champs == 1) {
+        const auto p = prise(true);
+        std::string champ(libelle_champ(*p->champ));
+        if (!champ.empty()) champ[0] = static_cast<char>(std::tolower(champ[0]));
+        parties.push_back(p->identifiant + " : " + champ + " de l'autre base");
+    } else if (champs > 1) {
+        parties.push_back(std::to_string(champs) + " champs pris dans l'autre base");
+    }
+    std::string statut;
+    for (const std::string& p : parties)
+        statut += (statut.empty() ? "" : ", ") + p;
+    const std::string action =
+        especes + blocs + champs == 1
+            ? "l'import de " + (especes ? plan.especes.front().identifiant
+                                        : plan.prises.front().identifiant)
+            : "l'import depuis l'autre base";
+    return {statut, action};
+}
+
 std::optional<etape_edition> commande_import(document& ici, const document& ailleurs,
                                              const demande_import& demande, interlocuteur& ui) {
     auto preparee = prepare_import(ici, ailleurs, demande);
@@ -371,7 +409,9 @@ std::optional<etape_edition> commande_import(document& ici, const document& aill
         ui.affiche(*r);
         return std::nullopt;
     }
-    return std::move(std::get<std::optional<etape_edition>>(faite));
+    std::optional<etape_edition> etape = std::move(std::get<std::optional<etape_edition>>(faite));
+    if (etape) ui.rend_compte(compte_rendu_import(plan));
+    return etape;
 }
 
 } // namespace kelvarin

@@ -17,6 +17,7 @@
 namespace kelvarin {
 
 class interlocuteur;
+struct compte_rendu;
 
 /// One field of a species both bases hold, to take from the other base.
 struct prise_champ {
@@ -85,6 +86,10 @@ importe(document& ici, const document& ailleurs, const plan_import& plan);
 /// nullopt when nothing changed.
 std::optional<etape_edition> commande_import(document& ici, const document& ailleurs,
                                              const demande_import& demande, interlocuteur& ui);
+
+/// What an import that was made reports: "Ag2CO3(s) importée", "3 espèces importées,
+/// Calcite(s) : log K à 25 °C de l'autre base"; the undo names "l'import de Ag2CO3(s)".
+compte_rendu compte_rendu_import(const plan_import& plan);
 
 /// The confirmation the user is asked about the species that come along with the chosen ones.
 message_utilisateur message_dependances(const std::vector<std::string>& dependances);

@@ -54,6 +54,15 @@ bool log_k_change(const std::string& tape, const std::string& montre) {
 
 } // namespace
 
+issue_abandon abandon_log_k(const std::vector<ligne_reaction>& lignes,
+                            const std::vector<std::string>& textes,
+                            const std::function<reponse_saisie(const message_utilisateur&)>& demande) {
+    bool change = lignes.size() != textes.size();
+    for (std::size_t r = 0; !change && r < textes.size(); ++r)
+        change = log_k_change(textes[r], lignes[r].log_k);
+    return abandon_saisie(change, demande);
+}
+
 std::optional<message_utilisateur> refus_log_k(const std::vector<ligne_reaction>& lignes,
                                                const std::vector<std::string>& textes) {
     std::vector<std::string> illisibles, hors_limites;

@@ -2,10 +2,12 @@
 // The formation reactions a species takes part in, with their log K at 25 °C, and the write-back
 // of the log K the user edited in that list.
 
+#include "commands/abandon_saisie.hpp"
 #include "model/messages.hpp"
 #include "model/modif_1.hpp"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +51,12 @@ std::optional<message_utilisateur> refus_log_k(const std::vector<ligne_reaction>
 /// of rows written.
 std::size_t ecrit_log_k(document& doc, const std::vector<ligne_reaction>& lignes,
                         const std::vector<std::string>& textes, interlocuteur& ui);
+
+/// Closing the list without validating: asked about (`abandon_saisie`) when a cell of `textes`
+/// differs from its row's shown log K.
+issue_abandon abandon_log_k(const std::vector<ligne_reaction>& lignes,
+                            const std::vector<std::string>& textes,
+                            const std::function<reponse_saisie(const message_utilisateur&)>& demande);
 
 /// "Lister les réactions de formation": chooser, the list with its log K to edit, then the
 /// write-back of the rows the user changed when the user validates.

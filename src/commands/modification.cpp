@@ -386,6 +386,30 @@ void constructeur_reaction::enleve_tout() {
     if (especes_.size() >= 2) especes_.resize(1);
 }
 
+namespace {
+
+// What the user can type or choose, without the enabled states, which only the program sets.
+fiche_espece saisie(fiche_espece f) {
+    for (champ_fiche fiche_espece::*c :
+         {&fiche_espece::identifiant, &fiche_espece::synonyme, &fiche_espece::composition,
+          &fiche_espece::formule, &fiche_espece::masse_molaire, &fiche_espece::conductivite,
+          &fiche_espece::rayon, &fiche_espece::reaction, &fiche_espece::log_k,
+          &fiche_espece::enthalpie})
+        (f.*c).actif = true;
+    for (liste_fiche fiche_espece::*l : {&fiche_espece::type, &fiche_espece::sous_type_non_organique,
+                                         &fiche_espece::sous_type_organique})
+        (f.*l).actif = true;
+    f.charge_active = f.paires_actives = true;
+    return f;
+}
+
+} // namespace
+
+issue_abandon abandon_fiche(const fiche_espece& montree, const fiche_espece& lue,
+                            const std::function<reponse_saisie(const message_utilisateur&)>& demande) {
+    return abandon_saisie(saisie(lue) != saisie(montree), demande);
+}
+
 message_utilisateur message_reaction_circulaire(const std::string& identifiant) {
     return {"Réaction refusée : elle utilise « " + identifiant +
                 " » ou une espèce formée à partir de « " + identifiant + " ».",

@@ -3,6 +3,7 @@
 // button runs, the formation-reaction builder's logic, and the command that stores the changes.
 
 #include "chem/equilibrage.hpp"
+#include "commands/abandon_saisie.hpp"
 #include "commands/fiche_espece.hpp"
 #include "commands/interlocuteur.hpp"
 #include "model/messages.hpp"
@@ -10,6 +11,7 @@
 #include "model/natures.hpp"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -119,6 +121,12 @@ liste_messages valide_fiche(const document& doc, const fiche_espece& fiche,
 /// field of the dialog, top to bottom, that a refusal is about; nullptr when none is.
 champ_fiche fiche_espece::*champ_a_corriger(const document& doc, const fiche_espece& fiche,
                                             const etat_commandes& etat);
+
+/// Closing the edit dialog without OK (Escape, "Annuler", the title bar): at once when what can
+/// be typed or chosen in `lue` (the fields now) is still as in `montree` (as shown), enabled
+/// states aside; otherwise as `demande` answers the question.
+issue_abandon abandon_fiche(const fiche_espece& montree, const fiche_espece& lue,
+                            const std::function<reponse_saisie(const message_utilisateur&)>& demande);
 
 /// The logic of the formation-reaction builder: the list of the species taking part (entry 0
 /// is the species to form) and the balanced result, edited by the dialog's buttons.

@@ -1,5 +1,7 @@
 #include "ui/aide.hpp"
 
+#include "ui/centrage.hpp"
+
 #include <QAction>
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -47,6 +49,17 @@ fenetre_guide::fenetre_guide(QWidget* proprietaire)
     // A page of text beside the program rather than over it: two thirds of the screen's height.
     const QRect ecran = screen()->availableGeometry();
     resize(std::min(760, ecran.width()), std::max(400, ecran.height() * 2 / 3));
+    if (proprietaire)
+        move(position_a_cote(frameGeometry().size(), proprietaire->window()->frameGeometry(),
+                             ecran));
+    // Closed from the keyboard as a dialog is: Escape, and Ctrl+W as a document window.
+    for (const QKeySequence& touches :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto* fermer = new QAction(this);
+        fermer->setShortcut(touches);
+        addAction(fermer);
+        connect(fermer, &QAction::triggered, this, &QWidget::close);
+    }
 }
 
 void ajoute_menu_aide(QMainWindow& fenetre) {

@@ -1,6 +1,7 @@
 #include "ui/boites.hpp"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QMessageBox>
 #include <QString>
 
@@ -38,19 +39,62 @@ bool demande_confirmation(QWidget* parent, const message_utilisateur& message, b
            QMessageBox::Ok;
 }
 
-reponse_fermeture demande_enregistrement(QWidget* parent, const message_utilisateur& message) {
-    // Escape and the title bar's close button answer Cancel: the window stays, nothing is lost.
+namespace {
+
+// A question with three answers, the first the default; Escape and the title bar's close
+// button answer the third, which changes nothing. The answer's rank, 0 to 2.
+int trois_reponses(QWidget* parent, const message_utilisateur& message,
+                   const QString (&legendes)[3]) {
     switch (boite(parent, message, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
                   QMessageBox::Save,
-                  {{QMessageBox::Save, QStringLiteral("Enregistrer")},
-                   {QMessageBox::Discard, QStringLiteral("Ne pas enregistrer")},
-                   {QMessageBox::Cancel, QStringLiteral("Annuler")}})) {
+                  {{QMessageBox::Save, legendes[0]},
+                   {QMessageBox::Discard, legendes[1]},
+                   {QMessageBox::Cancel, legendes[2]}})) {
     case QMessageBox::Save:
-        return reponse_fermeture::enregistrer;
+        return 0;
     case QMessageBox::Discard:
-        return reponse_fermeture::ne_pas_enregistrer;
+        return 1;
     default:
-        return reponse_fermeture::annuler;
+        return 2;
+    }
+}
+
+} // namespace
+
+reponse_fermeture demande_enregistrement(QWidget* parent, const message_utilisateur& message) {
+    // "Annuler" keeps the window: nothing is lost.
+    constexpr reponse_fermeture reponses[] = {reponse_fermeture::enregistrer,
+                                              reponse_fermeture::ne_pas_enregistrer,
+                                              reponse_fermeture::annuler};
+    return reponses[trois_reponses(parent, message,
+                                   {QStringLiteral("Enregistrer"), QStringLiteral("Ne pas enregistrer"),
+                                    QStringLiteral("Annuler")})];
+}
+
+reponse_saisie demande_garder_saisie(QWidget* parent, const message_utilisateur& message) {
+    constexpr reponse_saisie reponses[] = {reponse_saisie::garder, reponse_saisie::abandonner,
+                                           reponse_saisie::revenir};
+    return reponses[trois_reponses(
+        parent, message,
+        {QStringLiteral("Garder"), QStringLiteral("Abandonner"), QStringLiteral("Revenir")})];
+}
+
+void ferme_sans_valider(
+    QDialog& dialogue,
+    const std::function<issue_abandon(
+        const std::function<reponse_saisie(const message_utilisateur&)>&)>& abandon,
+    const std::function<void()>& valide) {
+    switch (abandon([&dialogue](const message_utilisateur& question) {
+        return demande_garder_saisie(&dialogue, question);
+    })) {
+    case issue_abandon::fermer:
+        dialogue.QDialog::reject();
+        break;
+    case issue_abandon::valider:
+        valide();
+        break;
+    case issue_abandon::rester:
+        break;
     }
 }
 

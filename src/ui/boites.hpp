@@ -3,8 +3,12 @@
 
 #include "commands/fermeture.hpp"
 #include "commands/interlocuteur.hpp"
+#include "commands/abandon_saisie.hpp"
 #include "model/messages.hpp"
 
+#include <functional>
+
+class QDialog;
 class QWidget;
 
 namespace kelvarin::ui {
@@ -19,5 +23,18 @@ bool demande_confirmation(QWidget* parent, const message_utilisateur& message, b
 /// The question asked before closing over unsaved changes: "Enregistrer", "Ne pas enregistrer"
 /// or "Annuler" (also for Escape).
 reponse_fermeture demande_enregistrement(QWidget* parent, const message_utilisateur& message);
+
+/// The question asked when the edit dialog closes over values not validated: "Garder" (the
+/// default), "Abandonner" or "Revenir" (also for Escape: nothing is lost).
+reponse_saisie demande_garder_saisie(QWidget* parent, const message_utilisateur& message);
+
+/// A dialog closed without validating (its `reject`): `abandon` decides, asking through
+/// `demande_garder_saisie` over `dialogue`; then `dialogue` closes as rejected, `valide` runs
+/// (the dialog's own validation, which may keep it open), or nothing happens.
+void ferme_sans_valider(
+    QDialog& dialogue,
+    const std::function<issue_abandon(
+        const std::function<reponse_saisie(const message_utilisateur&)>&)>& abandon,
+    const std::function<void()>& valide);
 
 } // namespace kelvarin::ui

@@ -6,11 +6,14 @@
 #include "ui/recherche_identifiant.hpp"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kelvarin::ui {
 
@@ -32,6 +35,10 @@ Tchoix_element::Tchoix_element(QWidget* proprietaire, const document& doc)
     // and the arrow keys move the selection without any click.
     connect(ListBox1, &QListWidget::itemClicked, this, &Tchoix_element::ListBox1Click);
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, &Tchoix_element::ListBox1Click);
+    // The list has the focus first: what is typed there goes to the box below, as typed. Left
+    // to the list's own search, "Inconnu" jumped to the first entry starting with "I" and
+    // that entry's name replaced the text.
+    ListBox1->installEventFilter(this);
     gauche->addWidget(ListBox1, 1);
     moities->addLayout(gauche, 1);
 
@@ -101,6 +108,24 @@ void Tchoix_element::prend_recherche(const QString& identifiant) {
         ListBox1->setCurrentItem(egaux.first());
         ListBox1->scrollToItem(egaux.first());
     }
+}
+
+bool Tchoix_element::eventFilter(QObject* objet, QEvent* evenement) {
+    if (objet == ListBox1 && evenement->type() == QEvent::KeyPress) {
+        const auto* touche = static_cast<QKeyEvent*>(evenement);
+        const QString texte = touche->text();
+        const bool imprimable =
+            !texte.isEmpty() && !texte.trimmed().isEmpty() &&
+            std::all_of(texte.begin(), texte.end(), [](QChar c) { return c.isPrint(); }) &&
+            !(touche->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (imprimable) {
+            // A new name: the one a click copied is replaced, and the typing goes on in the box.
+            Edit1->setText(texte);
+            Edit1->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objet, evenement);
 }
 
 void Tchoix_element::BitBtn1Click() {

@@ -26,6 +26,9 @@ class Tchoix_element : public QDialog {
     void SpeedButton3Click();
     void BitBtn1Click();
 
+  protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
   private:
     void prend_recherche(const QString& identifiant);
 

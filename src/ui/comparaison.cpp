@@ -3,6 +3,7 @@
 #include "model/natures.hpp"
 #include "ui/boites.hpp"
 
+#include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -310,6 +311,10 @@ void Tform_comparaison::importe_selection() {
     std::set<int> rangs;
     for (const QModelIndex& i : table_->selectionModel()->selectedRows())
         rangs.insert(filtre_->mapToSource(i).row());
+    // The row the keyboard made current (the one the detail shows) is the selection when
+    // nothing else is: a filter can leave a current row with nothing selected.
+    if (rangs.empty() && table_->currentIndex().isValid())
+        rangs.insert(filtre_->mapToSource(table_->currentIndex()).row());
     for (int r : rangs) {
         const difference& d = modele_->ligne(r);
         if (d.etat == etat_difference::seulement_ailleurs)
@@ -327,6 +332,30 @@ void Tform_comparaison::importe_selection() {
     }
     importe_(demande);
     recalcule();
+}
+
+void Tform_comparaison::permet_annulation(std::function<void()> annule,
+                                          std::function<void()> retablit) {
+    const struct {
+        const char* nom;
+        QKeySequence touches;
+        std::function<void()> action;
+    } raccourcis[] = {
+        {"ActionAnnuler", QKeySequence(Qt::CTRL | Qt::Key_Z), std::move(annule)},
+        {"ActionRetablir", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), std::move(retablit)},
+    };
+    for (const auto& r : raccourcis) {
+        auto* a = new QAction(this);
+        a->setObjectName(QLatin1String(r.nom));
+        a->setShortcut(r.touches);
+        // The filter field has its own Ctrl+Z for its text; elsewhere the base's is meant.
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        connect(a, &QAction::triggered, this, [this, action = r.action] {
+            action();
+            recalcule();
+        });
+    }
 }
 
 void Tform_comparaison::prend_valeur() {

@@ -81,6 +81,9 @@ class Tform_comparaison : public QDialog {
     /// "Importer la sélection": the selected species of the other base only, and the whole block
     /// of the selected species that differ.
     void importe_selection();
+    /// Ctrl+Z and Ctrl+Shift+Z in this window run `annule` and `retablit` (the main window's
+    /// undo and redo), the table computed again after each.
+    void permet_annulation(std::function<void()> annule, std::function<void()> retablit);
     /// "Prendre la valeur de l'autre base" for the field selected in the detail.
     void prend_valeur();
 

@@ -31,7 +31,9 @@ class dialogue_ouverture : public QFileDialog {
     }
 };
 
-QString demande(QFileDialog& dialogue, const QStringList& filtres) {
+} // namespace
+
+QString demande_fichier(QFileDialog& dialogue, const QStringList& filtres) {
     // Qt's own dialog everywhere: desktop-native ones ignore the translation loaded at start-up
     // and do not all add the default suffix.
     dialogue.setOption(QFileDialog::DontUseNativeDialog);
@@ -48,8 +50,6 @@ QString demande(QFileDialog& dialogue, const QStringList& filtres) {
     return noms.isEmpty() ? QString() : noms.first();
 }
 
-} // namespace
-
 QString demande_base_a_ouvrir(QWidget* parent, const QString& chemin_propose, bool avec_phreeqc) {
     dialogue_ouverture dialogue(parent, QStringLiteral("Ouvrir une base"), chemin_propose);
     dialogue.setObjectName(QStringLiteral("OpenDialog1"));
@@ -57,7 +57,7 @@ QString demande_base_a_ouvrir(QWidget* parent, const QString& chemin_propose, bo
     dialogue.setFileMode(QFileDialog::ExistingFile);
     QStringList filtres{QString::fromUtf8(filtre_bases)};
     if (avec_phreeqc) filtres << QStringLiteral("Base de données PHREEQC (*.dat)");
-    return demande(dialogue, filtres);
+    return demande_fichier(dialogue, filtres);
 }
 
 QString demande_base_a_enregistrer(QWidget* parent, const QString& chemin_propose) {
@@ -68,7 +68,7 @@ QString demande_base_a_enregistrer(QWidget* parent, const QString& chemin_propos
     // The open dialog lists "*.equ" only: a base saved as "essai" would look lost.
     dialogue.setDefaultSuffix(QStringLiteral("equ"));
     dialogue.setOption(QFileDialog::DontConfirmOverwrite);
-    return demande(dialogue, {QString::fromUtf8(filtre_bases)});
+    return demande_fichier(dialogue, {QString::fromUtf8(filtre_bases)});
 }
 
 QString demande_image_a_enregistrer(QWidget* parent, const QString& chemin_propose,
@@ -78,7 +78,7 @@ QString demande_image_a_enregistrer(QWidget* parent, const QString& chemin_propo
     dialogue.setAcceptMode(QFileDialog::AcceptSave);
     dialogue.setFileMode(QFileDialog::AnyFile);
     dialogue.setDefaultSuffix(suffixe);
-    return demande(dialogue, {QStringLiteral("Image %1 (*.%2)").arg(suffixe.toUpper(), suffixe)});
+    return demande_fichier(dialogue, {QStringLiteral("Image %1 (*.%2)").arg(suffixe.toUpper(), suffixe)});
 }
 
 } // namespace kelvarin::ui

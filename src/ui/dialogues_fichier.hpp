@@ -3,13 +3,20 @@
 // the name of an exported chart.
 
 #include <QString>
+#include <QStringList>
 
+class QFileDialog;
 class QWidget;
 
 namespace kelvarin::ui {
 
 /// Filter of both dialogs.
 inline constexpr const char* filtre_bases = "Base de données Tavrelon (*.equ)";
+
+/// Runs `dialogue` as every file dialog of the program is run: Qt's own dialog, `filtres`, and
+/// wide enough for the name, size, type and "Dernière modification" columns side by side. The
+/// first file chosen, empty when cancelled.
+QString demande_fichier(QFileDialog& dialogue, const QStringList& filtres);
 
 /// "Ouvrir une base" on `chemin_propose` (a folder, or a file of a folder, then selected): the
 /// full path of an existing file, empty when cancelled. `avec_phreeqc` offers PHREEQC

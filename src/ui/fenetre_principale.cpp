@@ -8,6 +8,7 @@
 #include "commands/import_especes.hpp"
 #include "commands/liste_reactions.hpp"
 #include "commands/modification.hpp"
+#include "commands/ouverture.hpp"
 #include "commands/sauvegarde.hpp"
 #include "commands/suppression.hpp"
 #include "commands/tri.hpp"
@@ -28,6 +29,7 @@
 #include <QCloseEvent>
 
 #include <QFileInfo>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -77,6 +79,7 @@ TForm1::TForm1(document doc, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
 
+    ajoute_menu_fichier();
     QAction* a_propos = menuBar()->addAction(QStringLiteral("A propos"));
     a_propos->setObjectName(QStringLiteral("MenuItem1"));
     connect(a_propos, &QAction::triggered, this, &TForm1::MenuItem1Click);
@@ -90,12 +93,6 @@ TForm1::TForm1(document doc, QWidget* parent)
     QAction* comparer = menuBar()->addAction(QStringLiteral("Comparer avec une autre base…"));
     comparer->setObjectName(QStringLiteral("MenuItemComparer"));
     connect(comparer, &QAction::triggered, this, &TForm1::MenuItemComparerClick);
-    QAction* phreeqc = menuBar()->addAction(QStringLiteral("Ouvrir une base PHREEQC…"));
-    phreeqc->setObjectName(QStringLiteral("MenuItemPhreeqc"));
-    connect(phreeqc, &QAction::triggered, this, &TForm1::MenuItemPhreeqcClick);
-    QAction* extraire = menuBar()->addAction(QStringLiteral("Extraire une sous-base…"));
-    extraire->setObjectName(QStringLiteral("MenuItemExtraction"));
-    connect(extraire, &QAction::triggered, this, &TForm1::MenuItemExtractionClick);
     ajoute_menu_aide(*this);
 
     auto* centre = new QWidget(this);
@@ -126,13 +123,6 @@ TForm1::TForm1(document doc, QWidget* parent)
     connect(bouton("SpeedButtonSauveBase"), &QPushButton::clicked, this,
             &TForm1::SpeedButtonSauveBaseClick);
 
-    // Ctrl+S saves, as in every editor.
-    auto* sauver = new QAction(this);
-    sauver->setObjectName(QStringLiteral("ActionSauveBase"));
-    sauver->setShortcut(QKeySequence::Save);
-    addAction(sauver);
-    connect(sauver, &QAction::triggered, this, &TForm1::ActionSauveBaseClick);
-
     // Wide enough for the whole menu: an item pushed behind the overflow arrow is one the user
     // never sees.
     resize(std::max(500, menuBar()->sizeHint().width()), 403 + menuBar()->sizeHint().height());
@@ -145,39 +135,96 @@ TForm1::~TForm1() {
     disconnect(historique_, nullptr, this, nullptr);
 }
 
+void TForm1::ajoute_menu_fichier() {
+    QMenu* fichier = menuBar()->addMenu(QStringLiteral("&Fichier"));
+    fichier->setObjectName(QStringLiteral("MenuFichier"));
+    // Every item is the window's own too, so that its shortcut works with the menu closed.
+    auto item = [this, fichier](const char* nom, const QString& texte, const QKeySequence& touches,
+                                void (TForm1::*clic)()) {
+        QAction* a = fichier->addAction(texte);
+        a->setObjectName(QLatin1String(nom));
+        a->setShortcut(touches);
+        addAction(a);
+        connect(a, &QAction::triggered, this, clic);
+        return a;
+    };
+    item("MenuItemOuvrir", QStringLiteral("&Ouvrir une base…"), QKeySequence::Open,
+         &TForm1::MenuItemOuvrirClick);
+    recentes_ = fichier->addMenu(QStringLiteral("Bases &récentes"));
+    recentes_->setObjectName(QStringLiteral("MenuBasesRecentes"));
+    item("MenuItemPhreeqc", QStringLiteral("Ouvrir une base PHREEQC…"), {},
+         &TForm1::MenuItemPhreeqcClick);
+    fichier->addSeparator();
+    item("ActionSauveBase", QStringLiteral("&Enregistrer"), QKeySequence::Save,
+         &TForm1::ActionSauveBaseClick);
+    item("MenuItemEnregistrerSous", QStringLiteral("Enregistrer &sous…"),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+         &TForm1::SpeedButtonSauveBaseClick);
+    item("MenuItemExtraction", QStringLiteral("Extraire une sous-base…"), {},
+         &TForm1::MenuItemExtractionClick);
+    fichier->addSeparator();
+    // close() asks about unsaved changes, as the window's close button does.
+    item("MenuItemQuitter", QStringLiteral("&Quitter"), QKeySequence(Qt::CTRL | Qt::Key_Q),
+         &TForm1::MenuItemQuitterClick);
+}
+
+void TForm1::montre_recentes() {
+    recentes_->clear();
+    for (const std::string& chemin : recentes_bases_.liste()) {
+        QString nom = QString::fromStdString(chemin);
+        // An "&" of a folder's name would read as a mnemonic and vanish from the item.
+        QAction* a = recentes_->addAction(nom.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        connect(a, &QAction::triggered, this, [this, chemin] { ouvre_base(chemin); });
+    }
+    recentes_->setEnabled(!recentes_bases_.liste().empty());
+}
+
 void TForm1::ajoute_historique() {
+    // Short fixed texts: an item that named its step would widen the menu bar with every
+    // command and push "Aide" out of sight. The step is named in the tip and, once undone or
+    // redone, in the status bar.
     QAction* annuler = menuBar()->addAction(QStringLiteral("Annuler"));
     annuler->setObjectName(QStringLiteral("MenuItemAnnuler"));
     annuler->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    connect(annuler, &QAction::triggered, historique_, &QUndoStack::undo);
+    connect(annuler, &QAction::triggered, this, &TForm1::annule);
     QAction* retablir = menuBar()->addAction(QStringLiteral("Rétablir"));
     retablir->setObjectName(QStringLiteral("MenuItemRetablir"));
     retablir->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-    connect(retablir, &QAction::triggered, historique_, &QUndoStack::redo);
-    // The items name the step they act on ("Annuler la suppression de Mn[2+]"), shortened in
-    // the middle past a few words, the tip holding the whole text; the window widens with the
-    // menu rather than push an item behind the overflow arrow.
-    auto nomme = [this](QAction* action, const QString& verbe, bool possible, const QString& quoi) {
-        const QString complet =
-            possible && !quoi.isEmpty() ? verbe + QLatin1Char(' ') + quoi : verbe;
+    connect(retablir, &QAction::triggered, this, &TForm1::retablit);
+    auto nomme = [](QAction* action, const QString& verbe, bool possible, const QString& quoi) {
         action->setEnabled(possible);
-        action->setText(menuBar()->fontMetrics().elidedText(complet, Qt::ElideMiddle, 220));
-        action->setToolTip(complet);
+        action->setToolTip(possible && !quoi.isEmpty() ? verbe + QLatin1Char(' ') + quoi : verbe);
     };
     auto suit = [this, annuler, retablir, nomme] {
         nomme(annuler, QStringLiteral("Annuler"), historique_->canUndo(), historique_->undoText());
         nomme(retablir, QStringLiteral("Rétablir"), historique_->canRedo(),
               historique_->redoText());
-        setMinimumWidth(menuBar()->sizeHint().width());
         montre_etat();
     };
     connect(historique_, &QUndoStack::indexChanged, this, suit);
     suit();
 }
 
+void TForm1::annule() {
+    if (!historique_->canUndo()) return;
+    const QString quoi = historique_->undoText();
+    historique_->undo();
+    statusBar()->showMessage(QStringLiteral("Annulé : ") + quoi);
+}
+
+void TForm1::retablit() {
+    if (!historique_->canRedo()) return;
+    const QString quoi = historique_->redoText();
+    historique_->redo();
+    statusBar()->showMessage(QStringLiteral("Rétabli : ") + quoi);
+}
+
 void TForm1::execute_annulable(const std::string& libelle, const std::function<void()>& commande) {
     interlocuteur_.prend_compte_rendu();
-    std::optional<etape_edition> etape = etape_edition::execute(doc_, libelle, commande);
+    garde_etape(etape_edition::execute(doc_, libelle, commande));
+}
+
+void TForm1::garde_etape(std::optional<etape_edition> etape) {
     const std::optional<compte_rendu> compte = interlocuteur_.prend_compte_rendu();
     if (etape)
         historique_->push(
@@ -187,6 +234,12 @@ void TForm1::execute_annulable(const std::string& libelle, const std::function<v
 }
 
 void TForm1::montre_etat() {
+    // A base that is a file on disk (not a conversion never saved) can be opened again.
+    if (!doc_.nom_fichier_base.empty() && QFileInfo(QString::fromStdString(doc_.nom_fichier_base)).isFile() &&
+        (recentes_bases_.liste().empty() || recentes_bases_.liste().front() != doc_.nom_fichier_base)) {
+        recentes_bases_.ajoute(doc_.nom_fichier_base);
+        montre_recentes();
+    }
     setWindowFilePath(QString::fromStdString(doc_.nom_fichier_base));
     // The designed caption stays first; the file and the modified mark come after it.
     setWindowTitle(QStringLiteral("Modificateur de la base de Tavrelon - ") +
@@ -266,6 +319,30 @@ void TForm1::MenuItemComparerClick() {
     if (!nom.isEmpty()) compare_avec(nom.toStdString());
 }
 
+void TForm1::MenuItemOuvrirClick() {
+    const QString nom = demande_base_a_ouvrir(this, QString::fromStdString(doc_.nom_fichier_base));
+    if (!nom.isEmpty()) ouvre_base(nom.toStdString());
+}
+
+void TForm1::MenuItemQuitterClick() {
+    close();
+}
+
+void TForm1::ouvre_base(const std::string& chemin) {
+    interlocuteur_.prend_compte_rendu();
+    const issue_ouverture issue = kelvarin::ouvre_base(
+        doc_, interlocuteur_, repertoire_programme() + std::string(nom_fichier_atomes), chemin,
+        [this](const auto& question) { return demande_enregistrement(this, question); });
+    // A base that no longer opens leaves the list of recent ones.
+    if (issue == issue_ouverture::illisible) {
+        recentes_bases_.retire(chemin);
+        montre_recentes();
+    }
+    // The undo steps name records of the base they were made on.
+    if (issue == issue_ouverture::ouverte) historique_->clear();
+    montre_compte_rendu();
+}
+
 void TForm1::MenuItemPhreeqcClick() {
     // The base's folder, not the base itself: its name would stand in the field as if it were
     // the database to convert.
@@ -311,10 +388,8 @@ void TForm1::compare_avec(const std::string& chemin) {
     Tform_comparaison fenetre(
         doc_, autre, QFileInfo(QString::fromStdString(chemin)).fileName(),
         [this, &autre](const demande_import& demande) {
-            std::optional<etape_edition> etape =
-                commande_import(doc_, autre, demande, interlocuteur_);
-            if (etape) historique_->push(new commande_annulable(doc_, std::move(*etape)));
-            montre_etat();
+            interlocuteur_.prend_compte_rendu();
+            garde_etape(commande_import(doc_, autre, demande, interlocuteur_));
         },
         [this](const std::string& identifiant) {
             execute_annulable("Modification d'une espèce", [this, &identifiant] {
@@ -322,6 +397,8 @@ void TForm1::compare_avec(const std::string& chemin) {
             });
         },
         this);
+    // The main window's Ctrl+Z does not reach a modal window: the comparison carries its own.
+    fenetre.permet_annulation([this] { annule(); }, [this] { retablit(); });
     fenetre.exec();
 }
 

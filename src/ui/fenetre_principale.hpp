@@ -2,6 +2,8 @@
 // The main window: six command buttons and a menu over one loaded base.
 
 #include "commands/fiche_espece.hpp"
+#include "commands/historique.hpp"
+#include "commands/ouverture.hpp"
 #include "model/modif_1.hpp"
 #include "ui/interlocuteur_qt.hpp"
 
@@ -10,6 +12,7 @@
 #include <functional>
 #include <string>
 
+class QMenu;
 class QPushButton;
 class QUndoStack;
 
@@ -38,6 +41,14 @@ class TForm1 : public QMainWindow {
     /// "Extraire une sous-base…": the window of the sub-base over this base, which it leaves as it
     /// is.
     void MenuItemExtractionClick();
+    /// "Ouvrir une base…" (Ctrl+O): the file dialog, then `ouvre_base`.
+    void MenuItemOuvrirClick();
+    /// "Quitter" (Ctrl+Q): closes the window, asking about unsaved changes.
+    void MenuItemQuitterClick();
+    /// Undoes the last step and says which in the status bar ("Annulé : le tri de la base").
+    void annule();
+    /// Redoes the step undone last, and says which.
+    void retablit();
     void SpeedButton1Click();
     void SpeedButtonModifElementClick();
     void SpeedButtonAjoutElementClick();
@@ -54,6 +65,11 @@ class TForm1 : public QMainWindow {
     /// The PHREEQC database at `chemin` converted and opened in place of this window's base,
     /// as a base never saved, once the unsaved changes of the current one are dealt with.
     void ouvre_phreeqc(const std::string& chemin);
+    /// The base at `chemin` opened in place of this window's, once it reads and the unsaved
+    /// changes are dealt with; the undo history starts afresh.
+    void ouvre_base(const std::string& chemin);
+    /// The bases opened or written during the run, latest first.
+    const bases_recentes& recentes() const { return recentes_bases_; }
 
   protected:
     void showEvent(QShowEvent* evenement) override;
@@ -62,6 +78,10 @@ class TForm1 : public QMainWindow {
   private:
     QPushButton* ajoute_bouton(const char* nom, const QString& legende, const QColor* couleur);
     void ajoute_historique();
+    void ajoute_menu_fichier();
+    void montre_recentes();
+    /// Pushes the step a command made, named by what it reported, and shows that report.
+    void garde_etape(std::optional<etape_edition> etape);
     /// Runs `commande` as one undo step named `libelle`, when it changes anything.
     void execute_annulable(const std::string& libelle, const std::function<void()>& commande);
     /// Shows in the status bar what the last command reported, then the title.
@@ -73,6 +93,8 @@ class TForm1 : public QMainWindow {
     interlocuteur_qt interlocuteur_;
     QUndoStack* historique_;
     bool polices_ajustees_ = false;
+    bases_recentes recentes_bases_;
+    QMenu* recentes_ = nullptr;
 };
 
 /// Text of "Version de la base": "Version 3 du 5-8-23 14:03:07".

@@ -274,4 +274,15 @@ void Tform_liste_reactions::BitBtn1Click() {
     accept();
 }
 
+void Tform_liste_reactions::reject() {
+    // A cell still being edited holds text the user typed: committed first, as validating does.
+    StringGrid1->setCurrentIndex(QModelIndex());
+    ferme_sans_valider(
+        *this,
+        [this](const auto& demande) {
+            return abandon_log_k(modele_->lignes_montrees(), log_k(), demande);
+        },
+        [this] { BitBtn1Click(); });
+}
+
 } // namespace kelvarin::ui

@@ -58,6 +58,9 @@ class Tform_liste_reactions : public QDialog {
   public slots:
     /// Validates, unless a changed cell is no number: then says which, and stays open on it.
     void BitBtn1Click();
+    /// Escape, "Annuler" and the title bar: over log K typed and not validated, asks whether to
+    /// keep them (as "Valider les modifications des log K"), drop them or go back to the list.
+    void reject() override;
 
   private:
     modele_reactions* modele_;

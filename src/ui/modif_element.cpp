@@ -277,6 +277,9 @@ void Tmodif_element::montre(const fiche_espece& f) {
          std::initializer_list<QWidget*>{Grille_paires, Bouton_ajoute_paire, Bouton_graphique})
         w->setEnabled(f.paires_actives);
     met_a_jour_retrait();
+    // Read back rather than kept as given: what the fields make of the texts (a 25 °C row
+    // mirrored from the log K) is no change of the user's.
+    montree_ = fiche();
 }
 
 fiche_espece Tmodif_element::fiche() const {
@@ -398,6 +401,12 @@ void Tmodif_element::BitBtn1Click() {
             edition->setFocus(Qt::OtherFocusReason);
             edition->selectAll();
         }
+}
+
+void Tmodif_element::reject() {
+    ferme_sans_valider(
+        *this, [this](const auto& demande) { return abandon_fiche(montree_, fiche(), demande); },
+        [this] { BitBtn1Click(); });
 }
 
 void Tmodif_element::Edit_reactionformationClick() {

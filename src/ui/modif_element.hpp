@@ -45,6 +45,10 @@ class Tmodif_element : public QDialog {
     /// The chart of the rows and the enthalpy as they are now, saved or not.
     void ouvre_graphique();
 
+    /// Escape, "Annuler" and the title bar: over values typed and not validated, asks whether
+    /// to keep them (as OK), drop them or go back to the dialog.
+    void reject() override;
+
   protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 
@@ -78,6 +82,8 @@ class Tmodif_element : public QDialog {
     QPushButton* Bouton_ajoute_paire;
     QPushButton* Bouton_retire_paire;
     QPushButton* Bouton_graphique;
+    /// The fields as `montre` left them: closing without OK loses only what differs.
+    fiche_espece montree_;
     // Set while one side of the 25 °C value copies it to the other, so the copy does not echo.
     bool recopie_ = false;
     bool marque_ = false;

@@ -5,30 +5,47 @@
 #include "formats/chargement.hpp"
 #include "formats/decodage.hpp"
 #include "ui/boites.hpp"
+#include "ui/dialogues_fichier.hpp"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QTextEdit>
 
 namespace kelvarin::ui {
 
 QString demande_base_phreeqc(QWidget* parent, const QString& chemin_propose) {
     QFileDialog dialogue(parent, QStringLiteral("Ouvrir une base PHREEQC"), chemin_propose);
     dialogue.setObjectName(QStringLiteral("OpenDialogPhreeqc"));
-    dialogue.setOption(QFileDialog::DontUseNativeDialog);
     dialogue.setAcceptMode(QFileDialog::AcceptOpen);
     dialogue.setFileMode(QFileDialog::ExistingFile);
-    dialogue.setNameFilter(QStringLiteral("Base de données PHREEQC (*.dat)"));
-    if (dialogue.exec() != QDialog::Accepted) return {};
-    const QStringList noms = dialogue.selectedFiles();
-    return noms.isEmpty() ? QString() : noms.first();
+    return demande_fichier(dialogue, {QStringLiteral("Base de données PHREEQC (*.dat)")});
 }
 
 bool est_base_phreeqc(const std::string& chemin) {
     return QFileInfo(QString::fromStdString(chemin))
                .suffix()
                .compare(QStringLiteral("dat"), Qt::CaseInsensitive) == 0;
+}
+
+void remplit_rapport_phreeqc(QMessageBox& boite, const std::string& texte) {
+    // The report runs to hundreds of lines on a large database: the box gives the counts and
+    // keeps the whole of it in its scrolling details.
+    boite.setIcon(QMessageBox::NoIcon);
+    boite.setWindowTitle(QStringLiteral("Base PHREEQC convertie"));
+    boite.setText(QString::fromStdString(texte.substr(0, texte.find('\n', texte.find('\n') + 1))));
+    boite.setStandardButtons(QMessageBox::Ok);
+    boite.setObjectName(QStringLiteral("RapportPhreeqc"));
+    boite.setDetailedText(QString::fromStdString(texte));
+    // Qt's details pane shows five lines: too few to read a report of hundreds. Twenty lines,
+    // and the width of its longer lines.
+    if (auto* detail = boite.findChild<QTextEdit*>()) {
+        const QFontMetrics mesure(detail->font());
+        detail->setFixedHeight(mesure.lineSpacing() * lignes_detail_rapport +
+                               2 * detail->frameWidth() + 8);
+        detail->setMinimumWidth(mesure.averageCharWidth() * 90);
+    }
 }
 
 std::optional<document> convertit_base_phreeqc(QWidget* parent, const std::string& chemin) {
@@ -56,15 +73,8 @@ std::optional<document> convertit_base_phreeqc(QWidget* parent, const std::strin
         return std::nullopt;
     }
     const rapport_phreeqc& rapport = std::get<rapport_phreeqc>(r);
-    // The report runs to hundreds of lines on a large database: the box gives the counts and
-    // keeps the whole of it in its scrolling details.
-    const std::string texte = texte_rapport_phreeqc(rapport);
-    QMessageBox boite(
-        QMessageBox::NoIcon, QStringLiteral("Base PHREEQC convertie"),
-        QString::fromStdString(texte.substr(0, texte.find('\n', texte.find('\n') + 1))),
-        QMessageBox::Ok, parent);
-    boite.setObjectName(QStringLiteral("RapportPhreeqc"));
-    boite.setDetailedText(QString::fromStdString(texte));
+    QMessageBox boite(parent);
+    remplit_rapport_phreeqc(boite, texte_rapport_phreeqc(rapport));
     boite.exec();
     return doc;
 }

@@ -9,9 +9,13 @@
 #include <optional>
 #include <string>
 
+class QMessageBox;
 class QWidget;
 
 namespace kelvarin::ui {
+
+/// Lines the details of the conversion report show at once.
+inline constexpr int lignes_detail_rapport = 20;
 
 /// "Ouvrir une base PHREEQC" on `chemin_propose`: the full path of an existing .dat file, empty
 /// when cancelled.
@@ -19,6 +23,10 @@ QString demande_base_phreeqc(QWidget* parent, const QString& chemin_propose);
 
 /// True for a path whose suffix is ".dat", whatever its case.
 bool est_base_phreeqc(const std::string& chemin);
+
+/// `boite` as the conversion report `texte` (`texte_rapport_phreeqc`): "Base PHREEQC convertie",
+/// its first two lines as the text, the whole of it in details of `lignes_detail_rapport` lines.
+void remplit_rapport_phreeqc(QMessageBox& boite, const std::string& texte);
 
 /// Converts the .dat at `chemin` with the atoms file of the program's folder and shows the
 /// report ("Base PHREEQC convertie", the whole report in the box's details); the base never

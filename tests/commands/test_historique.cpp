@@ -2,6 +2,7 @@
 #include "commands/historique.hpp"
 #include "commands/liste_reactions.hpp"
 #include "commands/modification.hpp"
+#include "commands/ouverture.hpp"
 #include "commands/sauvegarde.hpp"
 #include "commands/suppression.hpp"
 #include "commands/tri.hpp"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <tuple>
@@ -393,6 +395,73 @@ TEST_F(fermeture, reponses_a_la_question) {
         EXPECT_EQ(messages, c.messages);
         EXPECT_EQ(doc.modifie(), !c.fichier_ecrit);
     }
+}
+
+// "Ouvrir une base…": a file that does not read costs neither a question nor the open base;
+// one that reads is asked about as closing is.
+TEST_F(fermeture, ouvrir_une_autre_base) {
+    const std::string autre = dossier.filePath("autre.equ").toStdString();
+    const std::string illisible = dossier.filePath("illisible.equ").toStdString();
+    std::filesystem::copy_file(test::chemin_donnees("base.equ"), autre);
+    {
+        std::ofstream f(illisible);
+        f << "pas une base\n";
+    }
+    const struct {
+        const char* cas;
+        bool modifiee;
+        std::string chemin;
+        reponse_fermeture reponse;
+        issue_ouverture issue;
+        std::size_t questions;
+    } cas[] = {
+        {"unchanged base", false, autre, reponse_fermeture::annuler, issue_ouverture::ouverte, 0},
+        {"changes kept", true, autre, reponse_fermeture::annuler, issue_ouverture::gardee, 1},
+        {"changes dropped", true, autre, reponse_fermeture::ne_pas_enregistrer,
+         issue_ouverture::ouverte, 1},
+        {"unreadable file", true, illisible, reponse_fermeture::ne_pas_enregistrer,
+         issue_ouverture::illisible, 0},
+        {"missing file", false, dossier.filePath("absente.equ").toStdString(),
+         reponse_fermeture::ne_pas_enregistrer, issue_ouverture::illisible, 0},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        doc = demo();
+        if (c.modifiee) modifie();
+        const std::vector<std::string> avant = doc.lignes_base.vers_vecteur();
+        questions.clear();
+        qui = test::interlocuteur_script{};
+        const issue_ouverture issue = ouvre_base(
+            doc, qui, test::chemin_donnees("atomes.ato"), c.chemin,
+            [&](const message_utilisateur& m) {
+                questions.push_back(m);
+                return c.reponse;
+            },
+            fixe(aout_2023));
+        EXPECT_EQ(issue, c.issue);
+        EXPECT_EQ(questions.size(), c.questions);
+        EXPECT_EQ(qui.curseur_occupe_actif, 0);
+        if (issue == issue_ouverture::ouverte) {
+            EXPECT_EQ(doc.nom_fichier_base, c.chemin);
+            EXPECT_FALSE(doc.modifie());
+            ASSERT_EQ(qui.comptes_rendus.size(), 1u);
+            EXPECT_EQ(qui.comptes_rendus[0].statut, "Base ouverte : " + c.chemin);
+        } else {
+            EXPECT_EQ(doc.lignes_base.vers_vecteur(), avant);
+            EXPECT_EQ(doc.modifie(), c.modifiee);
+            EXPECT_TRUE(qui.comptes_rendus.empty());
+        }
+        EXPECT_EQ(qui.messages_affiches.empty(), issue != issue_ouverture::illisible);
+    }
+}
+
+TEST(bases_recentes, la_derniere_d_abord_une_fois_chacune_et_bornee) {
+    bases_recentes r(3);
+    for (const char* chemin : {"/a.equ", "/b.equ", "", "/a.equ", "/c.equ", "/d.equ"})
+        r.ajoute(chemin);
+    EXPECT_EQ(r.liste(), (std::vector<std::string>{"/d.equ", "/c.equ", "/a.equ"}));
+    r.retire("/c.equ");
+    EXPECT_EQ(r.liste(), (std::vector<std::string>{"/d.equ", "/a.equ"}));
 }
 
 } // namespace

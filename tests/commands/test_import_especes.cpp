@@ -1,5 +1,6 @@
 #include "commands/comparaison.hpp"
 #include "commands/import_especes.hpp"
+#include "commands/interlocuteur.hpp"
 #include "commands/sauvegarde.hpp"
 #include "commun/base_comparaison.hpp"
 #include "commun/fixtures.hpp"
@@ -237,6 +238,41 @@ TEST(commande_import, les_especes_qui_viennent_avec_sont_confirmees) {
     EXPECT_TRUE(commande_import(ici, ailleurs, {{"CaOH[+]"}, {}, {}}, qui));
     EXPECT_TRUE(qui.confirmations_demandees.empty());
     EXPECT_EQ(verifie_coherence(ici), std::nullopt);
+}
+
+// The status bar and the undo item say what an import brought, whatever its mix.
+TEST(commande_import, compte_rendu_de_ce_qui_est_venu) {
+    auto espece = [](const char* id) { return espece_importee{table_aqueuse, id, 1, true}; };
+    auto prise = [](const char* id, std::optional<champ_espece> champ) {
+        return prise_importee{table_aqueuse, id, 1, 1, champ, "", ""};
+    };
+    const struct {
+        plan_import plan;
+        compte_rendu attendu;
+    } cas[] = {
+        {{{espece("HCO3[-]")}, {}}, {"HCO3[-] importée", "l'import de HCO3[-]"}},
+        {{{espece("CO3[2-]"), espece("HCO3[-]")}, {}},
+         {"2 espèces importées", "l'import depuis l'autre base"}},
+        {{{}, {prise("CaOH[+]", std::nullopt)}},
+         {"CaOH[+] : bloc de l'autre base", "l'import de CaOH[+]"}},
+        {{{}, {prise("CaOH[+]", champ_espece::log_k)}},
+         {"CaOH[+] : log K à 25 °C de l'autre base", "l'import de CaOH[+]"}},
+        {{{espece("HCO3[-]")},
+          {prise("CaOH[+]", std::nullopt), prise("Calcite(s)", std::nullopt),
+           prise("CaOH[+]", champ_espece::synonyme), prise("Calcite(s)", champ_espece::formule)}},
+         {"HCO3[-] importée, 2 blocs pris dans l'autre base, 2 champs pris dans l'autre base",
+          "l'import depuis l'autre base"}},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(compte_rendu_import(c.plan), c.attendu) << c.attendu.statut;
+
+    const document ailleurs = test::document_depuis(base_complete());
+    document ici =
+        test::document_depuis(remplace(base_complete(), bloc_de(base_complete(), "CaOH[+]"), ""));
+    test::interlocuteur_script qui;
+    ASSERT_TRUE(commande_import(ici, ailleurs, {{"CaOH[+]"}, {}, {}}, qui));
+    EXPECT_EQ(qui.comptes_rendus,
+              (std::vector<compte_rendu>{{"CaOH[+] importée", "l'import de CaOH[+]"}}));
 }
 
 // Taking the other base's value of one field, or its whole block, leaves the species without

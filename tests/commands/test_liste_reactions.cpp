@@ -226,6 +226,38 @@ TEST(commande_liste_reactions, rien_n_est_ecrit_sans_liste_validee) {
     }
 }
 
+// Closing the list without validating asks only when a cell differs from its row as shown,
+// and the answer decides.
+TEST(abandon_log_k, question_seulement_sur_une_cellule_changee) {
+    const std::vector<ligne_reaction> lignes = {{"A", "B = A", "1.5", table_aqueuse, 1},
+                                                {"C", "B = C", "-2", table_aqueuse, 2}};
+    const struct {
+        const char* nom;
+        std::vector<std::string> textes;
+        reponse_saisie reponse;
+        issue_abandon attendue;
+        std::size_t questions;
+    } cas[] = {
+        {"rien de changé", {"1.5", "-2"}, reponse_saisie::revenir, issue_abandon::fermer, 0},
+        {"une cellule, garder", {"1.5", "-2.1"}, reponse_saisie::garder, issue_abandon::valider, 1},
+        {"une cellule, abandonner", {"x", "-2"}, reponse_saisie::abandonner, issue_abandon::fermer,
+         1},
+        {"une cellule, revenir", {"", "-2"}, reponse_saisie::revenir, issue_abandon::rester, 1},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        std::vector<message_utilisateur> questions;
+        EXPECT_EQ(abandon_log_k(lignes, c.textes,
+                                [&](const message_utilisateur& m) {
+                                    questions.push_back(m);
+                                    return c.reponse;
+                                }),
+                  c.attendue);
+        EXPECT_EQ(questions, std::vector<message_utilisateur>(c.questions,
+                                                              question_saisie_non_validee()));
+    }
+}
+
 // A row left as it was shown is never written: not its shorter form, not the 0 shown for a
 // block without log K at 25 °C, not the rounding of a value with more digits than shown.
 TEST(ecrit_log_k, ligne_non_modifiee_non_ecrite) {

@@ -233,6 +233,48 @@ TEST_F(Modification, validation_trois_controles_dans_l_ordre) {
     }
 }
 
+// Closing the dialog without OK: no question while nothing differs from what was shown (a
+// pair row typed then put back included); otherwise the answer decides.
+TEST(AbandonFiche, question_seulement_sur_une_saisie) {
+    fiche_espece montree;
+    montree.identifiant.texte = "HCO3[-]";
+    montree.paires_log_k = {{"0", "10.6"}, {"25", "10.329"}};
+    fiche_espece paire_tapee = montree;
+    paire_tapee.paires_log_k.push_back({"75", "9.9"});
+    fiche_espece champ_active = montree;
+    champ_active.reaction.actif = false;
+    fiche_espece valeur_changee = montree;
+    valeur_changee.paires_log_k[0].log_k = "10.7";
+    const struct {
+        const char* nom;
+        const fiche_espece& lue;
+        reponse_saisie reponse;
+        issue_abandon attendue;
+        std::size_t questions;
+    } cas[] = {
+        {"rien de tapé", montree, reponse_saisie::revenir, issue_abandon::fermer, 0},
+        {"état activé seul", champ_active, reponse_saisie::revenir, issue_abandon::fermer, 0},
+        {"paire ajoutée, garder", paire_tapee, reponse_saisie::garder, issue_abandon::valider, 1},
+        {"paire ajoutée, abandonner", paire_tapee, reponse_saisie::abandonner,
+         issue_abandon::fermer, 1},
+        {"valeur changée, revenir", valeur_changee, reponse_saisie::revenir, issue_abandon::rester,
+         1},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        std::vector<message_utilisateur> questions;
+        EXPECT_EQ(abandon_fiche(montree, c.lue,
+                                [&](const message_utilisateur& m) {
+                                    questions.push_back(m);
+                                    return c.reponse;
+                                }),
+                  c.attendue);
+        EXPECT_EQ(questions.size(), c.questions);
+        for (const message_utilisateur& m : questions)
+            EXPECT_EQ(m, question_saisie_non_validee());
+    }
+}
+
 TEST_F(Modification, constructeur_listes_de_depart) {
     etat.mode_ajout = true;
     etat.identifiant_a_modifier = "Fe[3+]";

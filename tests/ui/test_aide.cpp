@@ -71,6 +71,10 @@ class TestAide : public QObject {
         // F1 again raises the same window rather than opening a second one.
         QTest::keyClick(&fenetre, Qt::Key_F1);
         QCOMPARE(guides_ouverts().size(), 1);
+        // Beside the main window, not over it.
+        QVERIFY(!guide->frameGeometry().intersects(fenetre.frameGeometry()) ||
+                guide->width() + fenetre.frameGeometry().width() >
+                    guide->screen()->availableGeometry().width());
 
         QStringList images, liens;
         parcourt(*navigateur.document(), images, liens);
@@ -97,6 +101,25 @@ class TestAide : public QObject {
         QTRY_COMPARE(navigateur.source().fragment(), liens.first().mid(1));
         QCOMPARE(navigateur.source().adjusted(QUrl::RemoveFragment), ui::adresse_guide());
         QTRY_VERIFY(navigateur.verticalScrollBar()->value() > 0);
+    }
+
+    // Escape or Ctrl+W closes the guide, as it would a dialog or a document window.
+    void le_clavier_ferme_le_guide() {
+        for (const QKeySequence& touches :
+             {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+            ui::TForm1 fenetre(test::document_ui());
+            fenetre.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+            QTest::keyClick(&fenetre, Qt::Key_F1);
+            QTRY_COMPARE(guides_ouverts().size(), 1);
+            ui::fenetre_guide* guide = guides_ouverts().first();
+            // The offscreen platform leaves the main window active: as a window manager would.
+            QApplication::setActiveWindow(guide);
+            QVERIFY(QTest::qWaitForWindowActive(guide));
+            QTest::keySequence(&guide->navigateur(), touches);
+            QTRY_COMPARE(guides_ouverts().size(), 0);
+            QVERIFY(fenetre.isVisible());
+        }
     }
 };
 

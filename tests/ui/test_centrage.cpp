@@ -40,6 +40,27 @@ class test_centrage : public QObject {
         QCOMPARE(ui::position_centree(fenetre, ecran), attendue);
     }
 
+    // The guide beside the main window, never off the screen.
+    void position_a_cote_data() {
+        QTest::addColumn<QRect>("voisine");
+        QTest::addColumn<QPoint>("attendue");
+        // A 760×700 window on a 1920×1040 screen starting at (0, 40).
+        QTest::newRow("place à droite") << QRect(100, 200, 724, 430) << QPoint(824, 200);
+        QTest::newRow("place à gauche seulement") << QRect(1000, 200, 724, 430) << QPoint(240, 200);
+        QTest::newRow("ni l'une ni l'autre, plus à droite")
+            << QRect(500, 100, 800, 430) << QPoint(1160, 100);
+        QTest::newRow("ni l'une ni l'autre, plus à gauche")
+            << QRect(700, 100, 800, 430) << QPoint(0, 100);
+        QTest::newRow("trop bas: remontée") << QRect(100, 600, 724, 430) << QPoint(824, 380);
+        QTest::newRow("au-dessus de l'écran") << QRect(100, 0, 724, 430) << QPoint(824, 40);
+    }
+
+    void position_a_cote() {
+        QFETCH(QRect, voisine);
+        QFETCH(QPoint, attendue);
+        QCOMPARE(ui::position_a_cote(QSize(760, 700), voisine, QRect(0, 40, 1920, 1040)), attendue);
+    }
+
     // Each dialog keeps its designed client size when centred.
     void dialogues_centres_data() {
         QTest::addColumn<int>("numero");

@@ -178,6 +178,44 @@ class test_choix_element : public QObject {
         QCOMPARE(selection(*liste), liste->item(clic)->text());
     }
 
+    // The list has the focus when the dialog opens: a name typed there is kept as typed (the
+    // list's own search made "Inconnu" the first entry starting with "I"), a click before it
+    // included; the arrows still walk the list.
+    void taper_depuis_la_liste_data() {
+        QTest::addColumn<int>("clic"); // row clicked first; -1: none
+        QTest::addColumn<QString>("tape");
+        QTest::addColumn<QString>("choisi");
+        QTest::newRow("nom absent de la liste") << -1 << "Inconnu" << "Inconnu";
+        QTest::newRow("après un clic") << 2 << "Inconnu" << "Inconnu";
+        QTest::newRow("début d'un nom de la liste") << -1 << "H2" << "H2";
+        QTest::newRow("flèche") << 2 << "↓" << "H2O";
+    }
+    void taper_depuis_la_liste() {
+        QFETCH(int, clic);
+        QFETCH(QString, tape);
+        QFETCH(QString, choisi);
+        ui::Tchoix_element choix(nullptr, doc);
+        choix.show();
+        choix.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&choix));
+        auto* liste = choix.findChild<QListWidget*>("ListBox1");
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(liste));
+        if (clic >= 0)
+            QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
+                              liste->visualItemRect(liste->item(clic)).center());
+        // Key by key to the widget that has the focus, as a keyboard does.
+        for (const QChar c : tape) {
+            if (c == QChar(0x2193))
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            else
+                QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!choix.isVisible());
+        QCOMPARE(choix.result(), int(QDialog::Accepted));
+        QCOMPARE(choix.identifiant_choisi(), choisi);
+    }
+
     // Every control but the separator is reached with Tab, the two searches included, and a
     // search button is pressed with Space or Enter.
     void tab_atteint_les_recherches() {

@@ -10,13 +10,18 @@
 #include "model/edition_blocs.hpp"
 #include "model/tables.hpp"
 #include "ui/comparaison.hpp"
+#include "ui/fenetre_principale.hpp"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <QUndoStack>
 #include <QtTest>
 
 namespace kelvarin::test_comparaison {
@@ -60,6 +65,7 @@ class test_comparaison : public QObject {
         deux_bases b;
         std::vector<demande_import> demandes;
         std::vector<std::string> modifiees;
+        std::vector<etape_edition> etapes;
         test::interlocuteur_script script;
         ui::Tform_comparaison fenetre;
         session()
@@ -68,7 +74,8 @@ class test_comparaison : public QObject {
                   [this](const demande_import& d) {
                       demandes.push_back(d);
                       script.reponses_confirmation.push_back(true);
-                      commande_import(b.ici, b.ailleurs, d, script);
+                      if (auto e = commande_import(b.ici, b.ailleurs, d, script))
+                          etapes.push_back(std::move(*e));
                   },
                   [this](const std::string& id) { modifiees.push_back(id); }, nullptr) {}
         QTableView& table() { return *fenetre.findChild<QTableView*>("Table_differences"); }
@@ -146,6 +153,83 @@ class test_comparaison : public QObject {
         QCOMPARE(rang_de(s.table(), "HCO3[-]"), -1);
         QCOMPARE(s.table().model()->rowCount(), 0);
         QVERIFY(!verifie_coherence(s.b.ici));
+    }
+
+    // By the keyboard alone (filter, Tab to the table, Down), the row the detail shows is the
+    // one imported, even when the filter left it current with nothing selected.
+    void importer_la_ligne_courante_au_clavier() {
+        for (const bool selection_videe : {false, true}) {
+            session s;
+            test::utilisateur_simule utilisateur;
+            s.fenetre.show();
+            QVERIFY(QTest::qWaitForWindowActive(&s.fenetre));
+            auto* filtre = s.fenetre.findChild<QLineEdit*>("Edit_filtre");
+            filtre->setFocus();
+            QTest::keyClicks(filtre, "rona");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), &s.table());
+            QTest::keyClick(&s.table(), Qt::Key_Down);
+            if (selection_videe) s.table().selectionModel()->clearSelection();
+            QCOMPARE(s.table().currentIndex().data().toString(), QString("Trona(s)"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+            // A mnemonic presses its button after a short animation.
+            QTRY_COMPARE(s.demandes.size(), std::size_t{1});
+            QCOMPARE(s.demandes[0].especes, std::vector<std::string>{"Trona(s)"});
+            QVERIFY(utilisateur.boites.empty());
+        }
+    }
+
+    // Ctrl+Z in the comparison undoes the base's last step (here the import just made) and the
+    // table is computed again; Ctrl+Shift+Z makes it again.
+    void annuler_et_retablir_dans_la_comparaison() {
+        session s;
+        s.fenetre.permet_annulation(
+            [&] { s.etapes.back().annule(s.b.ici); },
+            [&] { s.etapes.back().retablit(s.b.ici); });
+        s.fenetre.show();
+        QVERIFY(QTest::qWaitForWindowActive(&s.fenetre));
+        s.table().selectRow(rang_de(s.table(), "Trona(s)"));
+        clique(s.fenetre, "BitBtn_importer");
+        QCOMPARE(rang_de(s.table(), "Trona(s)"), -1);
+        QTest::keyClick(&s.table(), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(rang_de(s.table(), "Trona(s)") >= 0);
+        QCOMPARE(indice_exact(s.b.ici.table_mineraux, "Trona(s)"), 0);
+        QTest::keyClick(&s.table(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(rang_de(s.table(), "Trona(s)"), -1);
+        QVERIFY(!verifie_coherence(s.b.ici));
+    }
+
+    // From the main window: the status bar says what an import brought and, once undone from
+    // the comparison itself, what was undone.
+    void la_fenetre_dit_l_import_et_son_annulation() {
+        QTemporaryDir dossier;
+        const QString autre = dossier.filePath("autre.equ");
+        {
+            QFile f(autre);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray::fromStdString(test::texte_base_modification()));
+        }
+        ui::TForm1 fenetre(deux_bases().ici);
+        fenetre.show();
+        test::utilisateur_simule utilisateur;
+        QString apres_import, apres_annulation;
+        utilisateur.puis("Tform_comparaison", [&](QWidget& w) {
+            auto& table = *w.findChild<QTableView*>("Table_differences");
+            table.selectRow(rang_de(table, "Trona(s)"));
+            clique(w, "BitBtn_importer");
+            apres_import = fenetre.statusBar()->currentMessage();
+            QTest::keyClick(&table, Qt::Key_Z, Qt::ControlModifier);
+            apres_annulation = fenetre.statusBar()->currentMessage();
+            QVERIFY(rang_de(table, "Trona(s)") >= 0);
+            w.close();
+        });
+        fenetre.compare_avec(autre.toStdString());
+        QVERIFY(utilisateur.termine());
+        QVERIFY(utilisateur.inattendues.empty());
+        QCOMPARE(apres_import, QStringLiteral("Trona(s) importée"));
+        QCOMPARE(apres_annulation, QStringLiteral("Annulé : l'import de Trona(s)"));
+        QVERIFY(!fenetre.historique().canUndo() && fenetre.historique().canRedo());
     }
 
     // Enter on a row opens the species of this base; one of the other base only is not there.

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -107,23 +108,28 @@ class TestFenetrePrincipale : public QObject {
         test::clique(fenetre, "SpeedButton3");
         QCOMPARE(etat(), (QList<bool>{true, true, false}));
         QVERIFY(fenetre.doc().lignes_base.vers_vecteur() != avant);
-        // The items name the step; the status bar says what was done.
-        QCOMPARE(annuler->text(), QStringLiteral("Annuler le tri de la base"));
+        // The items keep their short text, so that the menu bar never grows; their tips name
+        // the step, and the status bar says what was done, undone and redone.
+        const int largeur_menu = fenetre.menuBar()->sizeHint().width();
+        QCOMPARE(annuler->text(), QStringLiteral("Annuler"));
         QCOMPARE(annuler->toolTip(), QStringLiteral("Annuler le tri de la base"));
         QCOMPARE(fenetre.statusBar()->currentMessage(), QStringLiteral("Base triée"));
 
         QTest::keyClick(&fenetre, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(etat(), (QList<bool>{false, false, true}));
-        QCOMPARE(annuler->text(), QStringLiteral("Annuler"));
-        QCOMPARE(retablir->text(), QStringLiteral("Rétablir le tri de la base"));
+        QCOMPARE(retablir->text(), QStringLiteral("Rétablir"));
+        QCOMPARE(retablir->toolTip(), QStringLiteral("Rétablir le tri de la base"));
+        QCOMPARE(fenetre.statusBar()->currentMessage(), QStringLiteral("Annulé : le tri de la base"));
         QVERIFY(fenetre.doc().lignes_base.vers_vecteur() == avant);
 
         QTest::keyClick(&fenetre, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(etat(), (QList<bool>{true, true, false}));
+        QCOMPARE(fenetre.statusBar()->currentMessage(), QStringLiteral("Rétabli : le tri de la base"));
         QVERIFY(fenetre.doc().lignes_base.vers_vecteur() != avant);
+        QCOMPARE(fenetre.menuBar()->sizeHint().width(), largeur_menu);
     }
 
-    // Ctrl+S writes the base to its own file at once; "Sauvegarder la base" asks, proposing
+    // Ctrl+S writes the base to its own file at once; "Enregistrer sous…" asks, proposing
     // that file, and the title then names the file actually written.
     void ctrl_s_et_sauvegarder_sous() {
         QTemporaryDir dossier;
@@ -154,7 +160,8 @@ class TestFenetrePrincipale : public QObject {
             propose = w.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
             tape_et_valide(w, QStringLiteral("autre"));
         });
-        test::clique(fenetre, "SpeedButtonSauveBase");
+        // "Enregistrer sous…" (Ctrl+Shift+S, on every desktop) is the button's twin.
+        QTest::keyClick(&fenetre, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(utilisateur.termine());
         QCOMPARE(propose, QStringLiteral("base.equ"));
         QCOMPARE(fenetre.windowTitle(),
@@ -162,6 +169,91 @@ class TestFenetrePrincipale : public QObject {
         QCOMPARE(QString::fromStdString(fenetre.doc().nom_fichier_base),
                  dossier.filePath(QStringLiteral("autre.equ")));
         QVERIFY(lit(dossier.filePath(QStringLiteral("autre.equ"))).startsWith("<Version>"));
+    }
+
+    void ouvrir_une_base_data() {
+        QTest::addColumn<QString>("fichier"); // in the temporary folder
+        QTest::addColumn<QString>("reponse"); // to the question about unsaved changes
+        QTest::addColumn<bool>("ouverte");
+        QTest::addColumn<QStringList>("boites");
+        const QString question =
+            QStringLiteral("La base a été modifiée. Voulez-vous enregistrer les modifications ?");
+        QTest::newRow("ne pas enregistrer")
+            << "autre.equ" << "Ne pas enregistrer" << true << QStringList{question};
+        QTest::newRow("annuler") << "autre.equ" << "Annuler" << false << QStringList{question};
+        // A file that does not read costs no question, and the base in the window stays.
+        QTest::newRow("illisible") << "illisible.equ" << "" << false
+                                   << QStringList{QStringLiteral("Impossible de charger ")};
+    }
+
+    // "Fichier" → "Ouvrir une base…" (Ctrl+O) puts another base in the window once the
+    // changes of the open one are dealt with; the base left is among the recent ones, which
+    // opens it again; Ctrl+Q closes the window.
+    void ouvrir_une_base() {
+        QFETCH(QString, fichier);
+        QFETCH(QString, reponse);
+        QFETCH(bool, ouverte);
+        QFETCH(QStringList, boites);
+        QTemporaryDir dossier;
+        const QString premiere = QString::fromStdString(test::chemin_donnees("base.equ"));
+        const QString autre = dossier.filePath(QStringLiteral("autre.equ"));
+        QVERIFY(QFile::copy(premiere, autre));
+        {
+            QFile f(dossier.filePath(QStringLiteral("illisible.equ")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("pas une base\n");
+        }
+        ui::TForm1 fenetre(demo());
+        fenetre.show();
+        fenetre.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&fenetre));
+        test::clique(fenetre, "SpeedButton3");
+        QVERIFY(fenetre.isWindowModified());
+
+        test::utilisateur_simule utilisateur;
+        if (!reponse.isEmpty()) utilisateur.reponses_boites = {reponse};
+        utilisateur.puis(QStringLiteral("OpenDialog1"),
+                         [&](QWidget& w) { tape_et_valide(w, dossier.filePath(fichier)); });
+        QTest::keyClick(&fenetre, Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(utilisateur.termine());
+        QVERIFY(utilisateur.inattendues.empty());
+        QStringList vues;
+        for (const auto& b : utilisateur.boites)
+            vues << b.texte.left(boites.value(vues.size()).size());
+        QCOMPARE(vues, boites);
+        QCOMPARE(fenetre.windowFilePath(), ouverte ? autre : premiere);
+        QCOMPARE(fenetre.isWindowModified(), !ouverte);
+        QCOMPARE(fenetre.historique().canUndo(), !ouverte);
+        if (!ouverte) return;
+        QCOMPARE(fenetre.statusBar()->currentMessage(), QStringLiteral("Base ouverte : ") + autre);
+        QCOMPARE(fenetre.recentes().liste(),
+                 (std::vector<std::string>{autre.toStdString(), premiere.toStdString()}));
+
+        auto* recentes = fenetre.findChild<QMenu*>(QStringLiteral("MenuBasesRecentes"));
+        QVERIFY(recentes && recentes->isEnabled());
+        QCOMPARE(recentes->actions().size(), 2);
+        recentes->actions().at(1)->trigger();
+        QCOMPARE(fenetre.windowFilePath(), premiere);
+        QCOMPARE(utilisateur.boites.size(), std::size_t(1)); // nothing to save: nothing asked
+
+        fenetre.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&fenetre));
+        QTest::keyClick(&fenetre, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!fenetre.isVisible());
+    }
+
+    // A recent base is listed by its whole path, an "&" in it included.
+    void base_recente_au_nom_avec_esperluette() {
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath(QStringLiteral("a&b.equ"));
+        QVERIFY(QFile::copy(QString::fromStdString(test::chemin_donnees("base.equ")), chemin));
+        ui::TForm1 fenetre(demo());
+        fenetre.ouvre_base(chemin.toStdString());
+        QCOMPARE(fenetre.windowFilePath(), chemin);
+        auto* recentes = fenetre.findChild<QMenu*>(QStringLiteral("MenuBasesRecentes"));
+        QVERIFY(recentes && !recentes->actions().isEmpty());
+        QCOMPARE(recentes->actions().first()->text(), QString(chemin).replace("&", "&&"));
+        QCOMPARE(recentes->actions().first()->iconText(), chemin);
     }
 
     void fermeture_data() {

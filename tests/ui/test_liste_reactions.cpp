@@ -220,30 +220,76 @@ class test_liste_reactions : public QObject {
         liste.reject();
     }
 
-    // The dialog hands back every row's text as typed, the cell still being edited included;
-    // "Annuler" hands back nothing.
+    // The dialog hands back every row's text as typed, the cell still being edited included.
+    // Closing it otherwise (Escape twice, the first one leaving the cell being typed in,
+    // "Annuler", the title bar) over values typed asks as the main window does: "Garder"
+    // validates, "Abandonner" hands back nothing, "Revenir" leaves the list open as it was.
     void valider_ou_annuler_data() {
-        QTest::addColumn<QString>("bouton");
+        QTest::addColumn<QString>("fermeture"); // "valider", "echap", "annuler" or "case"
+        QTest::addColumn<QString>("reponse");   // to the question; "" when none is asked
         QTest::addColumn<bool>("rendu");
-        QTest::newRow("valider") << "BitBtn1" << true;
-        QTest::newRow("annuler") << "BitBtn2" << false;
+        QTest::newRow("valider") << "valider" << "" << true;
+        QTest::newRow("Echap, abandonner") << "echap" << "Abandonner" << false;
+        QTest::newRow("Annuler, garder") << "annuler" << "Garder" << true;
+        QTest::newRow("Annuler, abandonner") << "annuler" << "Abandonner" << false;
+        QTest::newRow("case, revenir puis valider") << "case" << "Revenir" << true;
     }
 
     void valider_ou_annuler() {
-        QFETCH(QString, bouton);
+        QFETCH(QString, fermeture);
+        QFETCH(QString, reponse);
         QFETCH(bool, rendu);
         ui::interlocuteur_qt interlocuteur(nullptr, doc);
         test::utilisateur_simule utilisateur;
+        if (!reponse.isEmpty()) utilisateur.reponses_boites = {reponse};
+        bool ouverte_apres = false;
         utilisateur.puis("Tform_liste_reactions", [&](QWidget& liste) {
             tape_log_k(*grille(liste), 0, "-3.50");
             tape_log_k(*grille(liste), 2, "1e-3");
-            clique(liste, bouton.toLatin1().constData());
+            if (fermeture == "valider") {
+                clique(liste, "BitBtn1");
+            } else if (fermeture == "echap") {
+                // The first Escape drops the cell being typed in, the second one is the list's.
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grille(liste)));
+                QTest::keyClick(grille(liste), Qt::Key_Escape);
+            } else if (fermeture == "annuler") {
+                clique(liste, "BitBtn2");
+            } else {
+                liste.close();
+                ouverte_apres = liste.isVisible();
+                clique(liste, "BitBtn1");
+            }
         });
         const auto log_k = interlocuteur.edite_log_k("HCO3[-]", lignes_hco3);
         QVERIFY(utilisateur.termine());
         QVERIFY(utilisateur.inattendues.empty());
+        QStringList questions;
+        for (const auto& b : utilisateur.boites)
+            questions << b.texte;
+        QCOMPARE(questions,
+                 reponse.isEmpty()
+                     ? QStringList()
+                     : QStringList{"Les valeurs saisies n'ont pas été validées. Voulez-vous les "
+                                   "garder ?"});
+        QCOMPARE(ouverte_apres, fermeture == "case");
         QCOMPARE(log_k.has_value(), rendu);
-        if (rendu) QCOMPARE(*log_k, (std::vector<std::string>{"-3.50", "3", "1e-3"}));
+        if (rendu)
+            QCOMPARE(*log_k, (std::vector<std::string>{
+                                 "-3.50", "3", fermeture == "echap" ? "1" : "1e-3"}));
+    }
+
+    // Nothing typed, or typed back as it was: the list closes without a question.
+    void annuler_sans_saisie_ne_demande_rien() {
+        for (const QString& tape : {QString(), QString("3")}) {
+            ui::Tform_liste_reactions liste(nullptr, "HCO3[-]", lignes_hco3);
+            liste.show();
+            if (!tape.isEmpty()) tape_log_k(*grille(liste), 1, tape);
+            test::utilisateur_simule utilisateur;
+            clique(liste, "BitBtn2");
+            QVERIFY(utilisateur.boites.empty());
+            QVERIFY(!liste.isVisible());
+        }
     }
 
     // What a user pastes into a cell reaches the file only as a number: a line break, a tag or
@@ -269,13 +315,15 @@ class test_liste_reactions : public QObject {
             tape_log_k(*grille(liste), 0, colle);
             clique(liste, "BitBtn1");
         });
-        // Refused, the list stays open; the user gives up.
-        utilisateur.puis("Tform_liste_reactions",
-                         [&](QWidget& liste) { clique(liste, "BitBtn2"); });
+        // Refused, the list stays open; the user gives up, dropping what was typed.
+        utilisateur.puis("Tform_liste_reactions", [&](QWidget& liste) {
+            utilisateur.reponses_boites.push_back("Abandonner");
+            clique(liste, "BitBtn2");
+        });
         commande_liste_reactions(d, interlocuteur);
         QVERIFY(utilisateur.termine());
         QVERIFY(utilisateur.inattendues.empty());
-        QCOMPARE(utilisateur.boites.size(), std::size_t(1));
+        QCOMPARE(utilisateur.boites.size(), std::size_t(2));
         QVERIFY(d.lignes_base == avant);
     }
 

@@ -68,6 +68,9 @@ std::vector<ligne_log_k> lignes_de(const QStringList& paires) {
     return l;
 }
 
+const QString question_saisie =
+    "Attention ! Les valeurs saisies n'ont pas été validées. Voulez-vous les garder ?";
+
 QStringList boites(const test::utilisateur_simule& u) {
     QStringList l;
     for (const auto& b : u.boites)
@@ -246,13 +249,15 @@ class test_modif_element : public QObject {
             // Still open after a refusal, with the texts as typed.
             if (f.isVisible()) {
                 QCOMPARE(texte(f, "Edit_logk"), logk);
+                utilisateur.reponses_boites.push_back("Abandonner");
                 clique(f, "BitBtn2");
             }
         });
         const int resultat = s.dialogue.exec();
         QVERIFY(utilisateur.termine());
         QCOMPARE(resultat, int(ferme ? QDialog::Accepted : QDialog::Rejected));
-        QCOMPARE(boites(utilisateur), messages);
+        // Cancelling over the values typed asks before they are lost.
+        QCOMPARE(boites(utilisateur), ferme ? messages : messages + QStringList{question_saisie});
         QVERIFY(utilisateur.inattendues.empty());
     }
 
@@ -299,6 +304,7 @@ class test_modif_element : public QObject {
             reste_ouverte = f.isVisible();
             if (reste_ouverte) {
                 QCOMPARE(texte(f, champ.toLatin1().constData()), colle);
+                utilisateur.reponses_boites.push_back("Abandonner");
                 clique(f, "BitBtn2");
             }
         });
@@ -306,7 +312,8 @@ class test_modif_element : public QObject {
         QVERIFY(utilisateur.termine());
         QVERIFY(reste_ouverte);
         QCOMPARE(resultat, int(QDialog::Rejected));
-        QCOMPARE(utilisateur.boites.size(), std::size_t{1});
+        QCOMPARE(utilisateur.boites.size(), std::size_t{2});
+        QCOMPARE(boites(utilisateur).back(), question_saisie);
         QVERIFY2(utilisateur.boites[0].texte.contains(message),
                  qPrintable(utilisateur.boites[0].texte));
         QVERIFY(doc.lignes_base == avant);
@@ -488,14 +495,17 @@ class test_modif_element : public QObject {
             QTest::keyClick(liste, Qt::Key_Return);
             especes = test::textes_liste(*f.findChild<QListWidget*>("ListBox2"));
             QVERIFY(f.isVisible()); // Enter on the list did not validate
+            // The focused "Annuler" takes the key, Enter included, not the default "Valider"
+            // (which would show the builder again, its reaction not balanced).
             auto* annuler = f.findChild<QPushButton*>("BitBtn2");
             annuler->setFocus();
-            QTest::keyClick(annuler, Qt::Key_Space);
+            QTest::keyClick(annuler, Qt::Key(touche));
         });
         utilisateur.puis("Tmodif_element", ferme_avec("BitBtn2"));
         s.dialogue.exec();
         QVERIFY(utilisateur.termine());
         QVERIFY(utilisateur.inattendues.empty());
+        QVERIFY(!s.etat.reaction_modifiee);
         for (const char* bouton :
              {"SpeedButton1", "SpeedButton5", "SpeedButton2", "SpeedButton6", "SpeedButton4",
               "SpeedButton7", "SpeedButton3", "BitBtn1", "BitBtn2", "ListBox1", "ListBox2"})
@@ -594,6 +604,61 @@ class test_modif_element : public QObject {
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(t));
         QCOMPARE(t->rowCount(), 5);
         QVERIFY(s.dialogue.fiche().paires_log_k == lignes_de(trois_paires + QStringList{"75|"}));
+    }
+
+    // A value typed in the table, another row started, then Escape twice (the second one on
+    // the dialog), "Annuler" or the title bar: the values typed are asked about, as the main
+    // window asks about a base not saved; nothing typed, nothing is asked.
+    void fermeture_sur_une_saisie_data() {
+        QTest::addColumn<bool>("saisie");
+        QTest::addColumn<QString>("fermeture"); // "echap", "annuler" or "case"
+        QTest::addColumn<QString>("reponse");
+        QTest::addColumn<int>("resultat"); // -1: still open
+        QTest::newRow("Echap, revenir") << true << "echap" << "Revenir" << -1;
+        QTest::newRow("Echap, abandonner")
+            << true << "echap" << "Abandonner" << int(QDialog::Rejected);
+        QTest::newRow("Annuler, garder") << true << "annuler" << "Garder" << int(QDialog::Accepted);
+        QTest::newRow("case, revenir") << true << "case" << "Revenir" << -1;
+        QTest::newRow("rien tapé") << false << "echap" << "" << int(QDialog::Rejected);
+    }
+    void fermeture_sur_une_saisie() {
+        QFETCH(bool, saisie);
+        QFETCH(QString, fermeture);
+        QFETCH(QString, reponse);
+        QFETCH(int, resultat);
+        session s(doc, "HCO3[-]");
+        QTableWidget* t = a_l_ecran(s, fiche_avec(doc, trois_paires, ""));
+        QVERIFY(t);
+        QApplication::setActiveWindow(&s.dialogue);
+        t->setFocus();
+        const QStringList tapees{"0|11", "25|10.329", "50|10.2"};
+        if (saisie) {
+            t->setCurrentCell(0, 1);
+            QTest::keyClicks(t, "1");
+            QTest::keyClicks(QApplication::focusWidget(), "1");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTRY_COMPARE(textes_paires(s.dialogue), tapees);
+            // Another row started, then left by Escape, which only closes its cell.
+            QTest::keyClick(t, Qt::Key_Insert);
+            QTest::keyClicks(QApplication::focusWidget(), "7");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(t));
+            QVERIFY(s.dialogue.isVisible());
+        }
+        test::utilisateur_simule utilisateur;
+        if (!reponse.isEmpty()) utilisateur.reponses_boites = {reponse};
+        if (fermeture == "echap") {
+            QTest::keyClick(t, Qt::Key_Escape);
+        } else if (fermeture == "annuler") {
+            clique(s.dialogue, "BitBtn2");
+        } else {
+            s.dialogue.close();
+        }
+        QCOMPARE(boites(utilisateur), saisie ? QStringList{question_saisie} : QStringList());
+        QCOMPARE(s.dialogue.isVisible(), resultat < 0);
+        if (resultat >= 0) QCOMPARE(s.dialogue.result(), resultat);
+        if (saisie && resultat != int(QDialog::Rejected))
+            QVERIFY(s.dialogue.fiche().paires_log_k == lignes_de(tapees));
     }
 
     // The 25 °C row cannot be removed, by key or button; Delete in a cell being edited erases
@@ -735,6 +800,7 @@ class test_modif_element : public QObject {
             }
             QTest::keyClick(&g, Qt::Key_Escape);
         });
+        utilisateur.reponses_boites = {"Abandonner"};
         utilisateur.puis("Tmodif_element", ferme_avec("BitBtn2"));
         s.dialogue.exec();
         QVERIFY(utilisateur.termine());

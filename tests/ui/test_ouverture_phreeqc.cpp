@@ -8,12 +8,18 @@
 #include "formats/chargement.hpp"
 #include "model/edition.hpp"
 #include "ui/fenetre_principale.hpp"
+#include "ui/ouverture_phreeqc.hpp"
 
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QTextEdit>
+#include <QTreeView>
 #include <QtTest>
 
 namespace kelvarin::test_ouverture_phreeqc {
@@ -61,16 +67,25 @@ class test_ouverture_phreeqc : public QObject {
         auto* article = fenetre.findChild<QAction*>(QStringLiteral("MenuItemPhreeqc"));
         QVERIFY(article);
         QCOMPARE(article->text(), QStringLiteral("Ouvrir une base PHREEQC…"));
-        QVERIFY(fenetre.menuBar()->actions().contains(article));
+        auto* fichier = fenetre.findChild<QMenu*>(QStringLiteral("MenuFichier"));
+        QVERIFY(fichier && fichier->actions().contains(article));
 
         // The dialog opens in the base's folder, with no name in its field: the base's own
         // name there would read as the database to convert.
         test::utilisateur_simule utilisateur;
         QString dossier_montre, nom_montre = QStringLiteral("?");
+        int fin_des_colonnes = -1, largeur_visible = 0;
         utilisateur.puis(QStringLiteral("OpenDialogPhreeqc"), [&](QWidget& w) {
             auto& dialogue = static_cast<QFileDialog&>(w);
             dossier_montre = dialogue.directory().absolutePath();
             nom_montre = dialogue.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+            // Every column, "Dernière modification" the last, in sight without scrolling.
+            auto* detail = dialogue.findChild<QTreeView*>(QStringLiteral("treeView"));
+            dialogue.setViewMode(QFileDialog::Detail);
+            QHeaderView* entete = detail->header();
+            const int derniere = entete->logicalIndex(entete->count() - 1);
+            fin_des_colonnes = entete->sectionPosition(derniere) + entete->sectionSize(derniere);
+            largeur_visible = detail->viewport()->width();
             w.close();
         });
         article->trigger();
@@ -78,6 +93,23 @@ class test_ouverture_phreeqc : public QObject {
         QCOMPARE(dossier_montre,
                  QFileInfo(QString::fromStdString(fenetre.doc().nom_fichier_base)).absolutePath());
         QCOMPARE(nom_montre, QString());
+        QVERIFY2(fin_des_colonnes > 0 && fin_des_colonnes <= largeur_visible,
+                 qPrintable(QString("%1 > %2").arg(fin_des_colonnes).arg(largeur_visible)));
+    }
+
+    // The report's details show twenty lines at once, not Qt's five.
+    void le_detail_du_rapport_se_lit() {
+        std::string texte = "Espèces converties : 3\nÉcartées : 40\n";
+        for (int i = 0; i < 40; ++i)
+            texte += "Ligne " + std::to_string(i) + " : entrée écartée\n";
+        QMessageBox boite;
+        ui::remplit_rapport_phreeqc(boite, texte);
+        QCOMPARE(boite.text(), QStringLiteral("Espèces converties : 3\nÉcartées : 40"));
+        auto* detail = boite.findChild<QTextEdit*>();
+        QVERIFY(detail);
+        QVERIFY(detail->toPlainText().contains(QStringLiteral("Ligne 39")));
+        QVERIFY(detail->height() >=
+                QFontMetrics(detail->font()).lineSpacing() * ui::lignes_detail_rapport);
     }
 
     void ouvre_la_base_convertie_jamais_enregistree() {
