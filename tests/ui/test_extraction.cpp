@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
@@ -115,7 +116,8 @@ class test_extraction : public QObject {
         auto* article = fenetre.findChild<QAction*>(QStringLiteral("MenuItemExtraction"));
         QVERIFY(article);
         QCOMPARE(article->text(), QStringLiteral("Extraire une sous-base…"));
-        QVERIFY(fenetre.menuBar()->actions().contains(article));
+        auto* fichier = fenetre.findChild<QMenu*>(QStringLiteral("MenuFichier"));
+        QVERIFY(fichier && fichier->actions().contains(article));
         const auto lignes = fenetre.doc().lignes_base.vers_vecteur();
         test::utilisateur_simule utilisateur;
         QString titre, compte;
