@@ -35,6 +35,17 @@ std::optional<message_utilisateur> refus_bloc_lu(const document& doc,
 std::optional<message_utilisateur> ajoute_bloc(document& doc, const std::vector<std::string>& lignes,
                                                enregistrement record);
 
+/// A species' whole block and what the file reader reads it as.
+struct bloc_lu {
+    std::vector<std::string> lignes;
+    enregistrement record;
+};
+
+/// Appends the species of `blocs` in their order, each as `ajoute_bloc` appends one, a block's
+/// identifier counting as used for the blocks after it: all of them, or nothing and the first
+/// refusal. Adding many species this way walks the base once, not once per species.
+std::optional<message_utilisateur> ajoute_blocs(document& doc, std::vector<bloc_lu> blocs);
+
 /// Makes `lignes` the block of the species at (table, position): a whole block of the same kind
 /// and identifier, `record` what the file reader reads them as. The record becomes it, terms
 /// resolved and quantities derived as `ajoute_bloc` does, and the species formed from it are
