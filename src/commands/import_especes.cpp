@@ -115,8 +115,7 @@ class preparation {
 
     // The species at `p` enters the walk, unless it is already planned or being planned (a
     // cycle of reactions, which the reader leaves uncomputed in both bases alike).
-    std::optional<message_utilisateur> entre(std::vector<en_cours>& pile, place p,
-                                             bool demandee) {
+    std::optional<message_utilisateur> entre(std::vector<en_cours>& pile, place p, bool demandee) {
         if (!vues_.insert(p).second) {
             if (const auto it = planifiees_.find(p); it != planifiees_.end() && demandee)
                 plan.especes[it->second].demandee = true;
@@ -262,7 +261,8 @@ std::optional<message_utilisateur> prend_champ(document& ici, const document& ai
 std::optional<message_utilisateur> applique(document& ici, const document& ailleurs,
                                             const plan_import& plan) {
     // Each block read as the file reader reads it, then handed to the edit that writes it.
-    const auto avec_bloc_lu = [&](place p, const auto& ecrit) -> std::optional<message_utilisateur> {
+    const auto avec_bloc_lu = [&](place p,
+                                  const auto& ecrit) -> std::optional<message_utilisateur> {
         const std::vector<std::string> lignes = lignes_du_bloc(ailleurs, p);
         auto lu = lit_bloc_seul(ici, lignes);
         if (auto* r = std::get_if<message_utilisateur>(&lu)) return std::move(*r);

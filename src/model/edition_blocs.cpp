@@ -154,8 +154,8 @@ std::vector<place_espece> a_deriver_depuis(const document& doc, const index_term
                                            const std::vector<place_espece>& departs) {
     const std::set<place_espece> a_resoudre(departs.begin(), departs.end());
     auto pour_chaque_cible = [&](place_espece s, const composeur& c, auto&& f) {
-        const place_espece cible =
-            a_resoudre.contains(s) ? index.trouve(c.identifiant) : place_espece{c.categorie, c.indice};
+        const place_espece cible = a_resoudre.contains(s) ? index.trouve(c.identifiant)
+                                                          : place_espece{c.categorie, c.indice};
         if (cible.first != table_aucune) f(cible);
     };
     std::map<place_espece, std::vector<place_espece>> utilisee_par;
@@ -225,9 +225,8 @@ message_utilisateur refus_bloc(std::string_view identifiant, const std::string& 
             {}};
 }
 
-std::optional<message_utilisateur> refus_bloc_lu(const document& doc,
-                                                 const std::vector<std::string>& lignes,
-                                                 entier table) {
+std::optional<message_utilisateur>
+refus_bloc_lu(const document& doc, const std::vector<std::string>& lignes, entier table) {
     if (lignes.size() <= place_bloc::items)
         return refus_bloc(lignes.size() > place_bloc::identifiant ? lignes[place_bloc::identifiant]
                                                                   : "?",
@@ -280,8 +279,7 @@ std::optional<message_utilisateur> ajoute_blocs(document& doc, std::vector<bloc_
     std::vector<std::string> toutes;
     std::size_t debut = *fin;
     for (bloc_lu& bloc : blocs) {
-        std::visit([&](auto& e) { e.bloc = {debut, debut + bloc.lignes.size() - 1}; },
-                   bloc.record);
+        std::visit([&](auto& e) { e.bloc = {debut, debut + bloc.lignes.size() - 1}; }, bloc.record);
         debut += bloc.lignes.size();
         toutes.insert(toutes.end(), bloc.lignes.begin(), bloc.lignes.end());
     }
@@ -310,8 +308,8 @@ std::optional<message_utilisateur> ajoute_blocs(document& doc, std::vector<bloc_
     return std::nullopt;
 }
 
-std::optional<message_utilisateur> ajoute_bloc(document& doc, const std::vector<std::string>& lignes,
-                                               enregistrement record) {
+std::optional<message_utilisateur>
+ajoute_bloc(document& doc, const std::vector<std::string>& lignes, enregistrement record) {
     std::vector<bloc_lu> un;
     un.push_back({lignes, std::move(record)});
     return ajoute_blocs(doc, std::move(un));
