@@ -24,6 +24,7 @@ namespace kelvarin {
 namespace {
 
 constexpr std::string_view terme_inconnu = "terme_inconnu";
+constexpr std::string_view terme_solide = "terme_solide";
 constexpr std::string_view non_calcule = "non_calcule";
 constexpr std::string_view identifiant_double = "identifiant_double";
 constexpr std::string_view identifiant_formule = "identifiant_formule";
@@ -250,6 +251,17 @@ class verificateur {
                     signale(terme_inconnu, gravite_erreur, e.identifiant,
                             joint({"« ", t.identifiant, " », dans la réaction de formation de « ",
                                    e.identifiant, " », ne désigne aucune espèce."}));
+            // No base forms a species from a solid: such a term is most likely a solid's
+            // homonym standing where a dissolved species was meant, which the reader binds to
+            // the solid all the same.
+            for (const auto& t : e.composeurs)
+                if (t.categorie == table_minerale)
+                    signale(terme_solide, gravite_avertissement, e.identifiant,
+                            joint({"« ", t.identifiant, " », dans la réaction de formation de « ",
+                                   e.identifiant, " », désigne le minéral « ",
+                                   nom_de(doc_, {t.categorie, t.indice}),
+                                   " » : une espèce se forme d'espèces dissoutes, pas d'un "
+                                   "solide."}));
             // A species with an unknown term of its own is explained by that finding.
             if (!e.calcule && !a_terme_inconnu(e))
                 signale(non_calcule, gravite_erreur, e.identifiant, cause_non_calcul(e, r));
@@ -511,6 +523,7 @@ class verificateur {
 const std::vector<std::pair<std::string_view, std::string_view>>& codes_verification() {
     static const std::vector<std::pair<std::string_view, std::string_view>> codes = {
         {terme_inconnu, gravite_erreur},
+        {terme_solide, gravite_avertissement},
         {non_calcule, gravite_erreur},
         {identifiant_double, gravite_erreur},
         {identifiant_formule, gravite_avertissement},
@@ -533,6 +546,7 @@ const std::vector<std::pair<std::string_view, std::string_view>>& codes_verifica
 std::string_view libelle_code(std::string_view code) {
     static const std::pair<std::string_view, std::string_view> libelles[] = {
         {terme_inconnu, "Terme inconnu"},
+        {terme_solide, "Terme solide"},
         {non_calcule, "Espèce non calculée"},
         {identifiant_double, "Identifiant en double"},
         {identifiant_formule, "Identifiant égal à une formule"},

@@ -7,6 +7,7 @@
 #include "model/edition.hpp"
 #include "model/edition_blocs.hpp"
 #include "model/nombres.hpp"
+#include "model/resolution.hpp"
 #include "model/tables.hpp"
 #include "model/texte.hpp"
 
@@ -59,7 +60,8 @@ message_utilisateur refus(std::string texte) {
 // The plan grows species by species, each after those it is formed from.
 class preparation {
   public:
-    preparation(const document& ici, const document& ailleurs) : ici_(ici), ailleurs_(ailleurs) {}
+    preparation(const document& ici, const document& ailleurs)
+        : ici_(ici), ailleurs_(ailleurs), termes_ici_(ici), noms_ici_(ici) {}
 
     plan_import plan;
 
@@ -100,17 +102,40 @@ class preparation {
                 continue;
             }
             const composeur c = haut.composeurs[haut.suivant++];
-            entier position = 0;
-            if (resout_terme(ici_, c.identifiant, position) != table_aucune ||
-                noms_.contains(c.identifiant))
+            const bool connu_ailleurs = c.categorie != table_aucune && c.indice >= 1;
+            if (const auto [table, position] = termes_ici_.trouve(c.identifiant);
+                table != table_aucune) {
+                if (connu_ailleurs)
+                    if (auto r = homonyme(haut.espece, c, {table, position})) return r;
                 continue;
-            if (c.categorie == table_aucune || c.indice < 1)
+            }
+            if (noms_.contains(c.identifiant)) continue;
+            if (!connu_ailleurs)
                 return refus("La réaction de formation de " + guillemets(identifiant(haut.espece)) +
                              " nomme " + guillemets(c.identifiant) +
                              ", que ni cette base ni l'autre ne connaît.");
             if (auto r = entre(pile, {c.categorie, c.indice}, false)) return r;
         }
         return std::nullopt;
+    }
+
+    // A term this base resolves, but to another species than the other base does: a homonym
+    // of another kind (an aqueous Zz there, a mineral Zz here), or a name that is one species'
+    // identifier there and another's formula here. Taken as it is, the species would be formed
+    // from that other species here, with another molar mass, and nothing would tell.
+    std::optional<message_utilisateur> homonyme(place espece, const composeur& c, place ici) const {
+        const place ailleurs{c.categorie, c.indice};
+        const std::string la = identifiant(ailleurs);
+        const std::string here =
+            avec_record(ici_, ici, [](const auto& e) { return e.identifiant; });
+        if (ici.table == ailleurs.table && here == la) return std::nullopt;
+        return refus(guillemets(identifiant(espece)) +
+                     " ne peut pas être importée : sa réaction de formation nomme " +
+                     guillemets(c.identifiant) + ", qui désigne " + guillemets(la) + " (" +
+                     std::string(mot_type(ailleurs.table)) + ") dans l'autre base mais " +
+                     guillemets(here) + " (" + std::string(mot_type(ici.table)) +
+                     ") dans cette base : importée, elle serait formée d'une autre espèce. "
+                     "Renommez l'une des deux.");
     }
 
     // The species at `p` enters the walk, unless it is already planned or being planned (a
@@ -122,7 +147,7 @@ class preparation {
             return std::nullopt;
         }
         const std::string nom = identifiant(p);
-        const usage_nom usage = usage_du_nom(ici_, nom);
+        const usage_nom usage = noms_ici_.usage(nom);
         if (usage.quoi != usage_nom::sorte::libre) {
             if (usage.espece == nom)
                 return refus(guillemets(nom) +
@@ -162,6 +187,8 @@ class preparation {
 
     const document& ici_;
     const document& ailleurs_;
+    const index_termes termes_ici_; // `ici_` does not change while the import is worked out
+    const noms_pris noms_ici_;
     std::set<place> vues_;
     std::map<place, std::size_t> planifiees_; // their rank in `plan.especes`
     std::unordered_set<std::string> noms_;    // identifiers and formulas the import brings
