@@ -26,6 +26,7 @@ namespace kelvarin {
 namespace {
 
 constexpr std::string_view terme_inconnu = "terme_inconnu";
+constexpr std::string_view terme_solide = "terme_solide";
 constexpr std::string_view non_calcule = "non_calcule";
 constexpr std::string_view identifiant_double = "identifiant_double";
 constexpr std::string_view identifiant_formule = "identifiant_formule";
@@ -257,6 +258,7 @@ class verificateur {
             if (autre && !egaux_sans_casse(nom, nom_de(doc_, *autre)))
                 ressemblants_.emplace(cle(r), *autre);
         }
+        relie_non_calculees();
     }
 
     /// The findings on the species of places [debut, fin), in report order.
@@ -289,6 +291,17 @@ class verificateur {
                     signale(terme_inconnu, gravite_erreur, e.identifiant,
                             joint({"« ", t.identifiant, " », dans la réaction de formation de « ",
                                    e.identifiant, " », ne désigne aucune espèce."}));
+            // No base forms a species from a solid: such a term is most likely a solid's
+            // homonym standing where a dissolved species was meant, which the reader binds to
+            // the solid all the same.
+            for (const auto& t : e.composeurs)
+                if (t.categorie == table_minerale)
+                    signale(terme_solide, gravite_avertissement, e.identifiant,
+                            joint({"« ", t.identifiant, " », dans la réaction de formation de « ",
+                                   e.identifiant, " », désigne le minéral « ",
+                                   nom_de(doc_, {t.categorie, t.indice}),
+                                   " » : une espèce se forme d'espèces dissoutes, pas d'un "
+                                   "solide."}));
             // A species with an unknown term of its own is explained by that finding.
             if (!e.calcule && !a_terme_inconnu(e))
                 signale(non_calcule, gravite_erreur, e.identifiant, cause_non_calcul(e, r));
@@ -334,35 +347,116 @@ class verificateur {
         if (!bloquant) return debut + ".";
         debut += " : sa réaction de formation utilise " + guillemets(bloquant->identifiant) +
                  ", elle-même non calculée";
-        // Depth-first through uncomputed species only; bases hold few of them.
-        std::unordered_set<std::uint64_t> vus;
-        std::vector<reference> a_voir{{bloquant->categorie, bloquant->indice}};
-        std::optional<std::pair<std::string, std::string>> inconnu; // species, term
-        bool boucle = false;
-        while (!a_voir.empty()) {
-            const reference x = a_voir.back();
-            a_voir.pop_back();
-            if (x == r) boucle = true;
-            if (!vus.insert(cle(x)).second) continue;
-            avec_table(doc_, x.categorie, [&](const auto& table, entier) {
-                if constexpr (requires { table[0].composeurs; }) {
-                    if (x.indice < 1 || static_cast<std::size_t>(x.indice) > table.size()) return;
-                    const auto& s = table[x.indice - 1];
-                    for (const auto& t : s.composeurs) {
-                        if (t.categorie == table_aucune) {
-                            if (!inconnu) inconnu.emplace(s.identifiant, t.identifiant);
-                        } else if (!calculee({t.categorie, t.indice})) {
-                            a_voir.push_back({t.categorie, t.indice});
-                        }
-                    }
-                }
-            });
-        }
-        if (boucle) return debut + " (les réactions de formation forment une boucle).";
-        if (inconnu)
-            return debut + " (elle dépend de " + guillemets(inconnu->first) + ", dont le terme " +
-                   guillemets(inconnu->second) + " ne désigne aucune espèce).";
+        const auto ici = composantes_.find(cle(r));
+        const auto la = composantes_.find(cle({bloquant->categorie, bloquant->indice}));
+        if (la != composantes_.end() && ici != composantes_.end() && la->second == ici->second)
+            return debut + " (les réactions de formation forment une boucle).";
+        if (la != composantes_.end())
+            if (const auto& inconnu = inconnus_[la->second])
+                return debut + " (elle dépend de " + guillemets(inconnu->first) +
+                       ", dont le terme " + guillemets(inconnu->second) +
+                       " ne désigne aucune espèce).";
         return debut + " (elle dépend de réactions de formation qui forment une boucle).";
+    }
+
+    // The uncomputed species, linked by their uncomputed terms, cut into strongly connected
+    // parts (Tarjan's walk, with its own stack: a chain of 100,000 uncomputed species is as
+    // deep). A species is in a loop when the term that blocks it is in its own part; each part
+    // knows the first unknown term it leads to, in itself or in a part after it, which Tarjan's
+    // walk has finished before it. Each species is then explained in constant time, where a
+    // walk per species made a chain of 100,000 ending on an unknown term take more than a minute.
+    void relie_non_calculees() {
+        std::vector<reference> noeuds;
+        std::unordered_map<std::uint64_t, std::uint32_t> numero;
+        pour_les_especes_de(doc_, 0, nombre_especes(doc_), [&](const auto& e, reference r) {
+            if constexpr (requires { e.composeurs; })
+                if (!e.calcule) {
+                    numero.emplace(cle(r), static_cast<std::uint32_t>(noeuds.size()));
+                    noeuds.push_back(r);
+                }
+        });
+        const auto termes = [&](std::uint32_t v) {
+            const array_composeurs* t = nullptr;
+            avec_table(doc_, noeuds[v].categorie, [&](const auto& table, entier) {
+                if constexpr (requires { table[0].composeurs; })
+                    t = &table[static_cast<std::size_t>(noeuds[v].indice - 1)].composeurs;
+            });
+            return t;
+        };
+        const auto suivant = [&](const composeur& t) -> std::optional<std::uint32_t> {
+            if (t.categorie == table_aucune) return std::nullopt;
+            const auto it = numero.find(cle({t.categorie, t.indice}));
+            if (it == numero.end()) return std::nullopt;
+            return it->second;
+        };
+        constexpr std::uint32_t aucun = static_cast<std::uint32_t>(-1);
+        std::vector<std::uint32_t> rang(noeuds.size(), aucun), bas(noeuds.size());
+        std::vector<std::uint32_t> composante(noeuds.size(), aucun);
+        std::vector<std::uint32_t> ouverts; // Tarjan's stack
+        std::vector<bool> ouvert(noeuds.size(), false);
+        struct appel {
+            std::uint32_t noeud;
+            std::size_t terme = 0;
+        };
+        std::vector<appel> pile;
+        std::uint32_t compteur = 0;
+        const auto entre = [&](std::uint32_t v) {
+            rang[v] = bas[v] = compteur++;
+            ouverts.push_back(v);
+            ouvert[v] = true;
+            pile.push_back({v, 0});
+        };
+        for (std::uint32_t racine = 0; racine < noeuds.size(); ++racine) {
+            if (rang[racine] != aucun) continue;
+            entre(racine);
+            while (!pile.empty()) {
+                appel& haut = pile.back();
+                const std::uint32_t v = haut.noeud;
+                const array_composeurs* t = termes(v);
+                if (t && haut.terme < t->size()) {
+                    const auto w = suivant((*t)[haut.terme++]);
+                    if (!w) continue;
+                    if (rang[*w] == aucun)
+                        entre(*w);
+                    else if (ouvert[*w])
+                        bas[v] = std::min(bas[v], rang[*w]);
+                    continue;
+                }
+                pile.pop_back();
+                if (!pile.empty())
+                    bas[pile.back().noeud] = std::min(bas[pile.back().noeud], bas[v]);
+                if (bas[v] != rang[v]) continue;
+                const auto c = static_cast<std::uint32_t>(inconnus_.size());
+                std::vector<std::uint32_t> membres;
+                for (std::uint32_t m = aucun; m != v;) {
+                    m = ouverts.back();
+                    ouverts.pop_back();
+                    ouvert[m] = false;
+                    composante[m] = c;
+                    membres.push_back(m);
+                }
+                std::optional<std::pair<std::string, std::string>> inconnu;
+                for (std::uint32_t m : membres)
+                    if (const array_composeurs* tm = termes(m); tm && !inconnu)
+                        for (const composeur& x : *tm)
+                            if (x.categorie == table_aucune) {
+                                inconnu.emplace(nom_de(doc_, noeuds[m]), x.identifiant);
+                                break;
+                            }
+                for (std::uint32_t m : membres)
+                    if (const array_composeurs* tm = termes(m); tm && !inconnu)
+                        for (const composeur& x : *tm)
+                            if (const auto w = suivant(x);
+                                w && composante[*w] != c && inconnus_[composante[*w]]) {
+                                inconnu = inconnus_[composante[*w]];
+                                break;
+                            }
+                inconnus_.push_back(std::move(inconnu));
+            }
+        }
+        composantes_.reserve(noeuds.size());
+        for (std::uint32_t v = 0; v < noeuds.size(); ++v)
+            composantes_.emplace(cle(noeuds[v]), composante[v]);
     }
 
     bool calculee(reference r) const {
@@ -587,6 +681,10 @@ class verificateur {
     std::vector<reference> suspects_;
     std::unordered_map<std::uint64_t, reference> ressemblants_;
     std::size_t prochain_homonyme_ = 0;
+    // Uncomputed species -> their strongly connected part, and the unknown term (species, term)
+    // each part leads to.
+    std::unordered_map<std::uint64_t, std::uint32_t> composantes_;
+    std::vector<std::optional<std::pair<std::string, std::string>>> inconnus_;
     // Brute formula -> the first two species that carry it.
     index_textes<std::pair<reference, reference>> formules_;
     std::vector<constat> constats_;
@@ -597,6 +695,7 @@ class verificateur {
 const std::vector<std::pair<std::string_view, std::string_view>>& codes_verification() {
     static const std::vector<std::pair<std::string_view, std::string_view>> codes = {
         {terme_inconnu, gravite_erreur},
+        {terme_solide, gravite_avertissement},
         {non_calcule, gravite_erreur},
         {identifiant_double, gravite_erreur},
         {identifiant_formule, gravite_avertissement},
@@ -622,6 +721,7 @@ const std::vector<std::pair<std::string_view, std::string_view>>& codes_verifica
 std::string_view libelle_code(std::string_view code) {
     static const std::pair<std::string_view, std::string_view> libelles[] = {
         {terme_inconnu, "Terme inconnu"},
+        {terme_solide, "Terme solide"},
         {non_calcule, "Espèce non calculée"},
         {identifiant_double, "Identifiant en double"},
         {identifiant_formule, "Identifiant égal à une formule"},

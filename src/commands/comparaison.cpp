@@ -480,38 +480,71 @@ class comparateur {
     }
 
     // The species with values of their own that differ, reached from `x` through its terms.
+    // Each list is made once, after the lists of the terms it takes in; a list being made reads
+    // as empty, which is where a cycle ends. The walk keeps its own stack: a chain of 100,000
+    // species each formed from the next nests that deep.
     const std::vector<std::string>& causes(reference x) {
-        const std::pair<entier, std::size_t> cle{x.table, x.k};
-        if (const auto it = causes_.find(cle); it != causes_.end()) return it->second;
-        std::vector<std::string>& liste = causes_[cle]; // empty while walked: cycles end here
-        std::vector<std::string> trouvees;
-        auto ajoute = [&](const std::string& id) {
-            if (std::find(trouvees.begin(), trouvees.end(), id) == trouvees.end())
-                trouvees.push_back(id);
+        using cle_espece = std::pair<entier, std::size_t>;
+        if (const auto it = causes_.find({x.table, x.k}); it != causes_.end()) return it->second;
+        struct en_cours {
+            reference espece;
+            std::size_t suivant = 0;
+            std::vector<std::string> trouvees;
         };
-        avec_record(a_, x, [&](const auto& e) {
-            if constexpr (requires { e.composeurs; })
-                for (const composeur& t : e.composeurs) {
-                    if (t.categorie == table_aucune || t.indice < 1) {
-                        ajoute(t.identifiant); // known in the other base only, perhaps
-                        continue;
-                    }
-                    const reference terme{t.categorie, static_cast<std::size_t>(t.indice - 1)};
-                    switch (role_[terme]) {
-                    case role::egal:
-                        break;
-                    case role::cause:
-                        ajoute(identifiant_de(a_, terme));
-                        break;
-                    case role::suite:
-                        for (const std::string& id : causes(terme))
-                            ajoute(id);
-                        break;
-                    }
+        std::vector<en_cours> pile;
+        auto entre = [&](reference r) {
+            causes_[cle_espece{r.table, r.k}];
+            pile.push_back({r, 0, {}});
+        };
+        entre(x);
+        while (!pile.empty()) {
+            en_cours& haut = pile.back();
+            auto ajoute = [&](const std::string& id) {
+                if (std::find(haut.trouvees.begin(), haut.trouvees.end(), id) ==
+                    haut.trouvees.end())
+                    haut.trouvees.push_back(id);
+            };
+            const array_composeurs* termes =
+                avec_record(a_, haut.espece, [](const auto& e) -> const array_composeurs* {
+                    if constexpr (requires { e.composeurs; })
+                        return &e.composeurs;
+                    else
+                        return nullptr;
+                });
+            std::optional<reference> attendue;
+            for (; termes && haut.suivant < termes->size() && !attendue; ++haut.suivant) {
+                const composeur& t = (*termes)[haut.suivant];
+                if (t.categorie == table_aucune || t.indice < 1) {
+                    ajoute(t.identifiant); // known in the other base only, perhaps
+                    continue;
                 }
-        });
-        liste = std::move(trouvees);
-        return causes_[cle];
+                const reference terme{t.categorie, static_cast<std::size_t>(t.indice - 1)};
+                switch (role_[terme]) {
+                case role::egal:
+                    break;
+                case role::cause:
+                    ajoute(identifiant_de(a_, terme));
+                    break;
+                case role::suite:
+                    if (const auto it = causes_.find({terme.table, terme.k});
+                        it != causes_.end()) {
+                        for (const std::string& id : it->second)
+                            ajoute(id);
+                    } else {
+                        attendue = terme;
+                        --haut.suivant; // taken in once its own list is made
+                    }
+                    break;
+                }
+            }
+            if (attendue) {
+                entre(*attendue);
+                continue;
+            }
+            causes_[cle_espece{haut.espece.table, haut.espece.k}] = std::move(haut.trouvees);
+            pile.pop_back();
+        }
+        return causes_[{x.table, x.k}];
     }
 
     std::optional<difference> difference_ici(reference x) {

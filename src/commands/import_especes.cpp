@@ -7,12 +7,14 @@
 #include "model/edition.hpp"
 #include "model/edition_blocs.hpp"
 #include "model/nombres.hpp"
+#include "model/resolution.hpp"
 #include "model/tables.hpp"
 #include "model/texte.hpp"
 
 #include <cctype>
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <unordered_set>
 #include <utility>
@@ -59,72 +61,138 @@ message_utilisateur refus(std::string texte) {
 // The plan grows species by species, each after those it is formed from.
 class preparation {
   public:
-    preparation(const document& ici, const document& ailleurs) : ici_(ici), ailleurs_(ailleurs) {}
+    preparation(const document& ici, const document& ailleurs)
+        : ici_(ici), ailleurs_(ailleurs), termes_ici_(ici), noms_ici_(ici) {}
 
     plan_import plan;
 
+    /// Plans the other base's species at `p`, after every species it needs.
     std::optional<message_utilisateur> ajoute(place p, bool demandee) {
+        return parcourt(p, true, demandee);
+    }
+
+    /// Every term of the other base's species at `p` that this base cannot resolve brings the
+    /// species the other base resolved it to.
+    std::optional<message_utilisateur> termes(place p) { return parcourt(p, false, false); }
+
+  private:
+    // One species whose terms are being looked at, and how far.
+    struct en_cours {
+        place espece;
+        bool a_planifier = false; // false: the species whose block or reaction is taken
+        bool demandee = false;
+        array_composeurs composeurs;
+        std::size_t suivant = 0;
+    };
+
+    // Depth first, as a recursion over the terms would go, but with the walk's own stack: a
+    // chain of 100,000 species each formed from the next is as many nested species, far more
+    // than the thread's stack holds calls. Refusals come in the order the walk meets them.
+    std::optional<message_utilisateur> parcourt(place depart, bool a_planifier, bool demandee) {
+        std::vector<en_cours> pile;
+        if (a_planifier) {
+            if (auto r = entre(pile, depart, demandee)) return r;
+        } else {
+            pile.push_back({depart, false, false, composeurs_de(depart), 0});
+        }
+        while (!pile.empty()) {
+            en_cours& haut = pile.back();
+            if (haut.suivant == haut.composeurs.size()) {
+                if (haut.a_planifier) planifie(haut.espece, haut.demandee);
+                pile.pop_back();
+                continue;
+            }
+            const composeur c = haut.composeurs[haut.suivant++];
+            const bool connu_ailleurs = c.categorie != table_aucune && c.indice >= 1;
+            if (const auto [table, position] = termes_ici_.trouve(c.identifiant);
+                table != table_aucune) {
+                if (connu_ailleurs)
+                    if (auto r = homonyme(haut.espece, c, {table, position})) return r;
+                continue;
+            }
+            if (noms_.contains(c.identifiant)) continue;
+            if (!connu_ailleurs)
+                return refus("La réaction de formation de " + guillemets(identifiant(haut.espece)) +
+                             " nomme " + guillemets(c.identifiant) +
+                             ", que ni cette base ni l'autre ne connaît.");
+            if (auto r = entre(pile, {c.categorie, c.indice}, false)) return r;
+        }
+        return std::nullopt;
+    }
+
+    // A term this base resolves, but to another species than the other base does: a homonym
+    // of another kind (an aqueous Zz there, a mineral Zz here), or a name that is one species'
+    // identifier there and another's formula here. Taken as it is, the species would be formed
+    // from that other species here, with another molar mass, and nothing would tell.
+    std::optional<message_utilisateur> homonyme(place espece, const composeur& c, place ici) const {
+        const place ailleurs{c.categorie, c.indice};
+        const std::string la = identifiant(ailleurs);
+        const std::string here =
+            avec_record(ici_, ici, [](const auto& e) { return e.identifiant; });
+        if (ici.table == ailleurs.table && here == la) return std::nullopt;
+        return refus(guillemets(identifiant(espece)) +
+                     " ne peut pas être importée : sa réaction de formation nomme " +
+                     guillemets(c.identifiant) + ", qui désigne " + guillemets(la) + " (" +
+                     std::string(mot_type(ailleurs.table)) + ") dans l'autre base mais " +
+                     guillemets(here) + " (" + std::string(mot_type(ici.table)) +
+                     ") dans cette base : importée, elle serait formée d'une autre espèce. "
+                     "Renommez l'une des deux.");
+    }
+
+    // The species at `p` enters the walk, unless it is already planned or being planned (a
+    // cycle of reactions, which the reader leaves uncomputed in both bases alike).
+    std::optional<message_utilisateur> entre(std::vector<en_cours>& pile, place p, bool demandee) {
         if (!vues_.insert(p).second) {
-            // Already planned as a species another one needs, or being planned: a cycle of
-            // reactions, which the reader leaves uncomputed in both bases alike.
-            for (espece_importee& e : plan.especes)
-                if (e.table == p.table && e.position_ailleurs == p.position)
-                    e.demandee = e.demandee || demandee;
+            if (const auto it = planifiees_.find(p); it != planifiees_.end() && demandee)
+                plan.especes[it->second].demandee = true;
             return std::nullopt;
         }
-        const std::string identifiant =
-            avec_record(ailleurs_, p, [](const auto& e) { return e.identifiant; });
-        const usage_nom usage = usage_du_nom(ici_, identifiant);
+        const std::string nom = identifiant(p);
+        const usage_nom usage = noms_ici_.usage(nom);
         if (usage.quoi != usage_nom::sorte::libre) {
-            if (usage.espece == identifiant)
-                return refus(guillemets(identifiant) +
+            if (usage.espece == nom)
+                return refus(guillemets(nom) +
                              " est déjà dans cette base : prenez son bloc ou ses champs.");
-            return refus(guillemets(identifiant) + " ne peut pas être importée : ce nom est déjà " +
+            return refus(guillemets(nom) + " ne peut pas être importée : ce nom est déjà " +
                          (usage.quoi == usage_nom::sorte::formule ? "la formule" : "celui") +
                          " de " + guillemets(usage.espece) + " dans cette base.");
         }
         const auto lu = lit_bloc_seul(ici_, lignes_du_bloc(ailleurs_, p));
         if (const auto* r = std::get_if<message_utilisateur>(&lu)) return *r;
-        if (auto r = termes(p)) return r;
-        plan.especes.push_back({p.table, identifiant, p.position, demandee});
-        noms_.insert(identifiant);
+        pile.push_back({p, true, demandee, composeurs_de(p), 0});
+        return std::nullopt;
+    }
+
+    void planifie(place p, bool demandee) {
+        planifiees_.emplace(p, plan.especes.size());
+        plan.especes.push_back({p.table, identifiant(p), p.position, demandee});
+        noms_.insert(identifiant(p));
         avec_record(ailleurs_, p, [&](const auto& e) {
             if constexpr (requires { e.formule_brute; })
                 if (!e.formule_brute.empty()) noms_.insert(e.formule_brute);
         });
-        return std::nullopt;
     }
 
-    // Every term of the other base's species at `p` that this base cannot resolve brings the
-    // species the other base resolved it to.
-    std::optional<message_utilisateur> termes(place p) {
-        const array_composeurs composeurs = avec_record(ailleurs_, p, [](const auto& e) {
+    std::string identifiant(place p) const {
+        return avec_record(ailleurs_, p, [](const auto& e) { return e.identifiant; });
+    }
+
+    array_composeurs composeurs_de(place p) const {
+        return avec_record(ailleurs_, p, [](const auto& e) {
             if constexpr (requires { e.composeurs; })
                 return e.composeurs;
             else
                 return array_composeurs{};
         });
-        for (const composeur& c : composeurs) {
-            entier position = 0;
-            if (resout_terme(ici_, c.identifiant, position) != table_aucune ||
-                noms_.contains(c.identifiant))
-                continue;
-            if (c.categorie == table_aucune || c.indice < 1)
-                return refus("La réaction de formation de " +
-                             guillemets(avec_record(ailleurs_, p,
-                                                    [](const auto& e) { return e.identifiant; })) +
-                             " nomme " + guillemets(c.identifiant) +
-                             ", que ni cette base ni l'autre ne connaît.");
-            if (auto r = ajoute({c.categorie, c.indice}, false)) return r;
-        }
-        return std::nullopt;
     }
 
-  private:
     const document& ici_;
     const document& ailleurs_;
+    const index_termes termes_ici_; // `ici_` does not change while the import is worked out
+    const noms_pris noms_ici_;
     std::set<place> vues_;
-    std::unordered_set<std::string> noms_; // identifiers and formulas the import brings
+    std::map<place, std::size_t> planifiees_; // their rank in `plan.especes`
+    std::unordered_set<std::string> noms_;    // identifiers and formulas the import brings
 };
 
 // The species both bases hold under `identifiant`, of the same kind: here first, then there.
@@ -221,18 +289,23 @@ std::optional<message_utilisateur> prend_champ(document& ici, const document& ai
 std::optional<message_utilisateur> applique(document& ici, const document& ailleurs,
                                             const plan_import& plan) {
     // Each block read as the file reader reads it, then handed to the edit that writes it.
-    const auto avec_bloc_lu = [&](place p, const auto& ecrit) -> std::optional<message_utilisateur> {
+    const auto avec_bloc_lu = [&](place p,
+                                  const auto& ecrit) -> std::optional<message_utilisateur> {
         const std::vector<std::string> lignes = lignes_du_bloc(ailleurs, p);
         auto lu = lit_bloc_seul(ici, lignes);
         if (auto* r = std::get_if<message_utilisateur>(&lu)) return std::move(*r);
         return ecrit(lignes, std::move(std::get<enregistrement>(lu)));
     };
+    // The species added go in together: one walk over the base, however many there are.
+    std::vector<bloc_lu> nouveaux;
     for (const espece_importee& e : plan.especes)
         if (auto r = avec_bloc_lu({e.table, e.position_ailleurs},
-                                  [&](const auto& lignes, enregistrement lu) {
-                                      return ajoute_bloc(ici, lignes, std::move(lu));
+                                  [&](std::vector<std::string> lignes, enregistrement lu) {
+                                      nouveaux.push_back({std::move(lignes), std::move(lu)});
+                                      return std::optional<message_utilisateur>();
                                   }))
             return r;
+    if (auto r = ajoute_blocs(ici, std::move(nouveaux))) return r;
     for (const prise_importee& p : plan.prises) {
         auto r = p.champ ? prend_champ(ici, ailleurs, p)
                          : avec_bloc_lu({p.table, p.position_ailleurs},

@@ -71,7 +71,8 @@ struct plan_import {
 /// species to add (or of a block or reaction to take) that `ici` does not resolve brings the
 /// species the other base resolves it to, at any depth. Refuses, naming the species, a species
 /// not in the other base, a species to add that `ici` already holds or whose identifier it uses,
-/// a term that neither base knows, a block that cannot enter `ici` (an element not in the atoms
+/// a term that neither base knows, a term that `ici` resolves to another species than the other
+/// base does (a homonym of another kind), a block that cannot enter `ici` (an element not in the atoms
 /// file, a value that cannot stand on its line), a field that cannot be taken alone.
 std::variant<plan_import, message_utilisateur>
 prepare_import(const document& ici, const document& ailleurs, const demande_import& demande);

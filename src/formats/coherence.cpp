@@ -1,9 +1,9 @@
 #include "formats/coherence.hpp"
 
-#include "model/composition.hpp"
 #include "formats/decodage.hpp"
 #include "formats/ecriture_base.hpp"
 #include "formats/lecture_base.hpp"
+#include "model/composition.hpp"
 #include "model/nombres.hpp"
 #include "model/texte.hpp"
 
@@ -48,9 +48,9 @@ class comparaison {
         if constexpr (requires { a.formule_brute; })
             if (champ.empty() && a.formule_brute != b.formule_brute) champ = "formule";
         if constexpr (requires { a.log_k; })
-            if (champ.empty() && (a.log_k != b.log_k || a.paires_log_k != b.paires_log_k ||
-                                  a.enthalpie != b.enthalpie ||
-                                  a.enthalpie_connue != b.enthalpie_connue))
+            if (champ.empty() &&
+                (a.log_k != b.log_k || a.paires_log_k != b.paires_log_k ||
+                 a.enthalpie != b.enthalpie || a.enthalpie_connue != b.enthalpie_connue))
                 champ = "log K ou enthalpie";
         if constexpr (requires { a.charge; })
             if (champ.empty() &&
@@ -91,14 +91,14 @@ class comparaison {
 
 // Why a line would not come back from the file as it is in memory: the loader splits at every
 // CR and LF, and decodes a whole file holding one byte sequence that is not UTF-8 as
-// ISO-8859-1; the reader refuses a NUL. Empty when nothing in the line itself is at fault.
+// Windows-1252; the reader refuses a NUL. Empty when nothing in the line itself is at fault.
 std::string defaut_de_ligne(std::string_view ligne) {
     if (ligne.find_first_of("\r\n") != std::string_view::npos)
         return "contient un saut de ligne : relue, elle serait coupée en plusieurs lignes";
     if (ligne.find('\0') != std::string_view::npos) return "contient un octet nul";
     if (!est_utf8_valide(ligne))
         return "n'est pas de l'UTF-8 valide : relu, tout le fichier serait pris pour de "
-               "l'ISO-8859-1";
+               "du Windows-1252";
     return {};
 }
 
@@ -151,7 +151,7 @@ std::variant<std::string, message_utilisateur> octets_verifies(const document& d
     } else {
         octets = octets_lignes(doc.lignes_base);
         // As a load reads the file: decoded whole (a file that is not UTF-8 throughout is taken
-        // for ISO-8859-1, one with a NUL near its start for UTF-16), then split at CR and LF.
+        // for Windows-1252, one with a NUL near its start for UTF-16), then split at CR and LF.
         const liste_lignes relues = liste_lignes::decoupe(decode_octets(octets));
         ecart = relues == doc.lignes_base ? ecart_des_tables(doc, relues)
                                           : premiere_ligne_changee(doc.lignes_base, relues);

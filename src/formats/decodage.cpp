@@ -27,6 +27,40 @@ bool commence_par(std::string_view octets, std::string_view marque) {
 
 using namespace std::string_view_literals;
 
+// Windows-1252 from 0x80 to 0x9F; 0 where it assigns nothing. From 0xA0 it is ISO-8859-1.
+constexpr char16_t windows_1252_80[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+void ajoute_utf8(std::string& sortie, char32_t c) {
+    if (c < 0x80) {
+        sortie += static_cast<char>(c);
+    } else if (c < 0x800) {
+        sortie += static_cast<char>(0xC0 | (c >> 6));
+        sortie += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        sortie += static_cast<char>(0xE0 | (c >> 12));
+        sortie += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        sortie += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::string depuis_windows_1252(std::string_view octets) {
+    std::string sortie;
+    sortie.reserve(octets.size() + octets.size() / 8);
+    for (const char o : octets) {
+        const auto b = static_cast<unsigned char>(o);
+        if (b < 0x80)
+            sortie += o;
+        else if (b >= 0xA0)
+            ajoute_utf8(sortie, b);
+        else
+            ajoute_utf8(sortie, windows_1252_80[b - 0x80] ? windows_1252_80[b - 0x80] : 0xFFFD);
+    }
+    return sortie;
+}
+
 } // namespace
 
 encodage detecte_encodage(std::string_view octets, std::size_t& longueur_marque) {
@@ -56,7 +90,7 @@ encodage detecte_encodage(std::string_view octets, std::size_t& longueur_marque)
         const std::size_t p = zero + 1;
         return p % 2 == 1 ? encodage::utf16be : encodage::utf16le;
     }
-    return est_utf8_valide(octets) ? encodage::utf8 : encodage::iso_8859_1;
+    return est_utf8_valide(octets) ? encodage::utf8 : encodage::windows_1252;
 }
 
 std::string decode_octets(std::string octets) {
@@ -86,9 +120,8 @@ std::string decode_octets(std::string octets) {
     case encodage::utf32be:
         qt = QStringConverter::Utf32BE;
         break;
-    case encodage::iso_8859_1:
-        qt = QStringConverter::Latin1;
-        break;
+    case encodage::windows_1252:
+        return depuis_windows_1252(corps);
     }
     QStringDecoder decodeur(qt, QStringConverter::Flag::Stateless);
     const QString texte =

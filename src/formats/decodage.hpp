@@ -13,15 +13,18 @@
 
 namespace kelvarin {
 
-enum class encodage { utf8, utf16le, utf16be, utf32le, utf32be, iso_8859_1 };
+enum class encodage { utf8, utf16le, utf16be, utf32le, utf32be, windows_1252 };
 
 /// Encoding of a file's bytes and the length of its byte-order mark: the mark decides, else a
 /// pair of zero bytes in the first 2048 means UTF-32, a single zero UTF-16, else UTF-8 when
-/// valid and ISO-8859-1 otherwise.
+/// valid and Windows-1252 otherwise.
 encodage detecte_encodage(std::string_view octets, std::size_t& longueur_marque);
 
 /// The text of `octets` converted to UTF-8, without byte-order mark. Taken by value: a UTF-8
-/// file, nearly every base, comes back in its own buffer, never copied.
+/// file, nearly every base, comes back in its own buffer, never copied. 8-bit text is read as
+/// Windows-1252, which agrees with ISO-8859-1 on every printable character and gives 0x80..0x9F
+/// the typographic marks French text on Windows uses (’ – € …); its five unassigned bytes (0x81,
+/// 0x8D, 0x8F, 0x90, 0x9D) become U+FFFD, shown, never an invisible control character.
 std::string decode_octets(std::string octets);
 
 /// Splits at CR LF, LF or CR; a final line end does not start an empty line.

@@ -2,9 +2,9 @@
 
 #include "model/blocs.hpp"
 #include "model/edition_blocs.hpp"
-#include "model/tables.hpp"
 #include "model/nombres.hpp"
 #include "model/parallele.hpp"
+#include "model/tables.hpp"
 #include "model/texte.hpp"
 
 #include <algorithm>
@@ -42,7 +42,11 @@ entier code_genre(std::string_view mot) {
 // the tables and `lignes_base` describing different species, which later edits would spread.
 class lecteur {
   public:
-    lecteur(document& doc, const liste_lignes& lignes) : doc_(doc), l_(lignes) {}
+    lecteur(document& doc, const liste_lignes& lignes) : lecteur(doc, lignes, doc) {}
+    /// Reads into `doc` with the atoms file of `atomes`: a block read alone borrows the base's
+    /// instead of copying it.
+    lecteur(document& doc, const liste_lignes& lignes, const document& atomes)
+        : doc_(doc), atomes_(atomes), l_(lignes) {}
 
     /// Reads the whole base. With `arret`, stops instead when a block ends just before that
     /// line, and returns true then; false when the base ended first, or when a block went past
@@ -328,7 +332,7 @@ class lecteur {
             if constexpr (std::is_same_v<Espece, element_base>)
                 if (item(balise, valeur) && !liste_atomes) {
                     e.representant = valeur;
-                    e.composition_atomique = {{1, doc_.cherche_atome(valeur)}};
+                    e.composition_atomique = {{1, atomes_.cherche_atome(valeur)}};
                 }
         }
     }
@@ -338,19 +342,20 @@ class lecteur {
         if (!present(balises::atomes) && !present(balises::formule)) return false;
         ++i_;
         for (;;) {
-            if (!fin() && (contient(l_[i_], balises::fin_atomes) ||
-                           contient(l_[i_], balises::fin_formule))) {
+            if (!fin() &&
+                (contient(l_[i_], balises::fin_atomes) || contient(l_[i_], balises::fin_formule))) {
                 ++i_;
                 return true;
             }
             const reel nombre = reel_suivant();
             const std::string_view symbole = suivante();
             if (e.composition_atomique.empty()) e.representant = std::string(symbole);
-            e.composition_atomique.push_back({nombre, doc_.cherche_atome(symbole)});
+            e.composition_atomique.push_back({nombre, atomes_.cherche_atome(symbole)});
         }
     }
 
     document& doc_;
+    const document& atomes_;
     const liste_lignes& l_;
     std::size_t i_ = 0;
     std::size_t debut_bloc_ = 0;
@@ -482,10 +487,12 @@ lit_bloc_seul(const document& doc, const std::vector<std::string>& lignes) {
     if (lignes.size() <= place_bloc::items)
         return refus_bloc(identifiant, "il n'a pas les lignes de l'identifiant et du type.");
     document seul;
-    seul.table_periodique = doc.table_periodique;
     const liste_lignes l = base_d_un_bloc(lignes);
-    if (const auto erreur = lit_blocs(seul, l))
-        return refus_bloc(identifiant, "ses lignes ne se lisent pas (" + erreur->message + ").");
+    try {
+        lecteur(seul, l, doc).lit();
+    } catch (const faute_lecture& f) {
+        return refus_bloc(identifiant, "ses lignes ne se lisent pas (" + f.message + ").");
+    }
     std::optional<enregistrement> lu;
     std::size_t nombre = 0;
     pour_tables(seul, toutes_les_tables, [&](const auto& t, entier) {

@@ -8,12 +8,14 @@
 #include "model/tables.hpp"
 #include "model/texte.hpp"
 
-#include <functional>
 #include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
 #include <string_view>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace kelvarin {
@@ -96,15 +98,16 @@ std::optional<apport_terme> apport(const document& doc, const composeur& t, enti
 }
 
 // Terms resolved and quantities derived from them for the species that stands at (table,
-// position) of `doc`, or is about to be added (position 0).
-template <typename E> void derive(const document& doc, E& e, entier table, entier position) {
+// position) of `doc`.
+template <typename E>
+void derive(const document& doc, const index_termes& index, E& e, entier table, entier position) {
     if constexpr (requires { e.composeurs; }) {
         e.calcule = true;
         e.masse_molaire = 0;
         e.enthalpie_libre = e.log_k * facteur_enthalpie_libre;
         e.composition_atomique.clear();
         for (composeur& t : e.composeurs) {
-            t.categorie = resout_terme(doc, t.identifiant, t.indice);
+            std::tie(t.categorie, t.indice) = index.trouve(t.identifiant);
             const auto a = apport(doc, t, table, position);
             if (!a) {
                 e.calcule = false;
@@ -118,14 +121,32 @@ template <typename E> void derive(const document& doc, E& e, entier table, entie
     ordonne_composition(e.composition_atomique);
 }
 
+// What `derive` sets, from `source` into `cible`: the rest of the record, its identifier and
+// formula among it, is left as it is, since the index of terms holds views of them.
+template <typename E> void prend_derivees(E& cible, const E& source) {
+    if constexpr (requires { cible.composeurs; }) {
+        cible.composeurs = source.composeurs;
+        cible.calcule = source.calcule;
+        cible.masse_molaire = source.masse_molaire;
+        cible.enthalpie_libre = source.enthalpie_libre;
+    }
+    cible.composition_atomique = source.composition_atomique;
+}
+
 // The species at (table, position), derived again, its record changed only when that changes it.
-void derive_en_place(document& doc, entier table, entier position) {
+void derive_en_place(document& doc, const index_termes& index, entier table, entier position) {
     auto record = copie_enregistrement(doc, table, position);
     if (!record) return;
     const enregistrement avant = *record;
-    std::visit([&](auto& e) { derive(doc, e, table, position); }, *record);
+    std::visit([&](auto& e) { derive(doc, index, e, table, position); }, *record);
     if (*record == avant) return;
-    modifie_enregistrement(doc, table, position, [&](enregistrement& e) { e = *record; });
+    modifie_enregistrement(doc, table, position, [&](enregistrement& e) {
+        std::visit(
+            [&](auto& cible) {
+                prend_derivees(cible, std::get<std::decay_t<decltype(cible)>>(*record));
+            },
+            e);
+    });
 }
 
 using place_espece = std::pair<entier, entier>; // table code, 1-based position
@@ -145,12 +166,20 @@ template <typename F> void pour_chaque_terme(const document& doc, F&& f) {
 
 // The species of `departs` and those formed from them at any depth, each after those of them it
 // is formed from (a cycle is cut where it closes). The terms are indexed once, so that a command
-// editing many species derives them all for the price of one walk over the base.
-std::vector<place_espece> a_deriver_depuis(const document& doc,
+// editing many species derives them all for the price of one walk over the base. The terms of
+// `departs` are taken as `index` resolves them, the others as they stand: a species whose
+// terms now name another species is walked after that one.
+std::vector<place_espece> a_deriver_depuis(const document& doc, const index_termes& index,
                                            const std::vector<place_espece>& departs) {
+    const std::set<place_espece> a_resoudre(departs.begin(), departs.end());
+    auto pour_chaque_cible = [&](place_espece s, const composeur& c, auto&& f) {
+        const place_espece cible = a_resoudre.contains(s) ? index.trouve(c.identifiant)
+                                                          : place_espece{c.categorie, c.indice};
+        if (cible.first != table_aucune) f(cible);
+    };
     std::map<place_espece, std::vector<place_espece>> utilisee_par;
     pour_chaque_terme(doc, [&](place_espece s, const composeur& c) {
-        if (c.categorie != table_aucune) utilisee_par[{c.categorie, c.indice}].push_back(s);
+        pour_chaque_cible(s, c, [&](place_espece cible) { utilisee_par[cible].push_back(s); });
     });
     std::set<place_espece> atteintes(departs.begin(), departs.end());
     std::vector<place_espece> a_voir = departs;
@@ -161,17 +190,43 @@ std::vector<place_espece> a_deriver_depuis(const document& doc,
             for (place_espece s : it->second)
                 if (atteintes.insert(s).second) a_voir.push_back(s);
     }
+    // Depth first, each species written out after its terms: the stack holds the species being
+    // walked and how many of its terms were looked at, so that a chain of 100,000 species
+    // formed one from the next needs no 100,000 nested calls.
     std::vector<place_espece> ordre;
     std::set<place_espece> vues;
-    std::function<void(place_espece)> visite = [&](place_espece s) {
-        if (!vues.insert(s).second) return;
-        avec_table(doc, s.first, [&](const auto& t, entier) {
+    struct en_cours {
+        place_espece espece;
+        std::size_t terme = 0;
+    };
+    std::vector<en_cours> pile;
+    auto termes_de = [&](place_espece s) -> const array_composeurs* {
+        return avec_table(doc, s.first, [&](const auto& t, entier) -> const array_composeurs* {
             if constexpr (requires { t[0].composeurs; })
-                for (const composeur& c : t[static_cast<std::size_t>(s.second - 1)].composeurs)
-                    if (atteintes.contains({c.categorie, c.indice}))
-                        visite({c.categorie, c.indice});
+                return &t[static_cast<std::size_t>(s.second - 1)].composeurs;
+            else
+                return nullptr;
         });
-        ordre.push_back(s);
+    };
+    auto visite = [&](place_espece depart) {
+        if (!vues.insert(depart).second) return;
+        pile.push_back({depart, 0});
+        while (!pile.empty()) {
+            en_cours& haut = pile.back();
+            const array_composeurs* termes = termes_de(haut.espece);
+            const std::size_t n = termes ? termes->size() : 0;
+            std::optional<place_espece> suivante;
+            while (haut.terme < n && !suivante)
+                pour_chaque_cible(haut.espece, (*termes)[haut.terme++], [&](place_espece t) {
+                    if (atteintes.contains(t) && vues.insert(t).second) suivante = t;
+                });
+            if (suivante) {
+                pile.push_back({*suivante, 0});
+            } else {
+                ordre.push_back(haut.espece);
+                pile.pop_back();
+            }
+        }
     };
     for (place_espece s : departs)
         visite(s);
@@ -189,9 +244,8 @@ message_utilisateur refus_bloc(std::string_view identifiant, const std::string& 
             {}};
 }
 
-std::optional<message_utilisateur> refus_bloc_lu(const document& doc,
-                                                 const std::vector<std::string>& lignes,
-                                                 entier table) {
+std::optional<message_utilisateur>
+refus_bloc_lu(const document& doc, const std::vector<std::string>& lignes, entier table) {
     if (lignes.size() <= place_bloc::items)
         return refus_bloc(lignes.size() > place_bloc::identifiant ? lignes[place_bloc::identifiant]
                                                                   : "?",
@@ -208,51 +262,76 @@ std::optional<message_utilisateur> refus_bloc_lu(const document& doc,
     return std::nullopt;
 }
 
-std::optional<message_utilisateur> ajoute_bloc(document& doc, const std::vector<std::string>& lignes,
-                                               enregistrement record) {
-    const entier table = code_de(record);
-    if (auto refus = refus_bloc_lu(doc, lignes, table)) return refus;
-    const std::string identifiant = std::visit([](const auto& e) { return e.identifiant; }, record);
-    const usage_nom usage = usage_du_nom(doc, identifiant);
-    if (usage.quoi != usage_nom::sorte::libre)
-        return refus_bloc(identifiant, std::string(usage.quoi == usage_nom::sorte::formule
-                                                       ? "ce nom est la formule de "
-                                                       : "ce nom est déjà celui de ") +
-                                           guillemets(usage.espece) + ".");
+std::optional<message_utilisateur> ajoute_blocs(document& doc, std::vector<bloc_lu> blocs) {
+    // Every block is checked and its name looked up before anything changes; the names of the
+    // blocks before it count as used. Then their lines go in at once, before "</Base>", and the
+    // records at the ends of their tables, so that adding many species moves the base's lines
+    // once and derives them all in one walk.
+    noms_pris pris(doc);
+    std::unordered_set<std::string> noms_nouveaux; // identifiers and formulas added
+    for (const bloc_lu& bloc : blocs) {
+        const entier table = code_de(bloc.record);
+        if (auto refus = refus_bloc_lu(doc, bloc.lignes, table)) return refus;
+        const std::string identifiant =
+            std::visit([](const auto& e) { return e.identifiant; }, bloc.record);
+        const std::string formule = std::visit(
+            [](const auto& e) {
+                if constexpr (requires { e.formule_brute; })
+                    return e.formule_brute;
+                else
+                    return std::string();
+            },
+            bloc.record);
+        const usage_nom usage = pris.usage(identifiant);
+        if (usage.quoi != usage_nom::sorte::libre)
+            return refus_bloc(identifiant, std::string(usage.quoi == usage_nom::sorte::formule
+                                                           ? "ce nom est la formule de "
+                                                           : "ce nom est déjà celui de ") +
+                                               guillemets(usage.espece) + ".");
+        pris.ajoute(identifiant, table == table_gazeuse ? std::string() : formule);
+        noms_nouveaux.insert(identifiant);
+        if (!formule.empty()) noms_nouveaux.insert(formule);
+    }
+    if (blocs.empty()) return std::nullopt;
     const auto fin = ligne_fin_de_base(doc);
     if (!fin) return message_sans_fin_de_base();
-    const std::size_t taille =
-        avec_table(doc, table, [](const auto& t, entier) { return t.size(); });
-    std::visit(
-        [&](auto& e) {
-            derive(doc, e, table, 0);
-            e.bloc = {*fin, *fin + lignes.size() - 1};
-        },
-        record);
-    const std::string formule = std::visit(
-        [](const auto& e) {
-            if constexpr (requires { e.formule_brute; })
-                return e.formule_brute;
-            else
-                return std::string();
-        },
-        record);
-    insere_lignes(doc, *fin, lignes);
-    insere_enregistrement(doc, table, taille, std::move(record));
-    // Gases are not in the list the chooser offers.
-    if (table != table_gazeuse) insere_dans_liste(doc, doc.liste_identifiants.size(), identifiant);
-    // A term that names the new species, which the base could not resolve until now (or
-    // resolved to a later table by that formula), resolves to it when the base is read again:
-    // the species it forms are derived again now.
-    std::set<place_espece> a_deriver;
+    std::vector<std::string> toutes;
+    std::size_t debut = *fin;
+    for (bloc_lu& bloc : blocs) {
+        std::visit([&](auto& e) { e.bloc = {debut, debut + bloc.lignes.size() - 1}; }, bloc.record);
+        debut += bloc.lignes.size();
+        toutes.insert(toutes.end(), bloc.lignes.begin(), bloc.lignes.end());
+    }
+    insere_lignes(doc, *fin, toutes);
+    std::vector<place_espece> a_deriver;
+    for (bloc_lu& bloc : blocs) {
+        const entier table = code_de(bloc.record);
+        const std::size_t taille =
+            avec_table(doc, table, [](const auto& t, entier) { return t.size(); });
+        std::string identifiant =
+            std::visit([](const auto& e) { return e.identifiant; }, bloc.record);
+        insere_enregistrement(doc, table, taille, std::move(bloc.record));
+        a_deriver.emplace_back(table, static_cast<entier>(taille + 1));
+        // Gases are not in the list the chooser offers.
+        if (table != table_gazeuse)
+            insere_dans_liste(doc, doc.liste_identifiants.size(), std::move(identifiant));
+    }
+    // A term that names a new species, which the base could not resolve until now (or resolved
+    // to a later table by that formula), resolves to it when the base is read again: the
+    // species it forms are derived again now.
+    std::set<place_espece> deja(a_deriver.begin(), a_deriver.end());
     pour_chaque_terme(doc, [&](place_espece s, const composeur& c) {
-        if (c.identifiant != identifiant && (formule.empty() || c.identifiant != formule)) return;
-        entier position = 0;
-        const entier code = resout_terme(doc, c.identifiant, position);
-        if (code != c.categorie || position != c.indice) a_deriver.insert(s);
+        if (noms_nouveaux.contains(c.identifiant) && deja.insert(s).second) a_deriver.push_back(s);
     });
-    recalcule_especes(doc, std::vector<place_espece>(a_deriver.begin(), a_deriver.end()));
+    recalcule_especes(doc, a_deriver);
     return std::nullopt;
+}
+
+std::optional<message_utilisateur>
+ajoute_bloc(document& doc, const std::vector<std::string>& lignes, enregistrement record) {
+    std::vector<bloc_lu> un;
+    un.push_back({lignes, std::move(record)});
+    return ajoute_blocs(doc, std::move(un));
 }
 
 std::optional<message_utilisateur> remplace_bloc(document& doc, entier table, entier position,
@@ -271,7 +350,7 @@ std::optional<message_utilisateur> remplace_bloc(document& doc, entier table, en
         return refus_bloc(identifiant, "le nouveau bloc est celui d'une autre espèce ou d'une "
                                        "autre nature.");
     if (doc.lignes_base.copie(b.debut, b.fin - b.debut + 1) == lignes) return std::nullopt;
-    std::visit([&](auto& e) { derive(doc, e, table, position); }, record);
+    std::visit([&](auto& e) { derive(doc, index_termes(doc), e, table, position); }, record);
     // The inside of the block goes, the new inside comes between its first and last lines: the
     // block's position follows both edits by itself.
     efface_lignes(doc, b.debut + 1, b.fin - b.debut - 1);
@@ -286,8 +365,9 @@ std::optional<message_utilisateur> remplace_bloc(document& doc, entier table, en
 
 void recalcule_especes(document& doc, const std::vector<std::pair<entier, entier>>& especes) {
     if (especes.empty()) return;
-    for (place_espece s : a_deriver_depuis(doc, especes))
-        derive_en_place(doc, s.first, s.second);
+    const index_termes index(doc);
+    for (place_espece s : a_deriver_depuis(doc, index, especes))
+        derive_en_place(doc, index, s.first, s.second);
 }
 
 } // namespace kelvarin

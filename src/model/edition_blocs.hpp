@@ -20,9 +20,8 @@ message_utilisateur refus_bloc(std::string_view identifiant, const std::string& 
 /// Why `lignes`, one whole block of a species of `table`, cannot be written into `doc`: a value
 /// line cannot stand on its line (`refus_valeur`), or an element of a base species' atoms or
 /// representative is not in `doc`'s atoms file; nullopt when they can.
-std::optional<message_utilisateur> refus_bloc_lu(const document& doc,
-                                                 const std::vector<std::string>& lignes,
-                                                 entier table);
+std::optional<message_utilisateur>
+refus_bloc_lu(const document& doc, const std::vector<std::string>& lignes, entier table);
 
 /// Appends the species whose whole block is `lignes`, `record` being what the file reader reads
 /// them as (`lit_bloc_seul`): the block, unchanged, before the line that closes the base, last
@@ -32,14 +31,26 @@ std::optional<message_utilisateur> refus_bloc_lu(const document& doc,
 /// that now resolves to it are derived again (`recalcule_especes`). Message, nothing changed,
 /// when `refus_bloc_lu` refuses, when the identifier is already used in the base
 /// (`usage_du_nom`), or when the base has no "</Base>" line right after its last block.
-std::optional<message_utilisateur> ajoute_bloc(document& doc, const std::vector<std::string>& lignes,
-                                               enregistrement record);
+std::optional<message_utilisateur>
+ajoute_bloc(document& doc, const std::vector<std::string>& lignes, enregistrement record);
+
+/// A species' whole block and what the file reader reads it as.
+struct bloc_lu {
+    std::vector<std::string> lignes;
+    enregistrement record;
+};
+
+/// Appends the species of `blocs` in their order, each as `ajoute_bloc` appends one, a block's
+/// identifier counting as used for the blocks after it: all of them, or nothing and the first
+/// refusal. Adding many species this way walks the base once, not once per species.
+std::optional<message_utilisateur> ajoute_blocs(document& doc, std::vector<bloc_lu> blocs);
 
 /// Makes `lignes` the block of the species at (table, position): a whole block of the same kind
 /// and identifier, `record` what the file reader reads them as. The record becomes it, terms
 /// resolved and quantities derived as `ajoute_bloc` does, and the species formed from it are
-/// derived again; the species keeps its place in its table and in the list. The same lines change nothing. Message, nothing
-/// changed, when `refus_bloc_lu` refuses or the block is of another kind or species.
+/// derived again; the species keeps its place in its table and in the list. The same lines change
+/// nothing. Message, nothing changed, when `refus_bloc_lu` refuses or the block is of another kind
+/// or species.
 std::optional<message_utilisateur> remplace_bloc(document& doc, entier table, entier position,
                                                  const std::vector<std::string>& lignes,
                                                  enregistrement record);

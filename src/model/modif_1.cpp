@@ -98,4 +98,38 @@ usage_nom usage_du_nom(const document& doc, std::string_view texte, entier table
     return usage;
 }
 
+namespace {
+
+// Nearly every identifier is ASCII: folded without a trip through Unicode.
+std::string cle_sans_casse(std::string_view texte) {
+    return est_ascii(texte) ? minuscules_ascii(texte) : repli_casse(texte);
+}
+
+} // namespace
+
+noms_pris::noms_pris(const document& doc) {
+    // Tables in the order `usage_du_nom` walks them, so that the species named is the same.
+    pour_tables(doc, toutes_les_tables, [&](const auto& t, entier code) {
+        for (const auto& e : t) {
+            std::string formule;
+            if constexpr (requires { e.formule_brute; })
+                if (code != table_gazeuse) formule = e.formule_brute;
+            ajoute(e.identifiant, formule);
+        }
+    });
+}
+
+usage_nom noms_pris::usage(std::string_view texte) const {
+    if (const auto it = identifiants_.find(cle_sans_casse(texte)); it != identifiants_.end())
+        return {usage_nom::sorte::identifiant, it->second};
+    if (const auto it = formules_.find(std::string(texte)); it != formules_.end())
+        return {usage_nom::sorte::formule, it->second};
+    return {};
+}
+
+void noms_pris::ajoute(const std::string& identifiant, const std::string& formule) {
+    identifiants_.try_emplace(cle_sans_casse(identifiant), identifiant);
+    if (!formule.empty()) formules_.try_emplace(formule, identifiant);
+}
+
 } // namespace kelvarin

@@ -1,7 +1,6 @@
 #include "model/resolution.hpp"
 
 #include "model/composition.hpp"
-#include "model/index_textes.hpp"
 #include "model/parallele.hpp"
 #include "model/tables.hpp"
 
@@ -14,59 +13,6 @@
 namespace kelvarin {
 
 namespace {
-
-// Where each text leads a term: the species whose identifier it is exactly (base, aqueous,
-// mineral, organic: the first in that order), and only when no identifier matches, the first
-// aqueous, mineral or organic species whose brute formula it is. Looking at formulas only
-// second keeps a term's meaning stable when a sort moves a species whose formula happens to be
-// another's identifier (an aqueous HSg[-] of formula HS[-] sorted before HS[-]). Keeping the
-// first insertion, identifiers inserted before formulas, gives exactly that; one hash look-up
-// per term instead of up to four matters once the tables outgrow the processor's caches.
-class index_especes {
-  public:
-    explicit index_especes(const document& doc) : index_(nombre_de_noms(doc)) {
-        for (std::size_t k = 0; k < doc.table_base.size(); ++k)
-            ajoute(doc.table_base[k].identifiant, table_de_base, k);
-        ajoute_table(doc.table_aqueux, table_aqueuse, &element_aqueux::identifiant);
-        ajoute_table(doc.table_mineraux, table_minerale, &element_mineral::identifiant);
-        ajoute_table(doc.table_organiques, table_organique, &element_organique::identifiant);
-        ajoute_table(doc.table_aqueux, table_aqueuse, &element_aqueux::formule_brute);
-        ajoute_table(doc.table_mineraux, table_minerale, &element_mineral::formule_brute);
-        ajoute_table(doc.table_organiques, table_organique, &element_organique::formule_brute);
-    }
-
-    // Table code and 1-based position of the species named `texte`; (0, 0) when none.
-    std::pair<entier, entier> trouve(std::string_view texte) const {
-        if (texte.empty()) return {table_aucune, 0};
-        const auto* p = index_.trouve(texte);
-        return p ? *p : std::pair<entier, entier>{table_aucune, 0};
-    }
-
-  private:
-    // The texts actually indexed (most species have no formula).
-    static std::size_t nombre_de_noms(const document& doc) {
-        std::size_t n = doc.table_base.size();
-        auto compte = [&n](const auto& table) {
-            for (const auto& e : table)
-                n += e.formule_brute.empty() ? 1 : 2;
-        };
-        compte(doc.table_aqueux);
-        compte(doc.table_mineraux);
-        compte(doc.table_organiques);
-        return n;
-    }
-
-    void ajoute(std::string_view texte, entier categorie, std::size_t k) {
-        if (!texte.empty()) index_.ajoute(texte, {categorie, static_cast<entier>(k + 1)});
-    }
-    template <typename Table, typename Champ>
-    void ajoute_table(const Table& table, entier categorie, Champ champ) {
-        for (std::size_t k = 0; k < table.size(); ++k)
-            ajoute(table[k].*champ, categorie, k);
-    }
-
-    index_textes<std::pair<entier, entier>> index_;
-};
 
 // What a formed species borrows from one of its terms.
 struct grandeurs_terme {
@@ -157,8 +103,49 @@ class especes_formees {
 
 } // namespace
 
+// Where each text leads a term: the species whose identifier it is exactly (base, aqueous,
+// mineral, organic: the first in that order), and only when no identifier matches, the first
+// aqueous, mineral or organic species whose brute formula it is. Looking at formulas only
+// second keeps a term's meaning stable when a sort moves a species whose formula happens to be
+// another's identifier (an aqueous HSg[-] of formula HS[-] sorted before HS[-]). Keeping the
+// first insertion, identifiers inserted before formulas, gives exactly that; one hash look-up
+// per term instead of up to four matters once the tables outgrow the processor's caches.
+index_termes::index_termes(const document& doc) : index_(nombre_de_noms(doc)) {
+    for (std::size_t k = 0; k < doc.table_base.size(); ++k)
+        ajoute(doc.table_base[k].identifiant, table_de_base, k);
+    ajoute_table(doc.table_aqueux, table_aqueuse, &element_aqueux::identifiant);
+    ajoute_table(doc.table_mineraux, table_minerale, &element_mineral::identifiant);
+    ajoute_table(doc.table_organiques, table_organique, &element_organique::identifiant);
+    ajoute_table(doc.table_aqueux, table_aqueuse, &element_aqueux::formule_brute);
+    ajoute_table(doc.table_mineraux, table_minerale, &element_mineral::formule_brute);
+    ajoute_table(doc.table_organiques, table_organique, &element_organique::formule_brute);
+}
+
+std::pair<entier, entier> index_termes::trouve(std::string_view texte) const {
+    if (texte.empty()) return {table_aucune, 0};
+    const auto* p = index_.trouve(texte);
+    return p ? *p : std::pair<entier, entier>{table_aucune, 0};
+}
+
+// The texts actually indexed (most species have no formula).
+std::size_t index_termes::nombre_de_noms(const document& doc) {
+    std::size_t n = doc.table_base.size();
+    auto compte = [&n](const auto& table) {
+        for (const auto& e : table)
+            n += e.formule_brute.empty() ? 1 : 2;
+    };
+    compte(doc.table_aqueux);
+    compte(doc.table_mineraux);
+    compte(doc.table_organiques);
+    return n;
+}
+
+void index_termes::ajoute(std::string_view texte, entier categorie, std::size_t k) {
+    if (!texte.empty()) index_.ajoute(texte, {categorie, static_cast<entier>(k + 1)});
+}
+
 std::vector<terme_non_trouve> resout_composeurs(document& doc) {
-    const index_especes index(doc);
+    const index_termes index(doc);
     const especes_formees formees(doc);
     // Each half of the species resolves its own terms and lists its own unknown ones.
     std::vector<terme_non_trouve> non_trouves[2];

@@ -2,9 +2,12 @@
 // What the base reader derives once the blocks are read: which species each formation-reaction
 // term names, then the molar mass, free enthalpy and atomic composition of every formed species.
 
+#include "model/index_textes.hpp"
 #include "model/modif_1.hpp"
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kelvarin {
@@ -13,6 +16,27 @@ namespace kelvarin {
 struct terme_non_trouve {
     std::string espece;
     std::string identifiant;
+};
+
+/// Where each text leads a term, as `resout_terme` resolves it, for a pass that resolves many
+/// terms: one hash look-up each instead of a walk over the tables. It holds views of `doc`'s
+/// identifiers and formulas, valid while none of them changes.
+class index_termes {
+  public:
+    explicit index_termes(const document& doc);
+    /// Table code and 1-based position of the species named `texte`; (0, 0) when none.
+    std::pair<entier, entier> trouve(std::string_view texte) const;
+
+  private:
+    static std::size_t nombre_de_noms(const document& doc);
+    void ajoute(std::string_view texte, entier categorie, std::size_t k);
+    template <typename Table, typename Champ>
+    void ajoute_table(const Table& table, entier categorie, Champ champ) {
+        for (std::size_t k = 0; k < table.size(); ++k)
+            ajoute(table[k].*champ, categorie, k);
+    }
+
+    index_textes<std::pair<entier, entier>> index_;
 };
 
 /// Sets `categorie` and `indice` of every term (gases, aqueous, solids, organic species): the

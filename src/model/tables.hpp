@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 
 namespace kelvarin {
 
@@ -72,5 +73,20 @@ struct usage_nom {
 /// the species being renamed: a new or renamed species may not take a used name.
 usage_nom usage_du_nom(const document& doc, std::string_view texte, entier table = table_aucune,
                        entier position = 0);
+
+/// The names of a base and of the species about to join it, answering as `usage_du_nom` does
+/// with one look-up each: adding many species checks each name against all the others.
+class noms_pris {
+  public:
+    explicit noms_pris(const document& doc);
+    usage_nom usage(std::string_view texte) const;
+    /// The species `identifiant`, of brute formula `formule` ("" for none or for a gas, whose
+    /// formula no term resolves to), now counts as in the base.
+    void ajoute(const std::string& identifiant, const std::string& formule);
+
+  private:
+    std::unordered_map<std::string, std::string> identifiants_; // folded identifier -> holder
+    std::unordered_map<std::string, std::string> formules_;     // formula -> holder
+};
 
 } // namespace kelvarin

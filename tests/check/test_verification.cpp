@@ -387,6 +387,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {{"terme_inconnu", erreur, "HCO3[-]", "« CO3[2] »"},
                    {"non_calcule", erreur, "CO2(g)", "« CO3[2] » ne désigne aucune espèce"}}},
+        // The reader binds a term to a solid as to any species; no real base forms one from a
+        // solid, and an import once bound an aqueous species to a solid homonym that way.
+        cas_faute{"terme_designant_un_solide",
+                  {},
+                  bloc_forme("CalciteAq", "aqueux", {"1", "Calcite"}) +
+                      bloc_forme("Calcite2", "mineral", {"1", "Calcite"}),
+                  {{"terme_solide", avertissement, "CalciteAq", "le minéral « Calcite »"},
+                   {"terme_solide", avertissement, "Calcite2", "« Calcite »"}}},
         cas_faute{"boucle_de_reactions",
                   {},
                   bloc_forme("Boucle_a", "aqueux", {"1", "Boucle_b", "1", "H2O"}) +

@@ -143,11 +143,33 @@ TEST(import_especes, refus_avant_tout_changement) {
     const std::string valeur_balise =
         remplace(base_complete(), "organique\n</Typegenerique>\n",
                  "organique\n</Typegenerique>\n<Synonyme>\n</Base>\n</Synonyme>\n");
+    // Here, a mineral HCO3[-], or an aqueous species of formula HCO3[-]: the aqueous HCO3[-]
+    // that Formiate[-] is formed from in the other base is not the species its term names here.
+    // clang-format off
+    const std::string mineral_homonyme = remplace(base_reduite(), "</Base>\n",
+        lignes({"<Element>", "<Identifiant>", "HCO3[-]", "</Identifiant>", "<Typegenerique>", "mineral", "</Typegenerique>",
+                "<Composition>", "1", "H[+]", "</Composition>",
+                "<Thermo>", "<Log K>", "1", "25", "</Log K>", "</Thermo>", "</Element>"}) + "</Base>\n");
+    const std::string formule_homonyme = remplace(base_reduite(), "</Base>\n",
+        lignes({"<Element>", "<Identifiant>", "Bicarbonate", "</Identifiant>", "<Typegenerique>", "aqueux", "</Typegenerique>",
+                "<Charge>", "-1", "</Charge>", "<Formulebrute>", "HCO3[-]", "</Formulebrute>",
+                "<Composition>", "1", "H[+]", "</Composition>",
+                "<Thermo>", "<Log K>", "1", "25", "</Log K>", "</Thermo>", "</Element>"}) + "</Base>\n");
+    // clang-format on
     const struct {
         std::string ici, ailleurs;
         demande_import demande;
         std::string attendu; // found in the refusal
     } cas[] = {
+        {mineral_homonyme,
+         base_complete(),
+         {{"Formiate[-]"}, {}, {}},
+         "nomme « HCO3[-] », qui désigne « HCO3[-] » (aqueux) dans l'autre base mais "
+         "« HCO3[-] » (mineral) dans cette base"},
+        {formule_homonyme,
+         base_complete(),
+         {{"CaFormiate(s)"}, {}, {}},
+         "« HCO3[-] » (aqueux) dans l'autre base mais « Bicarbonate » (aqueux) dans cette base"},
         {base_reduite(),
          terme_inconnu,
          {{"CaFormiate(s)"}, {}, {}},

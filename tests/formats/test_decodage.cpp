@@ -60,11 +60,44 @@ TEST(decode_octets, chaque_encodage_donne_le_meme_utf8) {
     }
 }
 
-TEST(decode_octets, iso_8859_1_quand_l_utf8_est_invalide) {
-    const std::string latin1 = "acide \xE9thano\xEFque\n"; // é and ï as single bytes
-    std::size_t marque = 0;
-    EXPECT_EQ(detecte_encodage(latin1, marque), encodage::iso_8859_1);
-    EXPECT_EQ(decode_octets(latin1), "acide éthanoïque\n");
+TEST(decode_octets, windows_1252_quand_l_utf8_est_invalide) {
+    // 8-bit French text saved on Windows: read as ISO-8859-1, its apostrophes, dashes, euro signs
+    // and ellipses became invisible C1 control characters that every later save carried.
+    const struct {
+        const char* nom;
+        std::string octets;
+        std::string attendu;
+    } cas[] = {
+        {"lettres accentuées, comme en ISO-8859-1", "acide \xE9thano\xEFque\n",
+         "acide éthanoïque\n"},
+        {"apostrophe et tirets",
+         "l\x92"
+         "acide \x96 \x97 fin",
+         "l’acide – — fin"},
+        {"euro, points de suspension, guillemets", "\x80 \x85 \x93x\x94 \x84y\x91", "€ … “x” „y‘"},
+        {"ligatures et lettres d'Europe centrale", "\x8C\x9C \x8A\x9A \x8E\x9E \x9F \x83",
+         "Œœ Šš Žž Ÿ ƒ"},
+        {"octets sans caractère : U+FFFD, jamais un caractère de contrôle", "\x81\x8D\x8F\x90\x9D",
+         "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"espace insécable et dernier octet", "\xA0\xFF", "\u00A0ÿ"},
+        {"un octet de tête UTF-8 seul fait tout le texte 8 bits", "déjà \xC3", "dÃ©jÃ\u00A0 Ã"},
+        {"fins de ligne gardées", "a\x92\r\nb\x96\rc\n", "a’\r\nb–\rc\n"},
+    };
+    for (const auto& c : cas) {
+        std::size_t marque = 99;
+        EXPECT_EQ(detecte_encodage(c.octets, marque), encodage::windows_1252) << c.nom;
+        EXPECT_EQ(marque, 0u) << c.nom;
+        EXPECT_EQ(decode_octets(c.octets), c.attendu) << c.nom;
+    }
+    // No byte of an 8-bit text comes back as a C1 control character (U+0080..U+009F).
+    std::string tous;
+    for (int b = 1; b < 256; ++b)
+        tous += static_cast<char>(b);
+    const std::string decode = decode_octets(tous);
+    ASSERT_TRUE(est_utf8_valide(decode));
+    for (int c1 = 0x80; c1 <= 0x9F; ++c1)
+        EXPECT_EQ(decode.find(std::string("\xC2") + static_cast<char>(c1)), std::string::npos)
+            << c1;
     // Overlong and surrogate forms are not UTF-8 either.
     EXPECT_FALSE(est_utf8_valide("\xC0\xAF"));
     EXPECT_FALSE(est_utf8_valide("\xED\xA0\x80"));

@@ -1,14 +1,15 @@
 #include "commun/base_comparaison.hpp"
 #include "commun/fixtures.hpp"
-#include "model/blocs.hpp"
 #include "formats/coherence.hpp"
 #include "formats/ecriture_base.hpp"
 #include "formats/lecture_base.hpp"
+#include "model/blocs.hpp"
 #include "model/edition_blocs.hpp"
 #include "model/tables.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,48 @@ TEST(ajoute_bloc, comme_une_nouvelle_lecture) {
         EXPECT_EQ(verifie_coherence(doc), std::nullopt);
         attend_comme_relue(doc);
     }
+}
+
+// Species added together, in any order, are what a new reading gives, each formed from the others
+// of the batch; a name that an earlier block of the batch takes is refused and nothing changes.
+TEST(ajoute_blocs, ensemble_comme_une_nouvelle_lecture) {
+    const std::string base = base_comparee();
+    const std::vector<std::string> ids = {"CO3[2-]", "HCO3[-]", "CaHCO3[+]", "CO2(g)"};
+    std::string sans = base;
+    for (const std::string& id : ids)
+        sans = remplace(sans, bloc_de(base, id), "");
+    const auto lot = [&](const document& doc, const std::vector<std::string>& blocs) {
+        std::vector<bloc_lu> l;
+        for (const std::string& b : blocs) {
+            auto lu = lit_bloc_seul(doc, en_lignes(b));
+            EXPECT_TRUE(std::holds_alternative<enregistrement>(lu)) << b;
+            if (auto* r = std::get_if<enregistrement>(&lu)) l.push_back({en_lignes(b), *r});
+        }
+        return l;
+    };
+    for (const bool a_rebours : {false, true}) {
+        SCOPED_TRACE(a_rebours);
+        document doc = test::document_depuis(sans);
+        std::vector<std::string> blocs;
+        for (const std::string& id : ids)
+            blocs.push_back(bloc_de(base, id));
+        if (a_rebours) std::reverse(blocs.begin(), blocs.end());
+        ASSERT_EQ(ajoute_blocs(doc, lot(doc, blocs)), std::nullopt);
+        EXPECT_EQ(verifie_coherence(doc), std::nullopt);
+        attend_comme_relue(doc);
+        EXPECT_TRUE(doc.table_aqueux[static_cast<std::size_t>(
+                                         indice_exact(doc.table_aqueux, "CaHCO3[+]") - 1)]
+                        .calcule);
+    }
+    document doc = test::document_depuis(sans);
+    const std::string hco3 = bloc_de(base, "HCO3[-]");
+    const auto refus = ajoute_blocs(
+        doc, lot(doc, {hco3, bloc_de(base, "CO3[2-]"), remplace(hco3, "HCO3[-]", "hco3[-]")}));
+    ASSERT_TRUE(refus);
+    EXPECT_NE(refus->texte.find("déjà celui de « HCO3[-] »"), std::string::npos) << refus->texte;
+    EXPECT_EQ(octets_lignes(doc.lignes_base),
+              octets_lignes(test::document_depuis(sans).lignes_base));
+    EXPECT_FALSE(doc.modifie());
 }
 
 // The block of a base species replaced: the species formed from it hold what a new reading
