@@ -3,6 +3,7 @@
 #include "commun/fixtures.hpp"
 
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,8 @@ TEST(cli_dump, base_de_demonstration_entierement_calculee) {
 }
 
 TEST(cli_dump, echecs_au_chargement_sur_stderr_et_code_non_nul) {
-    const auto dossier = std::filesystem::temp_directory_path() / "kelvarin_cli_dump";
+    const auto dossier = std::filesystem::temp_directory_path() /
+                         ("kelvarin_cli_dump_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dossier);
     const std::string mal_formee = (dossier / "mal.equ").string();
     std::ofstream(mal_formee)
@@ -94,7 +96,8 @@ TEST(cli_dump, sortie_coupee_dite_et_code_non_nul) {
 }
 
 TEST(cli_dump, especes_non_calculees_nommees) {
-    const auto dossier = std::filesystem::temp_directory_path() / "kelvarin_cli_cycle";
+    const auto dossier = std::filesystem::temp_directory_path() /
+                         ("kelvarin_cli_cycle_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dossier);
     const std::string base = (dossier / "cycle.equ").string();
     std::ofstream(base) << test::entete()

@@ -2,6 +2,7 @@
 #include "commun/fixtures.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <deque>
 #include <filesystem>
@@ -177,7 +178,8 @@ TEST(demarre, argument_sans_fichier_des_atomes_termine) {
 // The dialog after a missing base opens beside it; a name typed without ".equ" finds the base
 // a save of that name wrote.
 TEST(demarre, dialogue_et_nom_sans_suffixe) {
-    const auto dossier = std::filesystem::temp_directory_path() / "kelvarin_demarrage_suffixe";
+    const auto dossier = std::filesystem::temp_directory_path() /
+                         ("kelvarin_demarrage_suffixe_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dossier);
     const std::string d = dossier.string();
     std::ofstream(d + "/triee.equ") << "x";

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringEncoder>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -567,7 +568,8 @@ TEST(charge_document, fichiers_absents_et_illisibles) {
     const std::string atomes = test::chemin_donnees("atomes.ato");
     // Links the user sees in the folder, whose target is missing: "n'existe pas" would contradict
     // what ls shows.
-    const auto liens = std::filesystem::temp_directory_path() / "kelvarin_liens_chargement";
+    const auto liens = std::filesystem::temp_directory_path() /
+                       ("kelvarin_liens_chargement_" + std::to_string(::getpid()));
     std::filesystem::remove_all(liens);
     std::filesystem::create_directories(liens);
     const std::string pendant = (liens / "pendant.equ").string();
