@@ -731,8 +731,8 @@ struct entree {
     // read, a unit that is none, a second reaction), and why: the entry is then left out.
     std::size_t ligne_refus = 0;
     std::string refus;
-    void refuse(std::size_t ligne, std::string raison) {
-        if (refus.empty()) std::tie(ligne_refus, refus) = std::pair(ligne, std::move(raison));
+    void refuse(std::size_t numero, std::string raison) {
+        if (refus.empty()) std::tie(ligne_refus, refus) = std::pair(numero, std::move(raison));
     }
 };
 
@@ -1192,6 +1192,17 @@ class convertisseur {
     struct lecture_atomes {
         std::variant<atomes_t, std::string> atomes;
         std::string genre;
+    };
+
+    // A named expression as reactions add it: its log K at 25 °C, its enthalpy and its law
+    // (nullopt: known at 25 °C only), all with what it adds itself; why it cannot be added.
+    struct expression_nommee {
+        std::size_t rang = 0; // of its definition
+        std::size_t ligne = 0;
+        reel log_k = 0;
+        std::optional<reel> enthalpie;
+        std::optional<loi_log_k> loi;
+        std::string refus;
     };
 
     std::vector<origine_phreeqc> origines() const {
@@ -2147,16 +2158,6 @@ class convertisseur {
     std::vector<std::size_t> index_;
     std::vector<std::optional<std::string>> exclues_;
     mutable std::vector<const lecture_atomes*> atomes_par_numero_;
-    // A named expression as reactions add it: its log K at 25 °C, its enthalpy and its law
-    // (nullopt: known at 25 °C only), all with what it adds itself; why it cannot be added.
-    struct expression_nommee {
-        std::size_t rang = 0; // of its definition
-        std::size_t ligne = 0;
-        reel log_k = 0;
-        std::optional<reel> enthalpie;
-        std::optional<loi_log_k> loi;
-        std::string refus;
-    };
     table_textes<expression_nommee> nommees_;
     mutable std::deque<lecture_atomes> lectures_; // kept in place
     atomes_t bilan_;
