@@ -1861,36 +1861,67 @@ class convertisseur {
         }
     }
 
-    // A species formed from a species that was left out, or from one that the base does not
-    // hold, is left out too, until nothing changes.
-    void ignore_les_dependantes() {
-        bool change = true;
-        while (change) {
-            change = false;
-            for (espece_convertie& s : especes_) {
-                if (s.ignoree || s.table == table_de_base) continue;
-                for (const terme_forme& t : s.termes) {
-                    const std::size_t source = t.source;
-                    std::string raison;
-                    if (source == absente) {
-                        const std::optional<std::string>& exclue = exclues_[t.numero];
-                        const std::string nom(noms_->nom(t.numero).corps);
-                        raison = exclue ? "formée de « " + *exclue + " », qui n'est pas convertie"
-                                        : "sa réaction nomme « " + nom +
-                                              " », qu'aucune espèce "
-                                              "de la base ne définit";
-                    } else if (especes_[source].ignoree) {
-                        raison = "formée de « " + especes_[source].nom_dat +
-                                 " », qui n'est pas convertie";
-                    } else {
-                        continue;
-                    }
-                    s.ignoree = true;
-                    ignore(s.ligne, s.nom_dat, raison);
-                    change = true;
-                    break;
-                }
+    // The species formed from each species, in file order: the edges that what is left out, or
+    // found organic, is carried along, each walked once.
+    struct dependantes {
+        std::vector<std::size_t> debut, liste; // those of `k`: liste[debut[k]..debut[k + 1])
+    };
+    dependantes dependantes_des_especes() const {
+        dependantes d;
+        d.debut.assign(especes_.size() + 1, 0);
+        for (const espece_convertie& s : especes_)
+            for (const terme_forme& t : s.termes)
+                if (t.source != absente) ++d.debut[t.source + 1];
+        for (std::size_t k = 0; k < especes_.size(); ++k)
+            d.debut[k + 1] += d.debut[k];
+        d.liste.resize(d.debut.back());
+        std::vector<std::size_t> place(d.debut.begin(), d.debut.end() - 1);
+        for (std::size_t k = 0; k < especes_.size(); ++k)
+            for (const terme_forme& t : especes_[k].termes)
+                if (t.source != absente) d.liste[place[t.source]++] = k;
+        return d;
+    }
+
+    // Why `s` cannot be kept for its terms: the first that is left out, or that the base does
+    // not hold; nullopt when every one is kept.
+    std::optional<std::string> terme_manquant(const espece_convertie& s) const {
+        for (const terme_forme& t : s.termes) {
+            const std::size_t source = t.source;
+            if (source == absente) {
+                const std::optional<std::string>& exclue = exclues_[t.numero];
+                if (exclue) return "formée de « " + *exclue + " », qui n'est pas convertie";
+                return "sa réaction nomme « " + std::string(noms_->nom(t.numero).corps) +
+                       " », qu'aucune espèce de la base ne définit";
             }
+            if (especes_[source].ignoree)
+                return "formée de « " + especes_[source].nom_dat + " », qui n'est pas convertie";
+        }
+        return std::nullopt;
+    }
+
+    // A species formed from a species that was left out, or from one that the base does not
+    // hold, is left out too, and so on down every chain: a worklist rather than passes until
+    // nothing changes, which a chain written from its far end would make one per link.
+    void ignore_les_dependantes() {
+        std::vector<std::size_t> a_suivre;
+        const auto examine = [&](std::size_t k) {
+            espece_convertie& s = especes_[k];
+            if (s.ignoree || s.table == table_de_base) return;
+            if (auto raison = terme_manquant(s)) {
+                s.ignoree = true;
+                ignore(s.ligne, s.nom_dat, std::move(*raison));
+                a_suivre.push_back(k);
+            }
+        };
+        for (std::size_t k = 0; k < especes_.size(); ++k)
+            examine(k);
+        if (a_suivre.empty()) return;
+        const dependantes d = dependantes_des_especes();
+        while (!a_suivre.empty()) {
+            const std::size_t k = a_suivre.back();
+            a_suivre.pop_back();
+            for (std::size_t j = d.debut[k]; j < d.debut[k + 1]; ++j)
+                examine(d.liste[j]);
         }
     }
 
@@ -1917,6 +1948,7 @@ class convertisseur {
         const auto prend = [&](const std::string& id) {
             return pris.ajoute(cles.cle(id), 0).second;
         };
+        std::unordered_map<std::string, int, hachage_sans_casse, egal_sans_casse> suffixes;
         for (espece_convertie& s : especes_) {
             if (s.ignoree) continue;
             s.identifiant = identifiant_voulu(s);
@@ -1929,7 +1961,10 @@ class convertisseur {
             }
             if (prend(s.identifiant)) continue;
             const std::string voulu = std::move(s.identifiant);
-            for (int k = 2;; ++k) {
+            // Each name taken again goes on from the last suffix it was given: thousands of
+            // definitions of one name are numbered in one pass, not each from _2 again.
+            int& k = suffixes[std::string(cles.cle(voulu))];
+            for (k = std::max(k, 1) + 1;; ++k) {
                 s.identifiant = voulu + "_" + std::to_string(k);
                 if (prend(s.identifiant)) break;
             }
@@ -1954,17 +1989,21 @@ class convertisseur {
             }
             if (!s.genre_ligand.empty() || (c > 0 && h > 0 && o < 3 * c)) s.table = table_organique;
         }
-        bool change = true;
-        while (change) {
-            change = false;
-            for (espece_convertie& s : especes_) {
+        // Then down every chain from the organic species, each species formed from one
+        // organic too.
+        std::vector<std::size_t> a_suivre;
+        for (std::size_t k = 0; k < especes_.size(); ++k)
+            if (!especes_[k].ignoree && especes_[k].table == table_organique) a_suivre.push_back(k);
+        if (a_suivre.empty()) return;
+        const dependantes d = dependantes_des_especes();
+        while (!a_suivre.empty()) {
+            const std::size_t k = a_suivre.back();
+            a_suivre.pop_back();
+            for (std::size_t j = d.debut[k]; j < d.debut[k + 1]; ++j) {
+                espece_convertie& s = especes_[d.liste[j]];
                 if (s.ignoree || s.table != table_aqueuse) continue;
-                for (const terme_forme& t : s.termes)
-                    if (especes_[t.source].table == table_organique) {
-                        s.table = table_organique;
-                        change = true;
-                        break;
-                    }
+                s.table = table_organique;
+                a_suivre.push_back(d.liste[j]);
             }
         }
     }
