@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -22,7 +23,9 @@ void ajoute_commande_phreeqc(CLI::App& application) {
     CLI::App* commande = application.add_subcommand(
         "phreeqc", "Convertit une base PHREEQC (.dat) en base et l'écrit dans -o");
     commande->add_option("FICHIER", p->dat, "Base PHREEQC (.dat)")->required();
-    commande->add_option("--rapport", p->rapport, "Écrit aussi le rapport dans ce fichier");
+    commande->add_option("--rapport", p->rapport,
+                         "Écrit aussi le rapport dans ce fichier (autre que -o ; --ecrase pour "
+                         "remplacer un fichier existant)");
     commande
         ->add_option("--temperatures", p->temperatures,
                      "Températures (°C, séparées par des virgules) des paires log K tirées "
@@ -42,6 +45,22 @@ void ajoute_commande_phreeqc(CLI::App& application) {
                 throw CLI::RuntimeError(code_echec);
             }
             conversion.temperatures = std::move(std::get<std::vector<reel>>(lues));
+        }
+        // The report follows the base's rule, and never takes its place: both are told before
+        // either is written.
+        if (!p->rapport.empty()) {
+            if (meme_fichier(p->rapport, p->ecriture.sortie)) {
+                std::cerr << "--rapport : " << p->rapport
+                          << " est le fichier de la base (-o) ; donnez au rapport un autre "
+                             "fichier.\n";
+                throw CLI::RuntimeError(code_echec);
+            }
+            std::error_code ec;
+            if (!p->ecriture.ecrase && std::filesystem::exists(p->rapport, ec)) {
+                std::cerr << "--rapport : " << p->rapport
+                          << " existe déjà : ajoutez --ecrase pour le remplacer.\n";
+                throw CLI::RuntimeError(code_echec);
+            }
         }
         std::string raison;
         const auto atomes = lit_fichier(chemin_atomes(p->options), &raison);

@@ -90,6 +90,56 @@ TEST(cli_phreeqc, refus_sans_rien_ecrire) {
     }
 }
 
+// The report keeps the base's rule for an existing file and never takes the base's place: a
+// refusal writes neither file and leaves what was there.
+TEST(cli_phreeqc, rapport_sans_perte) {
+    QTemporaryDir dossier;
+    const std::string sortie = dossier.filePath("base.equ").toStdString();
+    const std::string rapport = dossier.filePath("rapport.txt").toStdString();
+    struct cas {
+        const char* nom;
+        std::string rapport;
+        bool rapport_existe, base_existe, ecrase, reussit;
+    } const cas_rapport[] = {
+        {"le fichier de la base", sortie, false, false, false, false},
+        {"le fichier de la base, existant, avec --ecrase", sortie, false, true, true, false},
+        {"le fichier de la base par un autre chemin",
+         dossier.path().toStdString() + "/./../" + dossier.path().section('/', -1).toStdString() +
+             "/base.equ",
+         false, false, false, false},
+        {"rapport existant sans --ecrase", rapport, true, false, false, false},
+        {"rapport existant avec --ecrase", rapport, true, false, true, true},
+    };
+    for (const cas& c : cas_rapport) {
+        SCOPED_TRACE(c.nom);
+        std::filesystem::remove(sortie);
+        std::filesystem::remove(rapport);
+        if (c.base_existe) ecrit(sortie, "ancienne base");
+        if (c.rapport_existe) ecrit(rapport, "ancien rapport");
+        std::vector<std::string> arguments = {"phreeqc", dat("phreeqc.dat"), "-o", sortie,
+                                              "--rapport", c.rapport};
+        if (c.ecrase) arguments.push_back("--ecrase");
+        const auto r = lance_cli(arguments);
+        if (c.reussit) {
+            ASSERT_EQ(r.code, 0) << r.erreurs;
+            EXPECT_EQ(lit_fichier(rapport), r.sortie);
+            EXPECT_NE(lit_fichier(sortie)->find("<Element>"), std::string::npos);
+            continue;
+        }
+        EXPECT_NE(r.code, 0);
+        EXPECT_NE(r.erreurs.find("--rapport"), std::string::npos) << r.erreurs;
+        EXPECT_EQ(r.erreurs.find("Base écrite"), std::string::npos) << r.erreurs;
+        if (c.base_existe) {
+            EXPECT_EQ(lit_fichier(sortie), "ancienne base");
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(sortie));
+        }
+        if (c.rapport_existe) {
+            EXPECT_EQ(lit_fichier(rapport), "ancien rapport");
+        }
+    }
+}
+
 // The pairs the conversion computes reach the base at the chosen temperatures and are what
 // `thermo` reads back; a list that does not read writes nothing.
 TEST(cli_phreeqc, temperatures_choisies) {
