@@ -2081,12 +2081,18 @@ class convertisseur {
             especes_.begin(), especes_.end(), [](const espece_convertie& s) { return s.loi; }));
         l.reserve(especes_.size() * 320 + avec_loi * grille_.size() * 16);
         ecrit_entete_base(l, 1, date);
-        // Nernst-Einstein: λ = z²F²D/(RT) in S·m²/mol, written in 0.1 mS·m²/mol.
-        auto conductivite = [](const espece_convertie& s) -> std::string {
-            if (!s.dw || *s.dw <= 0 || s.nom.charge == 0) return "0";
-            const reel z = s.nom.charge;
-            const reel lambda = z * z * faraday * faraday * *s.dw / (constante_gaz * 298.15L);
-            return arrondi(lambda / 1e-4L, 0.01L);
+        // A charged species without -dw has no conductivity item: the source gives none, and
+        // a 0 would read as a value. The report says how many, once.
+        std::size_t charges = 0, sans_conductivite = 0;
+        auto conductivite = [&](const espece_convertie& s) -> std::string {
+            if (s.nom.charge == 0) return "";
+            ++charges;
+            const auto lambda = conductivite_de(s.nom.charge, s.dw);
+            if (!lambda) {
+                ++sans_conductivite;
+                return "";
+            }
+            return arrondi(*lambda, 0.01L);
         };
         auto rayon = [](const espece_convertie& s) -> std::string {
             if (!s.gamma_a || *s.gamma_a <= 0 || s.nom.charge == 0) return "";
@@ -2167,6 +2173,15 @@ class convertisseur {
                                               : r_.gazeux);
             }
         ecrit_fin_base(l);
+        if (sans_conductivite)
+            r_.notes.push_back(
+                sans_conductivite == charges
+                    ? "La base PHREEQC ne donne aucune conductivité (-dw) : aucune des " +
+                          std::to_string(charges) +
+                          " espèces chargées n'en a dans la base écrite (inconnue, pas nulle)."
+                    : std::to_string(sans_conductivite) + " des " + std::to_string(charges) +
+                          " espèces chargées n'ont pas de -dw dans la base PHREEQC : leur "
+                          "conductivité n'est pas écrite (inconnue, pas nulle).");
         if (depuis_analytique_)
             r_.notes.push_back(std::to_string(depuis_analytique_) +
                                " log K pris de l'expression analytique à 298,15 K (pas de "

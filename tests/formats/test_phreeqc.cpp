@@ -141,7 +141,26 @@ TEST(phreeqc, conductivite_par_nernst_einstein_et_diametre_du_parametre_a) {
     EXPECT_NEAR(static_cast<double>(ca->conductivite), 118.97, 0.006);
     EXPECT_EQ(ca->rayon, 5);
     EXPECT_NEAR(static_cast<double>(cherche(doc, "H[+]")->conductivite), 349.6, 0.1);
-    EXPECT_EQ(cherche(doc, "Na[+]")->conductivite, 0); // no -dw: the check warns, nothing invented
+    // No -dw: no conductivity item, rather than a 0 the check would blame; the report and the
+    // check each say so once.
+    const rapport_phreeqc r = ouvre(doc, "Na+ + SO4-2 = NaSO4-\n log_k 0.7\n");
+    for (const auto& e : doc.table_base)
+        if (e.identifiant == "Na[+]") {
+            EXPECT_FALSE(valeur_ecrite(doc.lignes_base, e.bloc, item_valeur::conductivite));
+        }
+    EXPECT_EQ(cherche(doc, "Na[+]")->conductivite, 0);
+    ASSERT_EQ(doc.table_aqueux.size(), 1u);
+    EXPECT_FALSE(valeur_ecrite(doc.lignes_base, doc.table_aqueux[0].bloc,
+                               item_valeur::conductivite));
+    EXPECT_EQ(std::count_if(r.notes.begin(), r.notes.end(),
+                            [](const std::string& n) { return n.find("-dw") != n.npos; }),
+              1)
+        << texte_rapport_phreeqc(r);
+    std::map<std::string, std::size_t> codes;
+    for (const constat& c : verifie_base(doc))
+        ++codes[c.code];
+    EXPECT_EQ(codes["conductivite_absente"], 1u);
+    EXPECT_FALSE(codes.contains("conductivite_nulle"));
 }
 
 struct cas_espece {
@@ -695,7 +714,9 @@ TEST(phreeqc_temperatures, enthalpie_donnee_derivee_ou_absente_jamais_un_zero_in
         ASSERT_TRUE(t.contains(c.identifiant)) << texte_rapport_phreeqc(r);
         const std::optional<reel>& h = t.at(c.identifiant).enthalpie;
         ASSERT_EQ(h.has_value(), c.sorte != sorte_enthalpie::absente);
-        if (h) EXPECT_NEAR(static_cast<double>(*h), static_cast<double>(c.attendue), 6e-7);
+        if (h) {
+            EXPECT_NEAR(static_cast<double>(*h), static_cast<double>(c.attendue), 6e-7);
+        }
         // The gas case also forms aqueous CO2, whose enthalpy is stated.
         const std::size_t autres = std::string_view(c.nom) == "gaz" ? 1 : 0;
         EXPECT_EQ(r.enthalpies_declarees, (c.sorte == sorte_enthalpie::declaree) + autres);
