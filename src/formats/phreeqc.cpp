@@ -705,6 +705,10 @@ std::variant<expression_analytique, std::string> expression_de(std::string_view 
     });
     if (refus) return *refus;
     if (lus == 0) return nombre_illisible("-analytic", std::nullopt);
+    // A term beyond A6 has no place in the expression: dropping it would change the law.
+    if (lus > a.size())
+        return "-analytic donne " + std::to_string(lus) + " termes, l'expression n'en a que " +
+               std::to_string(a.size());
     return a;
 }
 

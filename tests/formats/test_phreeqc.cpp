@@ -486,6 +486,8 @@ TEST(phreeqc, entrees_hostiles_refusees_avec_leur_ligne) {
          "le terme 3 « abc » de -analytic", 1, 2, "NaCl2-"},
         {"-analytic sans terme", chlorure + " -analytic\n" + apres, "NaCl",
          "-analytic n'a pas de valeur", 1, 2},
+        {"-analytic à sept termes", chlorure + " -analytic 1 0 0 0 0 0 7\n" + apres, "NaCl",
+         "-analytic donne 7 termes", 1, 2, "NaCl2-"},
         {"coefficient de -add_logk",
          chlorure + " log_k 1\n -add_logk Ex abc\n" + apres + "NAMED_EXPRESSIONS\nEx\n log_k 1\n",
          "NaCl", "« abc » de -add_logk", 1, 3, "NaCl2-"},
