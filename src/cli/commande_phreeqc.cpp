@@ -128,6 +128,9 @@ void ajoute_commande_phreeqc(CLI::App& application) {
                                              {{"declarees", r.enthalpies_declarees},
                                               {"derivees", r.enthalpies_derivees},
                                               {"absentes", r.enthalpies_absentes}}},
+                                            {"conductivites",
+                                             {{"ions", r.ions},
+                                              {"absentes", r.conductivites_absentes}}},
                                             {"desaccords", desaccords}}
                          .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
                   << "\n";

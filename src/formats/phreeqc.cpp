@@ -2087,13 +2087,12 @@ class convertisseur {
         ecrit_entete_base(l, 1, date);
         // A charged species without -dw has no conductivity item: the source gives none, and
         // a 0 would read as a value. The report says how many, once.
-        std::size_t charges = 0, sans_conductivite = 0;
         auto conductivite = [&](const espece_convertie& s) -> std::string {
             if (s.nom.charge == 0) return "";
-            ++charges;
+            ++r_.ions;
             const auto lambda = conductivite_de(s.nom.charge, s.dw);
             if (!lambda) {
-                ++sans_conductivite;
+                ++r_.conductivites_absentes;
                 return "";
             }
             return arrondi(*lambda, 0.01L);
@@ -2177,15 +2176,6 @@ class convertisseur {
                                               : r_.gazeux);
             }
         ecrit_fin_base(l);
-        if (sans_conductivite)
-            r_.notes.push_back(
-                sans_conductivite == charges
-                    ? "La base PHREEQC ne donne aucune conductivité (-dw) : aucune des " +
-                          std::to_string(charges) +
-                          " espèces chargées n'en a dans la base écrite (inconnue, pas nulle)."
-                    : std::to_string(sans_conductivite) + " des " + std::to_string(charges) +
-                          " espèces chargées n'ont pas de -dw dans la base PHREEQC : leur "
-                          "conductivité n'est pas écrite (inconnue, pas nulle).");
         if (depuis_analytique_)
             r_.notes.push_back(std::to_string(depuis_analytique_) +
                                " log K pris de l'expression analytique à 298,15 K (pas de "
@@ -2257,6 +2247,18 @@ std::optional<reel> masse_molaire_phreeqc(const document& atomes, std::string_vi
     return m;
 }
 
+std::string ligne_conductivites_phreeqc(const rapport_phreeqc& r) {
+    if (r.conductivites_absentes == 0) return "";
+    if (r.conductivites_absentes == r.ions)
+        return "Conductivités : la base PHREEQC n'en donne aucune (pas de -dw) ; les " +
+               std::to_string(r.ions) +
+               " espèces chargées n'en ont pas dans la base écrite (inconnues, pas nulles).\n";
+    return "Conductivités : " + std::to_string(r.conductivites_absentes) + " des " +
+           std::to_string(r.ions) +
+           " espèces chargées n'ont pas de -dw dans la base PHREEQC ; leur conductivité n'est "
+           "pas écrite (inconnue, pas nulle).\n";
+}
+
 std::string texte_rapport_phreeqc(const rapport_phreeqc& r) {
     std::string t = "Espèces converties : " + std::to_string(r.converties()) + " (" +
                     std::to_string(r.base) + " de base, " + std::to_string(r.aqueux) +
@@ -2273,6 +2275,7 @@ std::string texte_rapport_phreeqc(const rapport_phreeqc& r) {
     t += "Enthalpies : " + std::to_string(r.enthalpies_declarees) + " données par la base, " +
          std::to_string(r.enthalpies_derivees) + " tirées de l'expression analytique, " +
          std::to_string(r.enthalpies_absentes) + " inconnues (non écrites).\n";
+    t += ligne_conductivites_phreeqc(r);
     for (const auto& b : r.blocs_ignores)
         t += "Ligne " + std::to_string(b.ligne) + " : bloc " + b.mot_cle + " ignoré en entier.\n";
     for (const auto& e : r.ignorees)

@@ -56,13 +56,15 @@ std::optional<document> convertit_base_phreeqc(QWidget* parent, const std::strin
         return std::nullopt;
     }
     const rapport_phreeqc& rapport = std::get<rapport_phreeqc>(r);
-    // The report runs to hundreds of lines on a large database: the box gives the counts and
-    // keeps the whole of it in its scrolling details.
+    // The report runs to hundreds of lines on a large database: the box gives the counts, and
+    // the conductivities the source does not give, and keeps the whole of it in its scrolling
+    // details.
     const std::string texte = texte_rapport_phreeqc(rapport);
-    QMessageBox boite(
-        QMessageBox::NoIcon, QStringLiteral("Base PHREEQC convertie"),
-        QString::fromStdString(texte.substr(0, texte.find('\n', texte.find('\n') + 1))),
-        QMessageBox::Ok, parent);
+    std::string resume = texte.substr(0, texte.find('\n', texte.find('\n') + 1));
+    if (const std::string c = ligne_conductivites_phreeqc(rapport); !c.empty())
+        resume += "\n" + c.substr(0, c.size() - 1);
+    QMessageBox boite(QMessageBox::NoIcon, QStringLiteral("Base PHREEQC convertie"),
+                      QString::fromStdString(resume), QMessageBox::Ok, parent);
     boite.setObjectName(QStringLiteral("RapportPhreeqc"));
     boite.setDetailedText(QString::fromStdString(texte));
     boite.exec();

@@ -68,6 +68,9 @@ TEST(cli_phreeqc, json_et_fichier_existant) {
     EXPECT_TRUE(no_check);
     EXPECT_EQ(j["blocs_ignores"][0]["mot_cle"], "SURFACE_MASTER_SPECIES");
     EXPECT_FALSE(j["notes"].empty());
+    // minteq.v4.dat gives no -dw: no ion gets a conductivity.
+    EXPECT_GT(j["conductivites"]["ions"].get<int>(), 500);
+    EXPECT_EQ(j["conductivites"]["absentes"], j["conductivites"]["ions"]);
 }
 
 TEST(cli_phreeqc, refus_sans_rien_ecrire) {

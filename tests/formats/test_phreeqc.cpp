@@ -152,10 +152,12 @@ TEST(phreeqc, conductivite_par_nernst_einstein_et_diametre_du_parametre_a) {
     ASSERT_EQ(doc.table_aqueux.size(), 1u);
     EXPECT_FALSE(valeur_ecrite(doc.lignes_base, doc.table_aqueux[0].bloc,
                                item_valeur::conductivite));
-    EXPECT_EQ(std::count_if(r.notes.begin(), r.notes.end(),
-                            [](const std::string& n) { return n.find("-dw") != n.npos; }),
-              1)
-        << texte_rapport_phreeqc(r);
+    EXPECT_EQ(r.ions, 8u); // Ca, Na, Fe, CO3, SO4, Cl, H+ and NaSO4-
+    EXPECT_EQ(r.conductivites_absentes, 6u);
+    const std::string texte = texte_rapport_phreeqc(r);
+    EXPECT_NE(texte.find("Conductivités : 6 des 8 espèces chargées n'ont pas de -dw"),
+              std::string::npos)
+        << texte;
     std::map<std::string, std::size_t> codes;
     for (const constat& c : verifie_base(doc))
         ++codes[c.code];
