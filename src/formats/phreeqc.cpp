@@ -927,9 +927,16 @@ dat_lu lit_dat(std::string_view texte) {
             }
             return;
         }
-        // An option line belongs to the entry it follows; before any entry it is ignored.
+        // What the reader passes over outside any entry is told, with its line.
+        const auto note = [&](std::string quoi) {
+            d.notes.push_back("Ligne " + std::to_string(l.numero) + " : " + std::move(quoi));
+        };
+        // An option line belongs to the entry it follows; before any entry it is left aside.
         const auto option_de_l_entree = [&] {
-            if (!e) return;
+            if (!e) {
+                note("l'option " + guillemets(premier) + " ne suit aucune entrée ; laissée de côté.");
+                return;
+            }
             if (o == option::analytique) {
                 auto a = expression_de(l.texte);
                 if (auto* lue = std::get_if<expression_analytique>(&a))
@@ -958,10 +965,9 @@ dat_lu lit_dat(std::string_view texte) {
                     if (const auto t = lit_reel(mot))
                         d.temperatures.push_back(*t);
                     else
-                        d.notes.push_back("Ligne " + std::to_string(l.numero) + " : " +
-                                          guillemets(mot) +
-                                          " n'est pas une température de -temperatures ; la "
-                                          "grille s'en passe.");
+                        note(guillemets(mot) +
+                             " n'est pas une température de -temperatures ; la grille s'en "
+                             "passe.");
                     return true;
                 });
             break;
@@ -975,6 +981,8 @@ dat_lu lit_dat(std::string_view texte) {
                 x.espece = m[1];
                 x.nom = lit_nom_espece(x.espece);
                 if (x.nom) x.numero = d.noms.numero(*x.nom);
+            } else {
+                note(guillemets(l.texte) + " ne nomme pas d'espèce principale ; laissée de côté.");
             }
             break;
         case bloc::especes:
@@ -987,6 +995,11 @@ dat_lu lit_dat(std::string_view texte) {
                 e->texte_reaction = l.texte;
                 e->rx = lit_reaction(l.texte, termes_lus, d.termes, d.noms);
                 e->mal_lue = !e->rx;
+            } else {
+                // Neither a reaction nor an option: the options after it are no entry's.
+                note(guillemets(l.texte) +
+                     " n'est ni une réaction ni une option ; laissée de côté.");
+                e = nullptr;
             }
             break;
         case bloc::phases:
@@ -1223,6 +1236,7 @@ class convertisseur {
     }
 
     std::string convertit(const dat_lu& d, std::string_view date, const options_phreeqc& options) {
+        r_.notes = d.notes;
         grille(options.temperatures.empty() ? d.temperatures : options.temperatures);
         desaccords(d);
         noms_ = &d.noms;

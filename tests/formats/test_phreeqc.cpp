@@ -459,7 +459,8 @@ TEST(phreeqc, textes_hostiles_ne_cassent_rien) {
 // Hostile entries: a number that does not read, a value beyond the doubles, a unit that is
 // none, a second definition, a reaction where none belongs, a circle. Each is left out and
 // listed with the line of its entry and, when another, the line at fault; what is formed from
-// it is listed too; the rest converts and the base has no error.
+// it is listed too; a line that belongs to no entry is told in a note with its line; the rest
+// converts and the base has no error.
 struct cas_hostile {
     const char* nom;
     std::string dat;
@@ -469,6 +470,7 @@ struct cas_hostile {
     const char* dependante = nullptr;  // listed as well
     const char* convertie = nullptr;   // converted all the same
     bool o2_illisible = false;         // the O2 couple of `socle` has log_k nan
+    const char* note = nullptr;        // a line passed over outside any entry, told in a note
 };
 
 TEST(phreeqc, entrees_hostiles_refusees_avec_leur_ligne) {
@@ -518,6 +520,16 @@ TEST(phreeqc, entrees_hostiles_refusees_avec_leur_ligne) {
          "A", "« A » → « B » → « A »", 5, 0, "NaCl"},
         {"couple O2 illisible", "Fe+2 = Fe+3 + e-\n log_k -13\nFe+3 + Cl- = FeCl+2\n log_k 1\n",
          "2 H2O = O2 + 4 H+ + 4 e-", "« nan » de -log_k", 0, 0, "Fe+3", "Ca[2+]", true},
+        {"ligne qui n'est rien", "du texte\n -gamma 4 0\n" + chlorure + " log_k 1\n", nullptr,
+         nullptr, 1, 0, nullptr, "NaCl(aq)", false,
+         "« du texte » n'est ni une réaction ni une option"},
+        {"option sans entrée", "du texte\n -gamma 4 0\n", nullptr, nullptr, 2, 0, nullptr,
+         nullptr, false, "l'option « -gamma » ne suit aucune entrée"},
+        {"température illisible",
+         "LLNL_AQUEOUS_MODEL_PARAMETERS\n-temperatures\n 0 25 abc 60\nSOLUTION_SPECIES\n" +
+             chlorure + " log_k 1\n",
+         nullptr, nullptr, 3, 0, nullptr, "NaCl(aq)", false,
+         "« abc » n'est pas une température de -temperatures"},
     };
     const std::size_t premiere =
         static_cast<std::size_t>(std::count(socle.begin(), socle.end(), '\n')) + 1;
@@ -537,6 +549,16 @@ TEST(phreeqc, entrees_hostiles_refusees_avec_leur_ligne) {
             return std::find_if(r.ignorees.begin(), r.ignorees.end(),
                                 [&](const auto& e) { return e.nom == nom; });
         };
+        if (c.note) {
+            const std::string attendue =
+                "Note : Ligne " + std::to_string(premiere + c.entree - 1) + " : " + c.note;
+            EXPECT_NE(texte.find(attendue), std::string::npos) << texte;
+        }
+        if (c.convertie) {
+            EXPECT_TRUE(cherche(doc, c.convertie)) << texte;
+        }
+        EXPECT_FALSE(contient_erreur(verifie_base(doc))) << texte;
+        if (!c.nom_rapport) continue;
         const auto e = listee(c.nom_rapport);
         ASSERT_NE(e, r.ignorees.end()) << texte;
         EXPECT_NE(e->raison.find(c.raison), std::string::npos) << e->raison;
@@ -551,10 +573,6 @@ TEST(phreeqc, entrees_hostiles_refusees_avec_leur_ligne) {
         if (c.dependante) {
             EXPECT_NE(listee(c.dependante), r.ignorees.end()) << texte;
         }
-        if (c.convertie) {
-            EXPECT_TRUE(cherche(doc, c.convertie)) << texte;
-        }
-        EXPECT_FALSE(contient_erreur(verifie_base(doc))) << texte;
     }
 }
 
