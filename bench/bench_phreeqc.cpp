@@ -15,6 +15,12 @@
 // another that differed only in its large allocations. With the policy fixed, neither side
 // pays for fresh pages at each run, and the counter compares the work each does.
 //
+// The hostile shapes (conversion_hostile/SHAPE/N) convert made-up databases of N entries that
+// once took time in the square of N: N definitions of one name, a chain of N species written
+// from its far end to a species nothing defines, the same chain through organic species, and
+// one name inside N parentheses. Each is run at N = 12,500 to 100,000: the time per entry
+// ("par_entree", in seconds) stays flat, and the fitted complexity printed after each shape reads N.
+//
 // Run: bench/construit.sh bench_phreeqc, then
 // build-bench/bin/bench_phreeqc --benchmark_counters_tabular=true (a Release build, as
 // bench/lance.sh makes). KELVARIN_DAT=FILE converts another database.
@@ -32,6 +38,7 @@
 #include <cstdlib>
 #include <malloc.h>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -76,6 +83,92 @@ void conversion(benchmark::State& state) {
 }
 
 BENCHMARK(conversion)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The least a database needs: water, the proton, the O2 couple, three elements and acetate.
+constexpr std::string_view socle = "SOLUTION_MASTER_SPECIES\n"
+                                   "H H+ -1 H 1.008\n"
+                                   "E e- 1 0 0\n"
+                                   "O H2O 0 O 16\n"
+                                   "Na Na+ 0 Na 22.99\n"
+                                   "Cl Cl- 0 Cl 35.453\n"
+                                   "S SO4-2 0 SO4 32.064\n"
+                                   "Acetate Acetate- 0 C2H3O2 59\n"
+                                   "SOLUTION_SPECIES\n"
+                                   "H+ = H+\n"
+                                   "e- = e-\n"
+                                   "H2O = H2O\n"
+                                   "Na+ = Na+\n"
+                                   "Cl- = Cl-\n"
+                                   "SO4-2 = SO4-2\n"
+                                   "Acetate- = Acetate-\n"
+                                   "2 H2O = O2 + 4 H+ + 4 e-\n"
+                                   " log_k -86.08\n";
+
+enum class forme { doublons, chaine_vers_inconnue, chaine_organique, parentheses };
+
+std::string dat_hostile(forme f, int n) {
+    std::string t(socle);
+    const auto ajoute = [&t](std::initializer_list<std::string_view> morceaux) {
+        for (const std::string_view m : morceaux)
+            t += m;
+    };
+    switch (f) {
+    case forme::doublons:
+        for (int k = 0; k < n; ++k)
+            t += "Na+ + Cl- = NaCl\n log_k 1\n";
+        break;
+    case forme::chaine_vers_inconnue: // Na1Cl1 from Na2Cl2, ..., NanCln from Na(n+1)Cl(n+1)
+        for (int k = 1; k <= n; ++k) {
+            const std::string a = std::to_string(k + 1), b = std::to_string(k);
+            ajoute({"Na", a, "Cl", a, " = Na", b, "Cl", b, " + Na+ + Cl-\n log_k 1\n"});
+        }
+        break;
+    case forme::chaine_organique: // each formed from the next, the last from acetic acid
+        for (int k = n - 1; k > 0; --k) {
+            const std::string a = std::to_string(k), b = std::to_string(k + 1);
+            ajoute({"HC2H3O2(Na2SO4)", a, " + 2 Na+ + SO4-2 = HC2H3O2(Na2SO4)", b,
+                    "\n log_k 0\n"});
+        }
+        t += "HAcetate + 2 Na+ + SO4-2 = HC2H3O2(Na2SO4)1\n log_k 0\n"
+             "Acetate- + H+ = HAcetate\n log_k 4.7\n";
+        break;
+    case forme::parentheses:
+        ajoute({"Na+ = ", std::string(static_cast<std::size_t>(n), '('), "Na",
+                std::string(static_cast<std::size_t>(n), ')'), "+\n log_k 0\n"});
+        break;
+    }
+    return t;
+}
+
+void conversion_hostile(benchmark::State& state, forme f) {
+    const int n = static_cast<int>(state.range(0));
+    const std::string dat = dat_hostile(f, n);
+    document atomes;
+    lit_atomes_texte(atomes, texte_atomes_du_programme());
+    for (auto _ : state) {
+        const conversion_phreeqc r = convertit_phreeqc(dat, atomes, "1-1-26");
+        benchmark::DoNotOptimize(r.octets.data());
+    }
+    state.SetComplexityN(n);
+    // Seconds per entry.
+    state.counters["par_entree"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+#define KELVARIN_HOSTILE(forme_)                                                              \
+    BENCHMARK_CAPTURE(conversion_hostile, forme_, forme::forme_)                              \
+        ->Arg(12'500)                                                                         \
+        ->Arg(25'000)                                                                         \
+        ->Arg(50'000)                                                                         \
+        ->Arg(100'000)                                                                        \
+        ->Unit(benchmark::kMillisecond)                                                       \
+        ->Complexity()
+KELVARIN_HOSTILE(doublons);
+KELVARIN_HOSTILE(chaine_vers_inconnue);
+KELVARIN_HOSTILE(chaine_organique);
+KELVARIN_HOSTILE(parentheses);
+#undef KELVARIN_HOSTILE
 
 } // namespace
 

@@ -238,6 +238,32 @@ constat propriete_phreeqc(std::string_view texte_atomes, std::string_view octets
         doc.table_organiques.size() != n.organiques)
         return "les tables lues ne comptent pas les espèces que le rapport annonce";
     if (c.origines.size() != n.converties()) return "une origine par espèce convertie manque";
+    // Nothing that does not read becomes a value: every number of the base is finite.
+    const auto fini = [](reel x) { return std::isfinite(x); };
+    const auto formee_finie = [&](const auto& e) {
+        return fini(e.log_k) && fini(e.enthalpie) && fini(e.masse_molaire) &&
+               std::all_of(e.paires_log_k.begin(), e.paires_log_k.end(),
+                           [&](const paire_log_k& p) { return fini(p.log_k); }) &&
+               std::all_of(e.composeurs.begin(), e.composeurs.end(),
+                           [&](const composeur& t) { return fini(t.coefficient); });
+    };
+    const auto ion_fini = [&](const auto& e) { return fini(e.conductivite) && fini(e.rayon); };
+    const bool tout_fini =
+        std::all_of(doc.table_base.begin(), doc.table_base.end(),
+                    [&](const element_base& e) { return ion_fini(e) && fini(e.masse_molaire); }) &&
+        std::all_of(doc.table_aqueux.begin(), doc.table_aqueux.end(),
+                    [&](const element_aqueux& e) { return formee_finie(e) && ion_fini(e); }) &&
+        std::all_of(doc.table_organiques.begin(), doc.table_organiques.end(),
+                    [&](const element_organique& e) { return formee_finie(e) && ion_fini(e); }) &&
+        std::all_of(doc.table_mineraux.begin(), doc.table_mineraux.end(), formee_finie) &&
+        std::all_of(doc.table_gazeux.begin(), doc.table_gazeux.end(), formee_finie);
+    if (!tout_fini) return "la base convertie tient un nombre qui n'est pas fini";
+    // Every entry left out is named by a line of the .dat.
+    const auto lignes = static_cast<std::size_t>(std::count(octets.begin(), octets.end(), '\n')) + 1;
+    for (const entree_phreeqc_ignoree& e : n.ignorees)
+        if (e.ligne == 0 || e.ligne > lignes)
+            return "« " + e.nom + " » est listée à la ligne " + std::to_string(e.ligne) +
+                   ", que le .dat n'a pas";
     const conversion_phreeqc encore = convertit_phreeqc(octets, atomes, "1-1-26");
     if (encore.octets != c.octets ||
         texte_rapport_phreeqc(encore.rapport) != texte_rapport_phreeqc(c.rapport))

@@ -45,6 +45,7 @@ constexpr std::string_view representant_inconnu = "representant_inconnu";
 constexpr std::string_view temperature_illisible = "temperature_illisible";
 constexpr std::string_view temperature_double = "temperature_double";
 constexpr std::string_view enthalpie_pente = "enthalpie_pente";
+constexpr std::string_view conductivite_absente = "conductivite_absente";
 
 // An enthalpy is reported when it differs from the one the pairs imply at 25 °C by more than
 // this many kJ/mol and more than this fraction of it: the slope read from pairs 25 to 35 K
@@ -265,6 +266,7 @@ class verificateur {
     std::vector<constat> verifie(std::size_t debut, std::size_t fin) {
         constats_.clear();
         constats_.reserve(fin - debut);
+        sans_conductivite_ = {};
         // The first namesake at or after `debut`: they are listed in report order.
         prochain_homonyme_ = static_cast<std::size_t>(
             std::partition_point(homonymes_.begin(), homonymes_.end(),
@@ -274,6 +276,14 @@ class verificateur {
                             [&](const auto& e, reference r) { verifie_espece(e, r); });
         return std::move(constats_);
     }
+
+    // The charged species whose block gives no conductivity, for one finding after the others:
+    // a base converted from a source that has none would otherwise get one per species.
+    struct sans_conductivite {
+        std::size_t nombre = 0;
+        std::string premiere;
+    };
+    const sans_conductivite& especes_sans_conductivite() const { return sans_conductivite_; }
 
   private:
     void signale(std::string_view code, std::string_view gravite, const std::string& espece,
@@ -626,7 +636,11 @@ class verificateur {
     template <typename Espece> void transport(const Espece& e) {
         if (e.charge == 0) return;
         const std::string charge = std::to_string(e.charge);
-        if (e.conductivite == 0)
+        // A block without the item gives no conductivity: it reads as 0, but is no value.
+        if (e.conductivite == 0 && e.bloc.debut != document::npos &&
+            !valeur_ecrite(doc_.lignes_base, e.bloc, item_valeur::conductivite)) {
+            if (sans_conductivite_.nombre++ == 0) sans_conductivite_.premiere = e.identifiant;
+        } else if (e.conductivite == 0)
             signale(conductivite_nulle, gravite_avertissement, e.identifiant,
                     joint({"L'espèce chargée « ", e.identifiant, " » (charge ", charge,
                            ") a une conductivité molaire ionique nulle."}));
@@ -688,6 +702,7 @@ class verificateur {
     // Brute formula -> the first two species that carry it.
     index_textes<std::pair<reference, reference>> formules_;
     std::vector<constat> constats_;
+    sans_conductivite sans_conductivite_;
 };
 
 } // namespace
@@ -714,6 +729,7 @@ const std::vector<std::pair<std::string_view, std::string_view>>& codes_verifica
         {temperature_illisible, gravite_erreur},
         {temperature_double, gravite_erreur},
         {enthalpie_pente, gravite_avertissement},
+        {conductivite_absente, gravite_avertissement},
     };
     return codes;
 }
@@ -740,6 +756,7 @@ std::string_view libelle_code(std::string_view code) {
         {temperature_illisible, "Température illisible"},
         {temperature_double, "Deux log K à une température"},
         {enthalpie_pente, "Enthalpie contredite par les log K"},
+        {conductivite_absente, "Conductivités non données"},
     };
     for (const auto& [c, libelle] : libelles)
         if (c == code) return libelle;
@@ -751,15 +768,39 @@ std::vector<constat> verifie_base(const document& doc) {
     // gathered first; the second half's findings follow the first's, as one pass gives them.
     verificateur principal(doc);
     const std::size_t n = nombre_especes(doc);
-    if (n < seuil_parallele) return principal.verifie(0, n);
-    verificateur copie = principal;
-    std::vector<constat> moities[2];
-    en_deux(n, [&](int moitie, std::size_t debut, std::size_t fin) {
-        moities[moitie] = (moitie == 0 ? copie : principal).verifie(debut, fin);
-    });
-    moities[0].insert(moities[0].end(), std::make_move_iterator(moities[1].begin()),
-                      std::make_move_iterator(moities[1].end()));
-    return std::move(moities[0]);
+    std::vector<constat> constats;
+    verificateur::sans_conductivite sans;
+    const auto compte = [&sans](const verificateur& v) {
+        const auto& s = v.especes_sans_conductivite();
+        if (sans.nombre == 0) sans.premiere = s.premiere;
+        sans.nombre += s.nombre;
+    };
+    if (n < seuil_parallele) {
+        constats = principal.verifie(0, n);
+        compte(principal);
+    } else {
+        verificateur copie = principal;
+        std::vector<constat> moities[2];
+        en_deux(n, [&](int moitie, std::size_t debut, std::size_t fin) {
+            moities[moitie] = (moitie == 0 ? copie : principal).verifie(debut, fin);
+        });
+        moities[0].insert(moities[0].end(), std::make_move_iterator(moities[1].begin()),
+                          std::make_move_iterator(moities[1].end()));
+        constats = std::move(moities[0]);
+        compte(copie);
+        compte(principal);
+    }
+    if (sans.nombre > 0)
+        constats.push_back(
+            {std::string(conductivite_absente), std::string(gravite_avertissement),
+             sans.premiere,
+             sans.nombre == 1
+                 ? joint({"L'espèce chargée « ", sans.premiere,
+                          " » n'a pas de conductivité : son bloc n'en donne pas."})
+                 : joint({"« ", sans.premiere, " » et ", std::to_string(sans.nombre - 1),
+                          " autres espèces chargées n'ont pas de conductivité : leurs blocs "
+                          "n'en donnent pas (la base d'où elles viennent n'en donne pas)."})});
+    return constats;
 }
 
 std::vector<std::pair<std::string, std::size_t>>

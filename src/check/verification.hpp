@@ -33,7 +33,9 @@ std::string_view libelle_code(std::string_view code);
 
 /// The findings on `doc` (loaded: terms resolved, quantities derived): base, aqueous, gaseous,
 /// mineral then organic species, each in table order, and for one species in the order of
-/// `codes_verification`. An empty list means nothing was found.
+/// `codes_verification`, except that the charged species whose blocks give no conductivity
+/// are told once, after the others ("conductivite_absente", naming the first). An empty list
+/// means nothing was found.
 std::vector<constat> verifie_base(const document& doc);
 
 /// Number of findings per code, in the order of `codes_verification`, codes without finding

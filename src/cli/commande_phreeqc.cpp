@@ -16,33 +16,25 @@ namespace kelvarin::cli {
 
 namespace {
 
-// Whether two names reach the same file, or would once written (neither need exist).
-bool meme_fichier(const std::string& a, const std::string& b) {
-    std::error_code ec_a, ec_b;
-    const auto chemin_a = std::filesystem::weakly_canonical(a, ec_a);
-    const auto chemin_b = std::filesystem::weakly_canonical(b, ec_b);
-    return !ec_a && !ec_b && chemin_a == chemin_b;
-}
-
 // --rapport is checked before anything is written, and follows -o's rule: an existing file is
 // replaced only with --ecrase. Never the .dat read nor the base written: "--rapport llnl.dat"
 // would have put the report in place of the PHREEQC database.
 std::optional<std::string> refus_rapport(const std::string& rapport, const std::string& dat,
                                          const options_ecriture& ecriture) {
     if (meme_fichier(rapport, dat))
-        return "Rapport : " + rapport +
+        return "--rapport : " + rapport +
                " est la base PHREEQC lue ; choisissez un autre fichier pour le rapport.";
     if (meme_fichier(rapport, ecriture.sortie))
-        return "Rapport : " + rapport +
+        return "--rapport : " + rapport +
                " est aussi le fichier de la base écrite (-o) ; choisissez-en un autre.";
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (fs::is_directory(rapport, ec)) return "Rapport : " + rapport + " est un dossier.";
+    if (fs::is_directory(rapport, ec)) return "--rapport : " + rapport + " est un dossier.";
     const fs::path dossier = fs::path(rapport).parent_path();
     if (!dossier.empty() && !fs::is_directory(dossier, ec))
-        return "Rapport : le dossier " + dossier.string() + " n'existe pas.";
+        return "--rapport : le dossier " + dossier.string() + " n'existe pas.";
     if (!ecriture.ecrase && fs::symlink_status(rapport, ec).type() != fs::file_type::not_found)
-        return "Rapport : " + rapport + " existe déjà : ajoutez --ecrase pour le remplacer.";
+        return "--rapport : " + rapport + " existe déjà : ajoutez --ecrase pour le remplacer.";
     return std::nullopt;
 }
 
@@ -58,7 +50,10 @@ void ajoute_commande_phreeqc(CLI::App& application) {
     CLI::App* commande = application.add_subcommand(
         "phreeqc", "Convertit une base PHREEQC (.dat) en base et l'écrit dans -o");
     commande->add_option("FICHIER", p->dat, "Base PHREEQC (.dat)")->required();
-    commande->add_option("--rapport", p->rapport, "Écrit aussi le rapport dans ce fichier")
+    commande
+        ->add_option("--rapport", p->rapport,
+                     "Écrit aussi le rapport dans ce fichier (autre que -o ; --ecrase pour "
+                     "remplacer un fichier existant)")
         ->check(refuse_vide("le nom du fichier du rapport est vide : donnez le fichier où "
                             "écrire le rapport."));
     commande
@@ -161,6 +156,9 @@ void ajoute_commande_phreeqc(CLI::App& application) {
                                              {{"declarees", r.enthalpies_declarees},
                                               {"derivees", r.enthalpies_derivees},
                                               {"absentes", r.enthalpies_absentes}}},
+                                            {"conductivites",
+                                             {{"ions", r.ions},
+                                              {"absentes", r.conductivites_absentes}}},
                                             {"desaccords", desaccords}}
                          .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
                   << "\n";

@@ -92,6 +92,15 @@ int code_sortie_ecrite(int code) {
     return code == 0 ? code_echec : code;
 }
 
+bool meme_fichier(const std::string& a, const std::string& b) {
+    std::error_code ec_a, ec_b;
+    if (std::filesystem::equivalent(a, b, ec_a)) return true;
+    // One of them does not exist yet: the same place once written, by its path.
+    const auto chemin_a = std::filesystem::weakly_canonical(a, ec_a);
+    const auto chemin_b = std::filesystem::weakly_canonical(b, ec_b);
+    return !ec_a && !ec_b && chemin_a == chemin_b;
+}
+
 std::string chemin_atomes(const options_communes& options) {
     return options.atomes.empty() ? repertoire_programme() + std::string(nom_fichier_atomes)
                                   : options.atomes;

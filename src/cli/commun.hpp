@@ -47,6 +47,9 @@ bool charge(document& doc, const std::string& chemin_base, const options_commune
 /// The atoms file: --atomes, else atomes.ato of the program's directory.
 std::string chemin_atomes(const options_communes& options);
 
+/// True when the two paths name one file, existing (links included) or to be written.
+bool meme_fichier(const std::string& a, const std::string& b);
+
 /// Reads only the periodic table (commands that need no base), reporting a missing file.
 bool charge_atomes(document& doc, const options_communes& options);
 

@@ -38,9 +38,8 @@ void ecrit_bloc_de_base(std::string& t, const nouvelle_espece_de_base& b) {
         if (!b.mot_sous_type.empty())
             pose_groupe(ligne, balises::soustype, b.mot_sous_type, balises::fin_soustype);
         pose_groupe(ligne, balises::charge, charge, balises::fin_charge);
-        if (b.charge != 0)
-            pose_groupe(ligne, balises::conductivite, b.conductivite.empty() ? "0" : b.conductivite,
-                        balises::fin_conductivite);
+        if (b.charge != 0 && !b.conductivite.empty())
+            pose_groupe(ligne, balises::conductivite, b.conductivite, balises::fin_conductivite);
         ligne(balises::atomes);
         for (const auto& [nombre, symbole] : b.atomes) {
             ligne(nombre);
@@ -72,7 +71,21 @@ void ecrit_bloc_gazeux(std::string& t, std::string_view identifiant, std::string
 void ecrit_nouveau_bloc(std::string& t, const nouveau_bloc& bloc, const paires_log_k& paires,
                         std::string_view enthalpie) {
     ecrit_lignes(t, [&](auto&& ligne) {
-        pose_tete_nouveau_bloc(bloc, ligne);
+        // A conductivity the source does not give is no item at all, rather than a 0 that
+        // would read as a value: the three lines of its group are passed over.
+        int a_taire = 0;
+        const auto garde = [&](std::string_view l) {
+            if (a_taire > 0) {
+                --a_taire;
+                return;
+            }
+            if (bloc.conductivite.empty() && l == balises::conductivite) {
+                a_taire = 2;
+                return;
+            }
+            ligne(l);
+        };
+        pose_tete_nouveau_bloc(bloc, garde);
         pose_composition_et_paires(bloc.termes, paires, enthalpie, ligne);
     });
 }

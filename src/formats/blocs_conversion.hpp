@@ -15,7 +15,7 @@ namespace kelvarin {
 // Each writer appends its lines to `texte`, each ended by LF: a whole file is built in one
 // string, without a vector of lines per block.
 
-/// The element block of a base species: sub-type, charge, conductivity (charged only), atoms
+/// The element block of a base species: sub-type, charge, conductivity (charged, when given), atoms
 /// as count and symbol pairs, molar mass, representative element, diameter (charged, not "0").
 struct nouvelle_espece_de_base {
     std::string identifiant;
@@ -33,8 +33,8 @@ void ecrit_bloc_gazeux(std::string& texte, std::string_view identifiant, std::st
                        const paires_log_k& paires, std::string_view enthalpie);
 
 /// `bloc` as `lignes_nouveau_bloc` lays it out, but with `paires` for its log K list (its
-/// `log_k` is not written: the "25" pair of `paires` stands for it) and the enthalpy written
-/// after it unless `enthalpie` is empty.
+/// `log_k` is not written: the "25" pair of `paires` stands for it), the enthalpy written
+/// after it unless `enthalpie` is empty, and no conductivity item when `conductivite` is empty.
 void ecrit_nouveau_bloc(std::string& texte, const nouveau_bloc& bloc, const paires_log_k& paires,
                         std::string_view enthalpie);
 

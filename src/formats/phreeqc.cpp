@@ -8,6 +8,7 @@
 #include "formats/chargement.hpp"
 #include "model/index_textes.hpp"
 #include "model/nombres.hpp"
+#include "model/resolution.hpp"
 #include "model/texte.hpp"
 
 #include <algorithm>
@@ -171,20 +172,40 @@ std::optional<reel> lit_nombre(std::string_view s, std::size_t& i) {
 // its own count. "Ca0.5(CO3)0.5", "CaSO4:2H2O", "(UO2)2As2O7", "O_phthalate" are read;
 // "ca", "Ca(OH", "Ca)" are not.
 bool lit_partie(std::string_view s, std::size_t& i, atomes_t& a, reel facteur) {
-    while (i < s.size() && s[i] != ')' && s[i] != ':') {
-        std::string_view nom; // one name, or a group in parentheses read into `interieur`
-        atomes_t interieur;
-        if (s[i] == '(') {
+    // The groups open at `i`, innermost last, held in a stack of our own rather than one call
+    // per parenthesis: a name inside some ten thousand parentheses would run off the thread's.
+    std::vector<atomes_t> ouverts;
+    const auto ajoute_ici = [&](std::string_view nom, reel n) {
+        if (ouverts.empty())
+            ajoute_atomes(a, nom, n * facteur);
+        else
+            ajoute_atomes(ouverts.back(), nom, n);
+    };
+    while (i < s.size()) {
+        const char c = s[i];
+        if (c == '(') {
+            ouverts.emplace_back();
             ++i;
-            if (!lit_partie(s, i, interieur, 1)) return false;
-            if (i >= s.size() || s[i] != ')') return false;
+            continue;
+        }
+        if (c == ')' || c == ':') {
+            if (ouverts.empty()) break; // the end of this part, which the caller reads on from
+            if (c == ':') return false; // water of hydration inside a group
             ++i;
-        } else if (s[i] == '[') { // an isotope, "[13C]", is a name of its own
+            const reel n = lit_nombre(s, i).value_or(1);
+            const atomes_t interieur = std::move(ouverts.back());
+            ouverts.pop_back();
+            for (const auto& [x, m] : interieur)
+                ajoute_ici(x, m * n);
+            continue;
+        }
+        std::string_view nom;
+        if (c == '[') { // an isotope, "[13C]", is a name of its own
             const std::size_t fin = s.find(']', i);
             if (fin == std::string_view::npos) return false;
             nom = s.substr(i, fin + 1 - i);
             i = fin + 1;
-        } else if (majuscule_ascii(s[i])) {
+        } else if (majuscule_ascii(c)) {
             std::size_t j = i + 1;
             while (j < s.size() && (minuscule_ascii_lettre(s[j]) || s[j] == '_'))
                 ++j;
@@ -193,12 +214,9 @@ bool lit_partie(std::string_view s, std::size_t& i, atomes_t& a, reel facteur) {
         } else {
             return false;
         }
-        const reel n = lit_nombre(s, i).value_or(1);
-        if (!nom.empty()) ajoute_atomes(a, nom, n * facteur);
-        for (const auto& [x, m] : interieur)
-            ajoute_atomes(a, x, m * n * facteur);
+        ajoute_ici(nom, lit_nombre(s, i).value_or(1));
     }
-    return true;
+    return ouverts.empty();
 }
 
 std::optional<atomes_t> lit_corps(std::string_view s) {
@@ -514,7 +532,18 @@ std::optional<std::string_view> mot_cle(std::string_view premier) {
 }
 
 // The options of an entry that the conversion reads; every other option is `autre`.
-enum class option { aucune, autre, log_k, delta_h, analytique, gamma, dw, no_check, add_logk };
+enum class option {
+    aucune,
+    autre,
+    log_k,
+    delta_h,
+    analytique,
+    gamma,
+    dw,
+    no_check,
+    add_logk,
+    add_constant
+};
 
 struct nom_d_option {
     std::string_view nom;
@@ -539,6 +568,7 @@ constexpr nom_d_option noms_d_options[] = {
     {"no_check", option::no_check, true},
     {"add_logk", option::add_logk, true},
     {"add_log_k", option::add_logk, true},
+    {"add_constant", option::add_constant, true},
     {"mass_balance", option::autre, true},
     {"mb", option::autre, true},
     {"vm", option::autre, true},
@@ -647,23 +677,38 @@ std::optional<reaction> lit_reaction(std::string_view texte, std::vector<terme>&
     return reaction{tous.first(a_gauche), tous.subspan(a_gauche)};
 }
 
-// The coefficients of an -analytic line, A1 + A2 T + A3/T + A4 log10 T + A5/T² + A6 T², read
-// up to the first word that is not a number (those it does not give are 0); nullopt when it
-// gives none.
-std::optional<expression_analytique> expression_de(std::string_view ligne) {
-    if (ligne.empty()) return std::nullopt;
+// A word of an option that should be a number and is not, named for the report: "« nan »
+// de -log_k n'est pas un nombre", "-dw n'a pas de valeur".
+std::string nombre_illisible(std::string_view option, std::optional<std::string_view> mot) {
+    if (!mot) return std::string(option) + " n'a pas de valeur";
+    return guillemets(*mot) + " de " + std::string(option) + " n'est pas un nombre";
+}
+
+// The coefficients of an -analytic line, A1 + A2 T + A3/T + A4 log10 T + A5/T² + A6 T² (those
+// it does not give are 0); why not when a word is not a number or it gives none.
+std::variant<expression_analytique, std::string> expression_de(std::string_view ligne) {
     expression_analytique a{};
     std::size_t lus = 0;
     bool nom_de_l_option = true;
+    std::optional<std::string> refus;
     pour_chaque_mot(ligne, [&](std::string_view mot) {
         if (std::exchange(nom_de_l_option, false)) return true;
         const auto x = lit_reel(mot);
-        if (!x) return false;
+        if (!x) {
+            refus = "le terme " + std::to_string(lus + 1) + " " +
+                    nombre_illisible("-analytic", mot);
+            return false;
+        }
         if (lus < a.size()) a[lus] = *x;
         ++lus;
         return true;
     });
-    if (lus == 0) return std::nullopt;
+    if (refus) return *refus;
+    if (lus == 0) return nombre_illisible("-analytic", std::nullopt);
+    // A term beyond A6 has no place in the expression: dropping it would change the law.
+    if (lus > a.size())
+        return "-analytic donne " + std::to_string(lus) + " termes, l'expression n'en a que " +
+               std::to_string(a.size());
     return a;
 }
 
@@ -672,6 +717,7 @@ struct donnees_thermo {
     std::optional<expression_analytique> expression;  // of the last -analytic line
     std::optional<reel> enthalpie;                    // kJ/mol
     std::vector<std::pair<std::string, reel>> ajouts; // -add_logk name, coefficient
+    reel constante = 0;                               // the sum of its -add_constant
     // The temperatures (°C) over which the entry's comment says its data hold.
     std::optional<std::pair<reel, reel>> domaine;
 };
@@ -685,6 +731,13 @@ struct entree {
     std::optional<reel> gamma_a, dw;
     bool no_check = false;
     bool mal_lue = false;
+    // The first of its lines that the entry cannot be converted with (a value that does not
+    // read, a unit that is none, a second reaction), and why: the entry is then left out.
+    std::size_t ligne_refus = 0;
+    std::string refus;
+    void refuse(std::size_t numero, std::string raison) {
+        if (refus.empty()) std::tie(ligne_refus, refus) = std::pair(numero, std::move(raison));
+    }
 };
 
 // True when `texte` holds `motif` (in lower case), whatever the case of its ASCII letters.
@@ -713,11 +766,25 @@ std::optional<std::pair<reel, reel>> lit_domaine(std::string_view commentaire) {
     return std::pair{*bas, *haut};
 }
 
-// Reads one option line into `e`; unknown options (-Vm, -viscosity...) leave it alone.
+// Reads one option line, the `ligne`th of the .dat, into `e`; unknown options (-Vm,
+// -viscosity...) leave it alone. A value that does not read refuses the entry: PHREEQC would
+// stop there, and taking it for 0, or for the terms before it, would write a plausible wrong
+// value.
 void applique_option(entree& e, option o, const std::vector<std::string_view>& m,
-                     std::string_view commentaire) {
+                     std::size_t ligne, std::string_view commentaire) {
+    const std::string_view nom_option = m.empty() ? std::string_view() : m[0];
+    // The `k`th word as a number; nullopt, the entry refused, when it is none or missing.
     auto nombre = [&](std::size_t k) -> std::optional<reel> {
-        return k < m.size() ? lit_reel(m[k]) : std::nullopt;
+        const std::optional<std::string_view> mot =
+            k < m.size() ? std::optional(m[k]) : std::nullopt;
+        const auto x = mot ? lit_reel(*mot) : std::nullopt;
+        if (!x) e.refuse(ligne, nombre_illisible(nom_option, mot));
+        return x;
+    };
+    // Every word from the `k`th on must be a number, when there are any.
+    auto nombres_depuis = [&](std::size_t k) {
+        for (; k < m.size(); ++k)
+            if (!nombre(k)) return;
     };
     auto commence_par = [](std::string_view mot, std::string_view debut) {
         return mot.size() >= debut.size() &&
@@ -737,6 +804,8 @@ void applique_option(entree& e, option o, const std::vector<std::string_view>& m
             }
             reel facteur = 1; // kJ/mol unless told otherwise
             if (m.size() > 2) {
+                // PHREEQC's own units: joules, kilojoules, calories, kilocalories (per mole),
+                // spelt out or not.
                 const std::string_view u = m[2];
                 if (commence_par(u, "kcal"))
                     facteur = 4.184L;
@@ -746,22 +815,40 @@ void applique_option(entree& e, option o, const std::vector<std::string_view>& m
                     facteur = 1;
                 else if (commence_par(u, "j"))
                     facteur = 0.001L;
+                else {
+                    e.refuse(ligne, "l'unité " + guillemets(u) + " de " +
+                                        std::string(nom_option) +
+                                        " n'est ni J, ni kJ, ni cal, ni kcal");
+                    break;
+                }
             }
             e.thermo.enthalpie = *h * facteur;
         }
         break;
     case option::analytique: // kept whole by the reader
+        break;
     case option::gamma:
         e.gamma_a = nombre(1);
+        nombres_depuis(2);
         break;
     case option::dw:
         e.dw = nombre(1);
+        nombres_depuis(2);
         break;
     case option::no_check:
         e.no_check = true;
         break;
     case option::add_logk:
-        if (m.size() > 1) e.thermo.ajouts.emplace_back(std::string(m[1]), nombre(2).value_or(1));
+        if (m.size() < 2) {
+            e.refuse(ligne, std::string(nom_option) + " ne nomme aucune expression");
+            break;
+        }
+        // Without a coefficient the expression is added once, as PHREEQC does.
+        if (const auto c = m.size() > 2 ? nombre(2) : std::optional<reel>(1))
+            e.thermo.ajouts.emplace_back(std::string(m[1]), *c);
+        break;
+    case option::add_constant:
+        if (const auto c = nombre(1)) e.thermo.constante += *c;
         break;
     case option::aucune:
     case option::autre:
@@ -780,6 +867,7 @@ struct dat_lu {
     std::vector<entree> especes, phases, expressions;
     std::vector<bloc_phreeqc_ignore> blocs_ignores;
     std::vector<reel> temperatures;  // the -temperatures of LLNL_AQUEOUS_MODEL_PARAMETERS
+    std::vector<std::string> notes;  // what the reader left aside outside any entry
     std::deque<std::string> jointes; // the continued lines, joined; a deque keeps them in place
     reserve_termes termes;           // of the reactions
     noms_especes noms;
@@ -839,14 +927,25 @@ dat_lu lit_dat(std::string_view texte) {
             }
             return;
         }
-        // An option line belongs to the entry it follows; before any entry it is ignored.
+        // What the reader passes over outside any entry is told, with its line.
+        const auto note = [&](std::string quoi) {
+            d.notes.push_back("Ligne " + std::to_string(l.numero) + " : " + std::move(quoi));
+        };
+        // An option line belongs to the entry it follows; before any entry it is left aside.
         const auto option_de_l_entree = [&] {
-            if (!e) return;
+            if (!e) {
+                note("l'option " + guillemets(premier) + " ne suit aucune entrée ; laissée de côté.");
+                return;
+            }
             if (o == option::analytique) {
-                e->thermo.expression = expression_de(l.texte);
+                auto a = expression_de(l.texte);
+                if (auto* lue = std::get_if<expression_analytique>(&a))
+                    e->thermo.expression = *lue;
+                else
+                    e->refuse(l.numero, std::get<std::string>(std::move(a)));
             } else if (o != option::autre) {
                 mots(l.texte, m);
-                applique_option(*e, o, m, l.commentaire);
+                applique_option(*e, o, m, l.numero, l.commentaire);
             }
         };
         switch (courant) {
@@ -862,8 +961,13 @@ dat_lu lit_dat(std::string_view texte) {
                 nombres.remove_prefix(static_cast<std::size_t>(premier.end() - l.texte.begin()));
             }
             if (dans_temperatures)
-                pour_chaque_mot(nombres, [&d](std::string_view mot) {
-                    if (const auto t = lit_reel(mot)) d.temperatures.push_back(*t);
+                pour_chaque_mot(nombres, [&](std::string_view mot) {
+                    if (const auto t = lit_reel(mot))
+                        d.temperatures.push_back(*t);
+                    else
+                        note(guillemets(mot) +
+                             " n'est pas une température de -temperatures ; la grille s'en "
+                             "passe.");
                     return true;
                 });
             break;
@@ -877,6 +981,8 @@ dat_lu lit_dat(std::string_view texte) {
                 x.espece = m[1];
                 x.nom = lit_nom_espece(x.espece);
                 if (x.nom) x.numero = d.noms.numero(*x.nom);
+            } else {
+                note(guillemets(l.texte) + " ne nomme pas d'espèce principale ; laissée de côté.");
             }
             break;
         case bloc::especes:
@@ -889,6 +995,11 @@ dat_lu lit_dat(std::string_view texte) {
                 e->texte_reaction = l.texte;
                 e->rx = lit_reaction(l.texte, termes_lus, d.termes, d.noms);
                 e->mal_lue = !e->rx;
+            } else {
+                // Neither a reaction nor an option: the options after it are no entry's.
+                note(guillemets(l.texte) +
+                     " n'est ni une réaction ni une option ; laissée de côté.");
+                e = nullptr;
             }
             break;
         case bloc::phases:
@@ -897,10 +1008,17 @@ dat_lu lit_dat(std::string_view texte) {
             if (o != option::aucune) {
                 option_de_l_entree();
             } else if (l.texte.find('=') != std::string::npos) {
-                if (e && !e->rx && courant == bloc::phases) {
-                    e->texte_reaction = l.texte;
-                    e->rx = lit_reaction(l.texte, termes_lus, d.termes, d.noms);
-                    e->mal_lue = !e->rx;
+                if (e && courant == bloc::phases) {
+                    if (!e->texte_reaction.empty()) {
+                        // PHREEQC would read it as the name of another phase, with no
+                        // reaction of its own: neither is the phase's.
+                        e->refuse(l.numero, "la phase a une seconde ligne de réaction, " +
+                                                guillemets(l.texte));
+                    } else {
+                        e->texte_reaction = l.texte;
+                        e->rx = lit_reaction(l.texte, termes_lus, d.termes, d.noms);
+                        e->mal_lue = !e->rx;
+                    }
                 }
             } else {
                 liste.emplace_back();
@@ -962,6 +1080,25 @@ std::optional<loi_log_k> loi_d_une_partie(const donnees_thermo& t) {
     return std::nullopt;
 }
 
+// Every number the base holds must also be a double, as the JSON output and the programs that
+// read the base take it; a log K must keep its free enthalpy, log K times 5707.69, one too.
+bool representable(reel x) {
+    return std::isfinite(x) && std::fabs(x) <= std::numeric_limits<double>::max();
+}
+bool log_k_representable(reel x) {
+    return representable(x * facteur_enthalpie_libre);
+}
+std::string hors_etendue(std::string quoi) {
+    return quoi + " sort de l'étendue des nombres représentables";
+}
+
+// The reason an entry was refused by the reader, with the line of the option at fault when it is
+// not the entry's first.
+std::string raison_du_refus(const entree& e) {
+    if (e.ligne_refus == e.ligne) return e.refus;
+    return e.refus + " (ligne " + std::to_string(e.ligne_refus) + ")";
+}
+
 // The enthalpy (kJ/mol) of an entry on its own: the stated one, else its expression's slope at
 // 25 °C; nullopt when neither is known.
 std::optional<reel> enthalpie_de(const donnees_thermo& t) {
@@ -982,6 +1119,31 @@ constexpr reel constante_gaz = 8.314462618L; // J/(mol·K)
 constexpr reel log_k_o2_defaut = -86.08L;
 
 constexpr std::size_t absente = static_cast<std::size_t>(-1);
+
+// Nernst-Einstein: λ = z²F²D/(RT) in S·m²/mol, in 0.1 mS·m²/mol; nullopt for a neutral species
+// and when the .dat gives no diffusion coefficient (0 is PHREEQC's own "none").
+std::optional<reel> conductivite_de(int charge, std::optional<reel> dw) {
+    if (!dw || *dw <= 0 || charge == 0) return std::nullopt;
+    const reel z = charge;
+    return z * z * faraday * faraday * *dw / (constante_gaz * 298.15L) / 1e-4L;
+}
+
+// The ion size a (Å, that is 0.1 nm) as the diameter; nullopt for a neutral species and when the
+// .dat gives none.
+std::optional<reel> diametre_de(int charge, std::optional<reel> gamma_a) {
+    if (!gamma_a || *gamma_a <= 0 || charge == 0) return std::nullopt;
+    return gamma_a;
+}
+
+// Why the transport values of an ion cannot be written; nullopt when they can.
+std::optional<std::string> transport_hors_etendue(int charge, std::optional<reel> gamma_a,
+                                                  std::optional<reel> dw) {
+    if (const auto l = conductivite_de(charge, dw); l && !representable(*l))
+        return hors_etendue("la conductivité que donne son -dw");
+    if (const auto a = diametre_de(charge, gamma_a); a && !representable(*a))
+        return hors_etendue("le diamètre que donne son -gamma");
+    return std::nullopt;
+}
 
 struct terme_forme {
     reel coefficient = 0;
@@ -1049,6 +1211,17 @@ class convertisseur {
         std::string genre;
     };
 
+    // A named expression as reactions add it: its log K at 25 °C, its enthalpy and its law
+    // (nullopt: known at 25 °C only), all with what it adds itself; why it cannot be added.
+    struct expression_nommee {
+        std::size_t rang = 0; // of its definition
+        std::size_t ligne = 0;
+        reel log_k = 0;
+        std::optional<reel> enthalpie;
+        std::optional<loi_log_k> loi;
+        std::string refus;
+    };
+
     std::vector<origine_phreeqc> origines() const {
         std::vector<origine_phreeqc> o;
         for (const espece_convertie& s : especes_)
@@ -1063,6 +1236,7 @@ class convertisseur {
     }
 
     std::string convertit(const dat_lu& d, std::string_view date, const options_phreeqc& options) {
+        r_.notes = d.notes;
         grille(options.temperatures.empty() ? d.temperatures : options.temperatures);
         desaccords(d);
         noms_ = &d.noms;
@@ -1100,6 +1274,20 @@ class convertisseur {
         }
     }
 
+    // The ends of a range are the temperatures a database writes ("0-300" for a grid that
+    // starts at 0.01): a hair beyond is still inside.
+    static bool dans_le_domaine(const loi_log_k& l, reel celsius) {
+        constexpr reel marge = 1e-9L;
+        return celsius >= l.t_min - marge && celsius <= l.t_max + marge;
+    }
+
+    static reel valeur_loi(const loi_log_k& l, const temperature_grille& g) {
+        reel v = 0;
+        for (std::size_t k = 0; k < g.termes.size(); ++k)
+            v += l.a[k] * g.termes[k];
+        return v;
+    }
+
     // The log K pairs of `s` into `paires_`, ascending: `log_k_25` at 25 °C, and its law at
     // each temperature of the grid within the law's range.
     void paires(const espece_convertie& s, std::string log_k_25) {
@@ -1111,23 +1299,13 @@ class convertisseur {
                 paires_.emplace_back(std::move(log_k_25), "25");
                 vingt_cinq = true;
             }
-            if (!s.loi) continue;
-            // The ends of a range are the temperatures a database writes ("0-300" for a grid
-            // that starts at 0.01): a hair beyond is still inside.
-            constexpr reel marge = 1e-9L;
-            if (g.celsius < s.loi->t_min - marge || g.celsius > s.loi->t_max + marge) continue;
+            if (!s.loi || !dans_le_domaine(*s.loi, g.celsius)) continue;
             if (s.loi_partielle) {
                 ++r_.paires_laissees;
                 continue;
             }
-            reel v = 0;
-            for (std::size_t k = 0; k < g.termes.size(); ++k)
-                v += s.loi->a[k] * g.termes[k];
-            if (!std::isfinite(v)) {
-                ++r_.paires_laissees;
-                continue;
-            }
-            paires_.emplace_back(decimal_arrondi(v, 6), g.texte);
+            // `hors_plage` refused the species whose law leaves the doubles anywhere here.
+            paires_.emplace_back(decimal_arrondi(valeur_loi(*s.loi, g), 6), g.texte);
             ++r_.paires;
         }
         if (!vingt_cinq) paires_.emplace_back(std::move(log_k_25), "25");
@@ -1218,27 +1396,129 @@ class convertisseur {
         return a;
     }
 
+    // The named expressions as the reactions add them, each with the expressions it adds
+    // itself: walked depth first with a stack of our own, so that a chain of any length is
+    // resolved in one pass over it, and a circle is found rather than followed.
     void expressions(const dat_lu& d) {
         especes_.reserve(d.maitres.size() + d.especes.size() + d.phases.size() + 3);
+        // A name defined twice is the last definition, whole.
+        std::vector<const entree*> definitions;
         for (const entree& e : d.expressions) {
-            const std::string nom(e.nom);
-            const auto& a = e.thermo.expression;
-            if (e.thermo.log_k)
-                log_k_nommes_[nom] = *e.thermo.log_k;
-            else if (a)
-                log_k_nommes_[nom] = log_k_analytique(*a, kelvin_25);
-            else
-                log_k_nommes_[nom] = 0;
-            // A name defined twice is the last definition, whole.
-            if (const auto h = enthalpie_de(e.thermo))
-                enthalpies_nommees_[nom] = *h;
-            else
-                enthalpies_nommees_.erase(nom);
-            if (const auto loi = loi_d_une_partie(e.thermo))
-                lois_nommees_[nom] = *loi;
-            else
-                lois_nommees_.erase(nom);
+            const auto [place, nouveau] = nommees_.try_emplace(std::string(e.nom));
+            if (nouveau) {
+                place->second.rang = definitions.size();
+                definitions.push_back(&e);
+            } else {
+                definitions[place->second.rang] = &e;
+            }
         }
+        enum class etat : unsigned char { a_voir, en_cours, faite };
+        std::vector<etat> etats(definitions.size(), etat::a_voir);
+        std::vector<std::size_t> position(definitions.size()); // in the stack, while on it
+        std::vector<expression_nommee*> par_rang(definitions.size());
+        for (auto& [nom, x] : nommees_)
+            par_rang[x.rang] = &x;
+        struct en_attente {
+            std::size_t rang, prochain_ajout;
+        };
+        std::vector<en_attente> pile;
+        for (std::size_t depart = 0; depart < definitions.size(); ++depart) {
+            if (etats[depart] != etat::a_voir) continue;
+            pile.push_back({depart, 0});
+            etats[depart] = etat::en_cours;
+            position[depart] = 0;
+            while (!pile.empty()) {
+                en_attente& haut = pile.back();
+                const auto& ajouts = definitions[haut.rang]->thermo.ajouts;
+                if (haut.prochain_ajout < ajouts.size()) {
+                    const std::string& nom = ajouts[haut.prochain_ajout++].first;
+                    const auto it = nommees_.find(nom);
+                    if (it == nommees_.end()) continue; // refused when the expression is made
+                    const std::size_t q = it->second.rang;
+                    if (etats[q] == etat::en_cours) {
+                        // Every expression of the circle, from `q` to the top of the stack.
+                        std::string cercle;
+                        for (std::size_t k = position[q]; k < pile.size(); ++k)
+                            cercle += guillemets(definitions[pile[k].rang]->nom) + " → ";
+                        cercle += guillemets(definitions[q]->nom);
+                        for (std::size_t k = position[q]; k < pile.size(); ++k)
+                            if (par_rang[pile[k].rang]->refus.empty())
+                                par_rang[pile[k].rang]->refus =
+                                    "les expressions nommées s'ajoutent en cercle : " + cercle;
+                    } else if (etats[q] == etat::a_voir) {
+                        etats[q] = etat::en_cours;
+                        position[q] = pile.size();
+                        pile.push_back({q, 0});
+                    }
+                    continue;
+                }
+                fais_l_expression(*definitions[haut.rang], *par_rang[haut.rang]);
+                etats[haut.rang] = etat::faite;
+                pile.pop_back();
+            }
+        }
+        for (std::size_t k = 0; k < definitions.size(); ++k)
+            if (!par_rang[k]->refus.empty())
+                ignore(definitions[k]->ligne, std::string(definitions[k]->nom),
+                       par_rang[k]->refus);
+    }
+
+    // `x` from its definition `e`, every expression it adds already made.
+    void fais_l_expression(const entree& e, expression_nommee& x) {
+        x.ligne = e.ligne;
+        if (!x.refus.empty()) return;
+        if (!e.refus.empty()) {
+            x.refus = raison_du_refus(e);
+            return;
+        }
+        const auto& a = e.thermo.expression;
+        x.log_k = e.thermo.log_k ? *e.thermo.log_k
+                  : a            ? log_k_analytique(*a, kelvin_25)
+                                 : 0;
+        x.enthalpie = enthalpie_de(e.thermo);
+        x.loi = loi_d_une_partie(e.thermo);
+        if (auto raison = ajoute_les_parties(e.thermo, x.log_k, x.enthalpie, x.loi)) {
+            x.refus = std::move(*raison);
+            return;
+        }
+        if (!log_k_representable(x.log_k)) x.refus = hors_etendue("son log K à 25 °C");
+        if (x.enthalpie && !representable(*x.enthalpie)) x.refus = hors_etendue("son enthalpie");
+    }
+
+    // Adds to a log K at 25 °C, an enthalpy and a law what an entry adds to its own reaction:
+    // its -add_constant and the named expressions of its -add_logk. A law that an added
+    // expression knows at 25 °C only is lost (nullopt); so is an enthalpy it does not know.
+    // Why not, when an added expression is unknown or refused.
+    std::optional<std::string> ajoute_les_parties(const donnees_thermo& t, reel& log_k,
+                                                  std::optional<reel>& enthalpie,
+                                                  std::optional<loi_log_k>& loi,
+                                                  bool* loi_perdue = nullptr) const {
+        // A constant is one at every temperature: it moves A1 of the law alone.
+        log_k += t.constante;
+        if (loi) loi->a[0] += t.constante;
+        for (const auto& [nom, c] : t.ajouts) {
+            const auto it = nommees_.find(nom);
+            if (it == nommees_.end())
+                return "l'expression nommée « " + nom + " » ajoutée par -add_logk n'existe pas";
+            const expression_nommee& x = it->second;
+            if (!x.refus.empty())
+                return "l'expression nommée « " + nom + " » ajoutée par -add_logk (ligne " +
+                       std::to_string(x.ligne) + ") n'est pas convertie";
+            log_k += c * x.log_k;
+            if (enthalpie && x.enthalpie)
+                *enthalpie += c * *x.enthalpie;
+            else
+                enthalpie.reset();
+            if (loi && x.loi) {
+                ajoute_loi(*loi, *x.loi, c);
+            } else if (loi) {
+                if (loi_perdue)
+                    *loi_perdue = true;
+                else
+                    loi.reset();
+            }
+        }
+        return std::nullopt;
     }
 
     void ajoute_base(std::size_t ligne, std::string_view nom_dat, const nom_espece& n,
@@ -1286,6 +1566,11 @@ class convertisseur {
                 exclues_[m.numero] = std::string(m.espece);
                 continue;
             }
+            if (auto raison = atomes_hors_etendue(std::get<atomes_t>(a))) {
+                ignore(m.ligne, std::string(m.espece), *raison);
+                exclues_[m.numero] = std::string(m.espece);
+                continue;
+            }
             // A group's species is represented by the group's first atom (C for the organic
             // ligands), an element's by the element itself.
             std::string_view representant = m.element;
@@ -1306,6 +1591,7 @@ class convertisseur {
     // included. The law starts from the entry's own expression, or, for a part that other
     // reactions add (`partie`: the O2 couple), from van 't Hoff when it has none.
     std::optional<std::string> thermo(const entree& e, thermo_entree& t, bool partie = false) {
+        if (!e.refus.empty()) return raison_du_refus(e);
         const auto& a = e.thermo.expression;
         if (e.thermo.log_k) {
             t.log_k = *e.thermo.log_k;
@@ -1321,24 +1607,7 @@ class convertisseur {
                 : a    ? std::optional<loi_log_k>(loi_de(*a, e.thermo))
                        : std::nullopt;
         t.loi_partielle = false;
-        for (const auto& [nom, c] : e.thermo.ajouts) {
-            const auto it = log_k_nommes_.find(nom);
-            if (it == log_k_nommes_.end())
-                return "l'expression nommée « " + nom + " » ajoutée par -add_logk n'existe pas";
-            t.log_k += c * it->second;
-            const auto hn = enthalpies_nommees_.find(nom);
-            if (hn == enthalpies_nommees_.end())
-                t.enthalpie.reset();
-            else if (t.enthalpie)
-                *t.enthalpie += c * hn->second;
-            if (t.loi) {
-                if (const auto ln = lois_nommees_.find(nom); ln != lois_nommees_.end())
-                    ajoute_loi(*t.loi, ln->second, c);
-                else
-                    t.loi_partielle = true;
-            }
-        }
-        return std::nullopt;
+        return ajoute_les_parties(e.thermo, t.log_k, t.enthalpie, t.loi, &t.loi_partielle);
     }
 
     // Fills the formation of `s` from a reaction in which the species has coefficient
@@ -1357,7 +1626,7 @@ class convertisseur {
         bool electron = false;
         auto compte = [&](const terme& t, reel signe) -> std::optional<std::string> {
             bilan[0].second += signe * t.coefficient * t.espece.charge;
-            if (t.espece.corps == "e"sv) return std::nullopt;
+            if (t.espece.corps == "e"sv) return refus_o2_;
             const auto& a = atomes_reels(t.numero);
             if (const auto* raison = std::get_if<std::string>(&a)) return *raison;
             for (const auto& [x, n] : std::get<atomes_t>(a))
@@ -1433,28 +1702,53 @@ class convertisseur {
         return std::nullopt;
     }
 
-    void especes_en_solution(const dat_lu& d) {
-        // First the O2 couple, which every electron needs.
-        bool o2_vu = false;
-        for (const entree& e : d.especes)
-            if (e.rx && !identite(*e.rx) && e.rx->droite[0].espece.corps == "O2"sv &&
-                e.rx->droite[0].espece.charge == 0) {
-                thermo_entree t;
-                if (thermo(e, t, true)) continue;
-                reel electrons = 0;
-                for (const terme& x : e.rx->droite)
-                    if (x.espece.corps == "e"sv) electrons += x.coefficient;
-                if (electrons <= 0) continue;
-                log_k_o2_ = t.log_k * 4 / electrons;
-                if (t.enthalpie) enthalpie_o2_ = *t.enthalpie * 4 / electrons;
-                if (t.loi && !t.loi_partielle) ajoute_loi(loi_o2_.emplace(), *t.loi, 4 / electrons);
-                o2_vu = true;
-                break;
+    // The O2 couple, which every electron needs: the first reaction that defines O2. Another
+    // is listed and not taken; a couple that cannot be taken leaves out every reaction with an
+    // electron, rather than let a guessed log K shift every redox species.
+    void couple_o2(const dat_lu& d) {
+        const entree* couple = nullptr;
+        for (const entree& e : d.especes) {
+            if (!e.rx || identite(*e.rx) || e.rx->droite[0].espece.corps != "O2"sv ||
+                e.rx->droite[0].espece.charge != 0)
+                continue;
+            if (couple) {
+                ignore(e.ligne, std::string(e.texte_reaction),
+                       "le couple O2 est déjà défini ligne " + std::to_string(couple->ligne) +
+                           " : cette autre définition n'est pas prise");
+                continue;
             }
-        if (!o2_vu)
+            couple = &e;
+            thermo_entree t;
+            std::optional<std::string> raison = thermo(e, t, true);
+            reel electrons = 0;
+            for (const terme& x : e.rx->droite)
+                if (x.espece.corps == "e"sv) electrons += x.coefficient;
+            if (!raison && electrons <= 0)
+                raison = "la réaction de O2 ne libère pas d'électron : elle ne peut pas le "
+                         "remplacer";
+            const reel par_quatre = 4 / electrons;
+            if (!raison && !log_k_representable(t.log_k * par_quatre))
+                raison = hors_etendue("son log K à 25 °C");
+            if (!raison && t.enthalpie && !representable(*t.enthalpie * par_quatre))
+                raison = hors_etendue("son enthalpie");
+            if (raison) {
+                ignore(e.ligne, std::string(e.texte_reaction), *raison);
+                refus_o2_ = "elle a un électron, que le couple O2 de la ligne " +
+                            std::to_string(e.ligne) + ", non converti, devait remplacer";
+                continue;
+            }
+            log_k_o2_ = t.log_k * par_quatre;
+            if (t.enthalpie) enthalpie_o2_ = *t.enthalpie * par_quatre;
+            if (t.loi && !t.loi_partielle) ajoute_loi(loi_o2_.emplace(), *t.loi, par_quatre);
+        }
+        if (!couple)
             r_.notes.push_back(
                 "La base ne définit pas O2 par 2 H2O = O2 + 4 H+ + 4 e- : le log K " +
                 decimal(log_k_o2_defaut) + " a été pris pour remplacer l'électron.");
+    }
+
+    void especes_en_solution(const dat_lu& d) {
+        couple_o2(d);
         for (const entree& e : d.especes) {
             if (e.mal_lue) {
                 ignore(e.ligne, std::string(e.texte_reaction), "la réaction ne se lit pas");
@@ -1463,11 +1757,26 @@ class convertisseur {
             const reaction& rx = *e.rx;
             const nom_espece& defini = rx.droite[0].espece;
             const std::uint32_t cle = rx.droite[0].numero;
-            if (defini.corps == "e"sv) continue;
+            if (defini.corps == "e"sv) {
+                if (!identite(rx))
+                    ignore(e.ligne, std::string(e.texte_reaction),
+                           "l'électron n'est pas une espèce de la base : il y est remplacé par "
+                           "½ H2O − H+ − ¼ O2, et sa réaction n'est pas prise");
+                continue;
+            }
             if (const std::size_t k = index_[cle];
                 k != absente && especes_[k].table == table_de_base) {
                 espece_convertie& b = especes_[k];
                 if (identite(rx)) {
+                    // The entry gives only transport values: refused, it leaves the base
+                    // species without them.
+                    std::optional<std::string> raison;
+                    if (!e.refus.empty()) raison = raison_du_refus(e);
+                    if (!raison) raison = transport_hors_etendue(b.nom.charge, e.gamma_a, e.dw);
+                    if (raison) {
+                        ignore(e.ligne, std::string(e.texte_reaction), *raison);
+                        continue;
+                    }
                     if (e.gamma_a) b.gamma_a = e.gamma_a;
                     if (e.dw) b.dw = e.dw;
                 } else if (cle != noms_especes::o2) {
@@ -1504,6 +1813,7 @@ class convertisseur {
             if (!phase && index_[s.numero] == absente) exclut(s.numero, s.nom_dat);
             especes_.pop_back();
         };
+        if (!e.refus.empty()) return laisse(raison_du_refus(e));
         const auto& a = atomes_reels(phase ? rx.gauche[0].numero : s.numero, &s.genre_ligand);
         if (const auto* raison = std::get_if<std::string>(&a)) return laisse(*raison);
         s.atomes = &std::get<atomes_t>(a);
@@ -1512,10 +1822,37 @@ class convertisseur {
         no_check_ = e.no_check;
         std::optional<std::string> raison = thermo(e, t);
         if (!raison) raison = formation(s, rx, phase, t);
+        if (!raison) raison = hors_plage(s);
         // No reaction names a phase: only the species of the solution are indexed, and a phase
         // named like one ("phase-2" and a phase "-2") cannot stand for it.
         if (raison) return laisse(std::move(*raison));
         if (!phase && index_[s.numero] == absente) index_[s.numero] = especes_.size() - 1;
+    }
+
+    // Why a number the base would hold for the formed species `s` cannot be written; nullopt
+    // when each can.
+    std::optional<std::string> hors_plage(const espece_convertie& s) const {
+        if (!log_k_representable(s.log_k)) return hors_etendue("son log K à 25 °C");
+        if (s.enthalpie && !representable(*s.enthalpie)) return hors_etendue("son enthalpie");
+        for (const terme_forme& t : s.termes)
+            if (!representable(t.coefficient))
+                return hors_etendue("un coefficient de sa réaction");
+        if (auto raison = atomes_hors_etendue(*s.atomes)) return raison;
+        if (s.loi && !s.loi_partielle)
+            for (const temperature_grille& g : grille_) {
+                if (!dans_le_domaine(*s.loi, g.celsius)) continue;
+                if (!representable(valeur_loi(*s.loi, g)))
+                    return hors_etendue("son log K à " + g.texte + " °C");
+            }
+        return transport_hors_etendue(s.nom.charge, s.gamma_a, s.dw);
+    }
+
+    std::optional<std::string> atomes_hors_etendue(const atomes_t& atomes) const {
+        for (const auto& [x, n] : atomes)
+            if (!representable(n))
+                return hors_etendue("le nombre de " + std::string(x) + " de sa formule");
+        if (!representable(masse(atomes))) return hors_etendue("sa masse molaire");
+        return std::nullopt;
     }
 
     void phases(const dat_lu& d) {
@@ -1542,36 +1879,67 @@ class convertisseur {
         }
     }
 
-    // A species formed from a species that was left out, or from one that the base does not
-    // hold, is left out too, until nothing changes.
-    void ignore_les_dependantes() {
-        bool change = true;
-        while (change) {
-            change = false;
-            for (espece_convertie& s : especes_) {
-                if (s.ignoree || s.table == table_de_base) continue;
-                for (const terme_forme& t : s.termes) {
-                    const std::size_t source = t.source;
-                    std::string raison;
-                    if (source == absente) {
-                        const std::optional<std::string>& exclue = exclues_[t.numero];
-                        const std::string nom(noms_->nom(t.numero).corps);
-                        raison = exclue ? "formée de « " + *exclue + " », qui n'est pas convertie"
-                                        : "sa réaction nomme « " + nom +
-                                              " », qu'aucune espèce "
-                                              "de la base ne définit";
-                    } else if (especes_[source].ignoree) {
-                        raison = "formée de « " + especes_[source].nom_dat +
-                                 " », qui n'est pas convertie";
-                    } else {
-                        continue;
-                    }
-                    s.ignoree = true;
-                    ignore(s.ligne, s.nom_dat, raison);
-                    change = true;
-                    break;
-                }
+    // The species formed from each species, in file order: the edges that what is left out, or
+    // found organic, is carried along, each walked once.
+    struct dependantes {
+        std::vector<std::size_t> debut, liste; // those of `k`: liste[debut[k]..debut[k + 1])
+    };
+    dependantes dependantes_des_especes() const {
+        dependantes d;
+        d.debut.assign(especes_.size() + 1, 0);
+        for (const espece_convertie& s : especes_)
+            for (const terme_forme& t : s.termes)
+                if (t.source != absente) ++d.debut[t.source + 1];
+        for (std::size_t k = 0; k < especes_.size(); ++k)
+            d.debut[k + 1] += d.debut[k];
+        d.liste.resize(d.debut.back());
+        std::vector<std::size_t> place(d.debut.begin(), d.debut.end() - 1);
+        for (std::size_t k = 0; k < especes_.size(); ++k)
+            for (const terme_forme& t : especes_[k].termes)
+                if (t.source != absente) d.liste[place[t.source]++] = k;
+        return d;
+    }
+
+    // Why `s` cannot be kept for its terms: the first that is left out, or that the base does
+    // not hold; nullopt when every one is kept.
+    std::optional<std::string> terme_manquant(const espece_convertie& s) const {
+        for (const terme_forme& t : s.termes) {
+            const std::size_t source = t.source;
+            if (source == absente) {
+                const std::optional<std::string>& exclue = exclues_[t.numero];
+                if (exclue) return "formée de « " + *exclue + " », qui n'est pas convertie";
+                return "sa réaction nomme « " + std::string(noms_->nom(t.numero).corps) +
+                       " », qu'aucune espèce de la base ne définit";
             }
+            if (especes_[source].ignoree)
+                return "formée de « " + especes_[source].nom_dat + " », qui n'est pas convertie";
+        }
+        return std::nullopt;
+    }
+
+    // A species formed from a species that was left out, or from one that the base does not
+    // hold, is left out too, and so on down every chain: a worklist rather than passes until
+    // nothing changes, which a chain written from its far end would make one per link.
+    void ignore_les_dependantes() {
+        std::vector<std::size_t> a_suivre;
+        const auto examine = [&](std::size_t k) {
+            espece_convertie& s = especes_[k];
+            if (s.ignoree || s.table == table_de_base) return;
+            if (auto raison = terme_manquant(s)) {
+                s.ignoree = true;
+                ignore(s.ligne, s.nom_dat, std::move(*raison));
+                a_suivre.push_back(k);
+            }
+        };
+        for (std::size_t k = 0; k < especes_.size(); ++k)
+            examine(k);
+        if (a_suivre.empty()) return;
+        const dependantes d = dependantes_des_especes();
+        while (!a_suivre.empty()) {
+            const std::size_t k = a_suivre.back();
+            a_suivre.pop_back();
+            for (std::size_t j = d.debut[k]; j < d.debut[k + 1]; ++j)
+                examine(d.liste[j]);
         }
     }
 
@@ -1598,6 +1966,7 @@ class convertisseur {
         const auto prend = [&](const std::string& id) {
             return pris.ajoute(cles.cle(id), 0).second;
         };
+        std::unordered_map<std::string, int, hachage_sans_casse, egal_sans_casse> suffixes;
         for (espece_convertie& s : especes_) {
             if (s.ignoree) continue;
             s.identifiant = identifiant_voulu(s);
@@ -1610,7 +1979,10 @@ class convertisseur {
             }
             if (prend(s.identifiant)) continue;
             const std::string voulu = std::move(s.identifiant);
-            for (int k = 2;; ++k) {
+            // Each name taken again goes on from the last suffix it was given: thousands of
+            // definitions of one name are numbered in one pass, not each from _2 again.
+            int& k = suffixes[std::string(cles.cle(voulu))];
+            for (k = std::max(k, 1) + 1;; ++k) {
                 s.identifiant = voulu + "_" + std::to_string(k);
                 if (prend(s.identifiant)) break;
             }
@@ -1635,17 +2007,21 @@ class convertisseur {
             }
             if (!s.genre_ligand.empty() || (c > 0 && h > 0 && o < 3 * c)) s.table = table_organique;
         }
-        bool change = true;
-        while (change) {
-            change = false;
-            for (espece_convertie& s : especes_) {
+        // Then down every chain from the organic species, each species formed from one
+        // organic too.
+        std::vector<std::size_t> a_suivre;
+        for (std::size_t k = 0; k < especes_.size(); ++k)
+            if (!especes_[k].ignoree && especes_[k].table == table_organique) a_suivre.push_back(k);
+        if (a_suivre.empty()) return;
+        const dependantes d = dependantes_des_especes();
+        while (!a_suivre.empty()) {
+            const std::size_t k = a_suivre.back();
+            a_suivre.pop_back();
+            for (std::size_t j = d.debut[k]; j < d.debut[k + 1]; ++j) {
+                espece_convertie& s = especes_[d.liste[j]];
                 if (s.ignoree || s.table != table_aqueuse) continue;
-                for (const terme_forme& t : s.termes)
-                    if (especes_[t.source].table == table_organique) {
-                        s.table = table_organique;
-                        change = true;
-                        break;
-                    }
+                s.table = table_organique;
+                a_suivre.push_back(d.liste[j]);
             }
         }
     }
@@ -1723,12 +2099,17 @@ class convertisseur {
             especes_.begin(), especes_.end(), [](const espece_convertie& s) { return s.loi; }));
         l.reserve(especes_.size() * 320 + avec_loi * grille_.size() * 16);
         ecrit_entete_base(l, 1, date);
-        // Nernst-Einstein: λ = z²F²D/(RT) in S·m²/mol, written in 0.1 mS·m²/mol.
-        auto conductivite = [](const espece_convertie& s) -> std::string {
-            if (!s.dw || *s.dw <= 0 || s.nom.charge == 0) return "0";
-            const reel z = s.nom.charge;
-            const reel lambda = z * z * faraday * faraday * *s.dw / (constante_gaz * 298.15L);
-            return arrondi(lambda / 1e-4L, 0.01L);
+        // A charged species without -dw has no conductivity item: the source gives none, and
+        // a 0 would read as a value. The report says how many, once.
+        auto conductivite = [&](const espece_convertie& s) -> std::string {
+            if (s.nom.charge == 0) return "";
+            ++r_.ions;
+            const auto lambda = conductivite_de(s.nom.charge, s.dw);
+            if (!lambda) {
+                ++r_.conductivites_absentes;
+                return "";
+            }
+            return arrondi(*lambda, 0.01L);
         };
         auto rayon = [](const espece_convertie& s) -> std::string {
             if (!s.gamma_a || *s.gamma_a <= 0 || s.nom.charge == 0) return "";
@@ -1839,14 +2220,14 @@ class convertisseur {
     std::vector<std::size_t> index_;
     std::vector<std::optional<std::string>> exclues_;
     mutable std::vector<const lecture_atomes*> atomes_par_numero_;
-    table_textes<reel> log_k_nommes_, enthalpies_nommees_;
-    table_textes<loi_log_k> lois_nommees_;        // those known away from 25 °C
+    table_textes<expression_nommee> nommees_;
     mutable std::deque<lecture_atomes> lectures_; // kept in place
     atomes_t bilan_;
     std::vector<std::pair<std::uint32_t, reel>> termes_;
     std::vector<terme_forme> termes_formes_;
     reserve_en_blocs<terme_forme> reserve_formees_; // the terms of the formed species
     reel log_k_o2_ = log_k_o2_defaut;
+    std::optional<std::string> refus_o2_; // why no electron can be replaced
     std::optional<reel> enthalpie_o2_;
     std::optional<loi_log_k> loi_o2_; // of the couple, per 4 electrons
     std::vector<temperature_grille> grille_;
@@ -1880,6 +2261,18 @@ std::optional<reel> masse_molaire_phreeqc(const document& atomes, std::string_vi
     return m;
 }
 
+std::string ligne_conductivites_phreeqc(const rapport_phreeqc& r) {
+    if (r.conductivites_absentes == 0) return "";
+    if (r.conductivites_absentes == r.ions)
+        return "Conductivités : la base PHREEQC n'en donne aucune (pas de -dw) ; les " +
+               std::to_string(r.ions) +
+               " espèces chargées n'en ont pas dans la base écrite (inconnues, pas nulles).\n";
+    return "Conductivités : " + std::to_string(r.conductivites_absentes) + " des " +
+           std::to_string(r.ions) +
+           " espèces chargées n'ont pas de -dw dans la base PHREEQC ; leur conductivité n'est "
+           "pas écrite (inconnue, pas nulle).\n";
+}
+
 std::string texte_rapport_phreeqc(const rapport_phreeqc& r) {
     std::string t = "Espèces converties : " + std::to_string(r.converties()) + " (" +
                     std::to_string(r.base) + " de base, " + std::to_string(r.aqueux) +
@@ -1896,6 +2289,7 @@ std::string texte_rapport_phreeqc(const rapport_phreeqc& r) {
     t += "Enthalpies : " + std::to_string(r.enthalpies_declarees) + " données par la base, " +
          std::to_string(r.enthalpies_derivees) + " tirées de l'expression analytique, " +
          std::to_string(r.enthalpies_absentes) + " inconnues (non écrites).\n";
+    t += ligne_conductivites_phreeqc(r);
     for (const auto& b : r.blocs_ignores)
         t += "Ligne " + std::to_string(b.ligne) + " : bloc " + b.mot_cle + " ignoré en entier.\n";
     for (const auto& e : r.ignorees)

@@ -59,6 +59,9 @@ struct rapport_phreeqc {
     /// The formed species' enthalpies: stated by the .dat, derived from an analytic
     /// expression, or not written.
     std::size_t enthalpies_declarees = 0, enthalpies_derivees = 0, enthalpies_absentes = 0;
+    /// The charged species written, and those of them whose entry gives no -dw: they get no
+    /// conductivity item (an unknown, not a 0).
+    std::size_t ions = 0, conductivites_absentes = 0;
     std::vector<desaccord_phreeqc> desaccords; ///< in file order
 
     std::size_t converties() const { return base + aqueux + mineraux + gazeux + organiques; }
@@ -108,6 +111,10 @@ conversion_phreeqc convertit_phreeqc(std::string_view texte_dat, const document&
 
 /// The report as the window and the command line show it, in French, one line per fact.
 std::string texte_rapport_phreeqc(const rapport_phreeqc& r);
+
+/// Its line on the charged species without conductivity ("Conductivités : ..."), ended by LF;
+/// empty when each has one.
+std::string ligne_conductivites_phreeqc(const rapport_phreeqc& r);
 
 /// "llnl.equ" for "/x/llnl.dat": the name a converted base is proposed to be saved under.
 std::string nom_propose_phreeqc(std::string_view chemin_dat);

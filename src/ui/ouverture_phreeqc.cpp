@@ -29,12 +29,15 @@ bool est_base_phreeqc(const std::string& chemin) {
                .compare(QStringLiteral("dat"), Qt::CaseInsensitive) == 0;
 }
 
-void remplit_rapport_phreeqc(QMessageBox& boite, const std::string& texte) {
-    // The report runs to hundreds of lines on a large database: the box gives the counts and
-    // keeps the whole of it in its scrolling details.
+void remplit_rapport_phreeqc(QMessageBox& boite, const std::string& texte,
+                             const std::string& en_plus) {
+    // The report runs to hundreds of lines on a large database: the box gives the counts (and
+    // what the caller adds) and keeps the whole of it in its scrolling details.
     boite.setIcon(QMessageBox::NoIcon);
     boite.setWindowTitle(QStringLiteral("Base PHREEQC convertie"));
-    boite.setText(QString::fromStdString(texte.substr(0, texte.find('\n', texte.find('\n') + 1))));
+    std::string resume = texte.substr(0, texte.find('\n', texte.find('\n') + 1));
+    if (!en_plus.empty()) resume += "\n" + en_plus;
+    boite.setText(QString::fromStdString(resume));
     boite.setStandardButtons(QMessageBox::Ok);
     boite.setObjectName(QStringLiteral("RapportPhreeqc"));
     boite.setDetailedText(QString::fromStdString(texte));
@@ -73,8 +76,12 @@ std::optional<document> convertit_base_phreeqc(QWidget* parent, const std::strin
         return std::nullopt;
     }
     const rapport_phreeqc& rapport = std::get<rapport_phreeqc>(r);
+    // The conductivities the source does not give are told in the box itself: the check would
+    // otherwise be the first to say so.
+    std::string conductivites = ligne_conductivites_phreeqc(rapport);
+    if (!conductivites.empty() && conductivites.back() == '\n') conductivites.pop_back();
     QMessageBox boite(parent);
-    remplit_rapport_phreeqc(boite, texte_rapport_phreeqc(rapport));
+    remplit_rapport_phreeqc(boite, texte_rapport_phreeqc(rapport), conductivites);
     boite.exec();
     return doc;
 }

@@ -25,8 +25,10 @@ QString demande_base_phreeqc(QWidget* parent, const QString& chemin_propose);
 bool est_base_phreeqc(const std::string& chemin);
 
 /// `boite` as the conversion report `texte` (`texte_rapport_phreeqc`): "Base PHREEQC convertie",
-/// its first two lines as the text, the whole of it in details of `lignes_detail_rapport` lines.
-void remplit_rapport_phreeqc(QMessageBox& boite, const std::string& texte);
+/// its first two lines, then `en_plus` when given, as the text, the whole of it in details of
+/// `lignes_detail_rapport` lines.
+void remplit_rapport_phreeqc(QMessageBox& boite, const std::string& texte,
+                             const std::string& en_plus = {});
 
 /// Converts the .dat at `chemin` with the atoms file of the program's folder and shows the
 /// report ("Base PHREEQC convertie", the whole report in the box's details); the base never

@@ -531,9 +531,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {{"mineral_charge", erreur, "Calcite", "charge 1"}}},
         cas_faute{"conductivite_nulle",
-                  {{"<Conductivite>\n44.5\n</Conductivite>\n", ""}},
+                  {{"<Conductivite>\n44.5\n", "<Conductivite>\n0\n"}},
                   {},
                   {{"conductivite_nulle", avertissement, "HCO3[-]", "conductivité"}}},
+        // A block that gives no conductivity is not blamed for a 0 it never wrote: told once,
+        // for all such species, after every other finding.
+        cas_faute{"conductivite_absente",
+                  {{"<Conductivite>\n44.5\n</Conductivite>\n", ""}},
+                  {},
+                  {{"conductivite_absente", avertissement, "HCO3[-]", "son bloc n'en donne pas"}}},
         cas_faute{"diametre_nul_organique",
                   {{"<Rayon>\n4.5\n</Rayon>\n<Composition>", "<Composition>"}},
                   {},
@@ -553,7 +559,7 @@ TEST(verification, constats_dans_l_ordre_des_tables_puis_des_codes) {
     texte = remplace(texte, "<Log K>\n0\n25\n", "<Log K>\n0\n20\n"); // Acetate[-]
     texte = remplace(texte, "8.48\n25\n", "8.48\n30\n");             // Calcite
     texte = remplace(texte, "<Formulebrute>\nHCO3[-]\n", "<Formulebrute>\nHCO2[-]\n");
-    texte = remplace(texte, "<Conductivite>\n44.5\n</Conductivite>\n", ""); // HCO3[-]
+    texte = remplace(texte, "<Conductivite>\n44.5\n", "<Conductivite>\n0\n"); // HCO3[-]
     texte = remplace(texte, "<Log K>\n18.16\n25\n</Log K>\n", "");          // CO2(g)
     texte = remplace(texte, "18.015", "19");                                // H2O
     const std::vector<constat> constats = verifie_base(test::document_depuis(texte));

@@ -57,9 +57,15 @@ std::map<std::string, json> records(const json& d) {
 std::set<std::string> constats(const std::string& base) {
     const auto v = lance_cli({"verifie", base, "--json"});
     std::set<std::string> c;
-    for (const json& x : json::parse(v.sortie))
-        c.insert(x["code"].get<std::string>() + " " + x["espece"].get<std::string>() + " " +
-                 x["message"].get<std::string>());
+    for (const json& x : json::parse(v.sortie)) {
+        const std::string code = x["code"].get<std::string>();
+        // Told once for the whole base, naming its first ion: a sub-base may name another.
+        if (code == "conductivite_absente")
+            c.insert(code);
+        else
+            c.insert(code + " " + x["espece"].get<std::string>() + " " +
+                     x["message"].get<std::string>());
+    }
     return c;
 }
 

@@ -113,6 +113,9 @@ TEST(cli_phreeqc, json_et_fichier_existant) {
     EXPECT_TRUE(no_check);
     EXPECT_EQ(j["blocs_ignores"][0]["mot_cle"], "SURFACE_MASTER_SPECIES");
     EXPECT_FALSE(j["notes"].empty());
+    // minteq.v4.dat gives no -dw: no ion gets a conductivity.
+    EXPECT_GT(j["conductivites"]["ions"].get<int>(), 500);
+    EXPECT_EQ(j["conductivites"]["absentes"], j["conductivites"]["ions"]);
 }
 
 TEST(cli_phreeqc, refus_sans_rien_ecrire) {
@@ -132,6 +135,56 @@ TEST(cli_phreeqc, refus_sans_rien_ecrire) {
         EXPECT_NE(r.code, 0);
         EXPECT_FALSE(r.erreurs.empty());
         EXPECT_FALSE(std::filesystem::exists(sortie));
+    }
+}
+
+// The report keeps the base's rule for an existing file and never takes the base's place: a
+// refusal writes neither file and leaves what was there.
+TEST(cli_phreeqc, rapport_sans_perte) {
+    QTemporaryDir dossier;
+    const std::string sortie = dossier.filePath("base.equ").toStdString();
+    const std::string rapport = dossier.filePath("rapport.txt").toStdString();
+    struct cas {
+        const char* nom;
+        std::string rapport;
+        bool rapport_existe, base_existe, ecrase, reussit;
+    } const cas_rapport[] = {
+        {"le fichier de la base", sortie, false, false, false, false},
+        {"le fichier de la base, existant, avec --ecrase", sortie, false, true, true, false},
+        {"le fichier de la base par un autre chemin",
+         dossier.path().toStdString() + "/./../" + dossier.path().section('/', -1).toStdString() +
+             "/base.equ",
+         false, false, false, false},
+        {"rapport existant sans --ecrase", rapport, true, false, false, false},
+        {"rapport existant avec --ecrase", rapport, true, false, true, true},
+    };
+    for (const cas& c : cas_rapport) {
+        SCOPED_TRACE(c.nom);
+        std::filesystem::remove(sortie);
+        std::filesystem::remove(rapport);
+        if (c.base_existe) ecrit(sortie, "ancienne base");
+        if (c.rapport_existe) ecrit(rapport, "ancien rapport");
+        std::vector<std::string> arguments = {"phreeqc", dat("phreeqc.dat"), "-o", sortie,
+                                              "--rapport", c.rapport};
+        if (c.ecrase) arguments.push_back("--ecrase");
+        const auto r = lance_cli(arguments);
+        if (c.reussit) {
+            ASSERT_EQ(r.code, 0) << r.erreurs;
+            EXPECT_EQ(lit_fichier(rapport), r.sortie);
+            EXPECT_NE(lit_fichier(sortie)->find("<Element>"), std::string::npos);
+            continue;
+        }
+        EXPECT_NE(r.code, 0);
+        EXPECT_NE(r.erreurs.find("--rapport"), std::string::npos) << r.erreurs;
+        EXPECT_EQ(r.erreurs.find("Base écrite"), std::string::npos) << r.erreurs;
+        if (c.base_existe) {
+            EXPECT_EQ(lit_fichier(sortie), "ancienne base");
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(sortie));
+        }
+        if (c.rapport_existe) {
+            EXPECT_EQ(lit_fichier(rapport), "ancien rapport");
+        }
     }
 }
 

@@ -141,7 +141,28 @@ TEST(phreeqc, conductivite_par_nernst_einstein_et_diametre_du_parametre_a) {
     EXPECT_NEAR(static_cast<double>(ca->conductivite), 118.97, 0.006);
     EXPECT_EQ(ca->rayon, 5);
     EXPECT_NEAR(static_cast<double>(cherche(doc, "H[+]")->conductivite), 349.6, 0.1);
-    EXPECT_EQ(cherche(doc, "Na[+]")->conductivite, 0); // no -dw: the check warns, nothing invented
+    // No -dw: no conductivity item, rather than a 0 the check would blame; the report and the
+    // check each say so once.
+    const rapport_phreeqc r = ouvre(doc, "Na+ + SO4-2 = NaSO4-\n log_k 0.7\n");
+    for (const auto& e : doc.table_base)
+        if (e.identifiant == "Na[+]") {
+            EXPECT_FALSE(valeur_ecrite(doc.lignes_base, e.bloc, item_valeur::conductivite));
+        }
+    EXPECT_EQ(cherche(doc, "Na[+]")->conductivite, 0);
+    ASSERT_EQ(doc.table_aqueux.size(), 1u);
+    EXPECT_FALSE(valeur_ecrite(doc.lignes_base, doc.table_aqueux[0].bloc,
+                               item_valeur::conductivite));
+    EXPECT_EQ(r.ions, 8u); // Ca, Na, Fe, CO3, SO4, Cl, H+ and NaSO4-
+    EXPECT_EQ(r.conductivites_absentes, 6u);
+    const std::string texte = texte_rapport_phreeqc(r);
+    EXPECT_NE(texte.find("Conductivités : 6 des 8 espèces chargées n'ont pas de -dw"),
+              std::string::npos)
+        << texte;
+    std::map<std::string, std::size_t> codes;
+    for (const constat& c : verifie_base(doc))
+        ++codes[c.code];
+    EXPECT_EQ(codes["conductivite_absente"], 1u);
+    EXPECT_FALSE(codes.contains("conductivite_nulle"));
 }
 
 struct cas_espece {
@@ -435,6 +456,160 @@ TEST(phreeqc, textes_hostiles_ne_cassent_rien) {
     EXPECT_FALSE(contient_erreur(verifie_base(doc))) << texte_rapport_phreeqc(r);
 }
 
+// Hostile entries: a number that does not read, a value beyond the doubles, a unit that is
+// none, a second definition, a reaction where none belongs, a circle. Each is left out and
+// listed with the line of its entry and, when another, the line at fault; what is formed from
+// it is listed too; a line that belongs to no entry is told in a note with its line; the rest
+// converts and the base has no error.
+struct cas_hostile {
+    const char* nom;
+    std::string dat;
+    const char* nom_rapport;
+    const char* raison;
+    std::size_t entree = 0, faute = 0; // lines in `dat`, 1-based; 0: not checked, or the same
+    const char* dependante = nullptr;  // listed as well
+    const char* convertie = nullptr;   // converted all the same
+    bool o2_illisible = false;         // the O2 couple of `socle` has log_k nan
+    const char* note = nullptr;        // a line passed over outside any entry, told in a note
+};
+
+TEST(phreeqc, entrees_hostiles_refusees_avec_leur_ligne) {
+    const std::string chlorure = "Na+ + Cl- = NaCl\n";
+    const std::string apres = "NaCl + Cl- = NaCl2-\n log_k 1\nNa+ + SO4-2 = NaSO4-\n log_k 1\n";
+    const auto log_k = [&](std::string_view valeur) {
+        return chlorure + " log_k" + std::string(valeur) + "\n" + apres;
+    };
+    const cas_hostile cas[] = {
+        {"log_k nan", log_k(" nan"), "NaCl", "« nan » de log_k n'est pas un nombre", 1, 2,
+         "NaCl2-", "NaSO4[-]"},
+        {"log_k inf", log_k(" inf"), "NaCl", "« inf »", 1, 2, "NaCl2-", "NaSO4[-]"},
+        {"log_k abc", log_k(" abc"), "NaCl", "« abc »", 1, 2, "NaCl2-", "NaSO4[-]"},
+        {"log_k 1e5000", log_k(" 1e5000"), "NaCl", "« 1e5000 »", 1, 2, "NaCl2-", "NaSO4[-]"},
+        {"log_k vide", log_k(""), "NaCl", "log_k n'a pas de valeur", 1, 2, "NaCl2-"},
+        {"terme de -analytic", chlorure + " -analytic 1 2 abc 4\n" + apres, "NaCl",
+         "le terme 3 « abc » de -analytic", 1, 2, "NaCl2-"},
+        {"-analytic sans terme", chlorure + " -analytic\n" + apres, "NaCl",
+         "-analytic n'a pas de valeur", 1, 2},
+        {"-analytic à sept termes", chlorure + " -analytic 1 0 0 0 0 0 7\n" + apres, "NaCl",
+         "-analytic donne 7 termes", 1, 2, "NaCl2-"},
+        {"coefficient de -add_logk",
+         chlorure + " log_k 1\n -add_logk Ex abc\n" + apres + "NAMED_EXPRESSIONS\nEx\n log_k 1\n",
+         "NaCl", "« abc » de -add_logk", 1, 3, "NaCl2-"},
+        {"-add_logk sans nom", chlorure + " log_k 1\n -add_logk\n", "NaCl",
+         "ne nomme aucune expression", 1, 3},
+        {"-gamma illisible", chlorure + " log_k 1\n -gamma abc 0\n", "NaCl", "« abc » de -gamma",
+         1, 3},
+        {"-dw illisible", "Na+ + SO4-2 = NaSO4-\n log_k 1\n -dw 1e-9x\n", "NaSO4-",
+         "« 1e-9x » de -dw", 1, 3},
+        {"expression qui déborde", chlorure + " -analytic 0 0 0 0 0 1e4931\n" + apres, "NaCl",
+         "sort de l'étendue", 1, 0, "NaCl2-", "NaSO4[-]"},
+        {"enthalpie qui déborde", chlorure + " log_k 1\n -delta_h 1e4932 kcal\n" + apres, "NaCl",
+         "son enthalpie sort de l'étendue", 1, 0, "NaCl2-", "NaSO4[-]"},
+        {"unité d'enthalpie inconnue", chlorure + " log_k 1\n -delta_h 2 furlongs\n", "NaCl",
+         "l'unité « furlongs » de -delta_h", 1, 3},
+        {"second couple O2", "2 H2O = O2 + 4 H+ + 4 e-\n log_k -80\n",
+         "2 H2O = O2 + 4 H+ + 4 e-", "déjà défini", 1},
+        {"réaction de l'électron", "H2 = 2 e- + 2 H+\n log_k 3\n", "H2 = 2 e- + 2 H+",
+         "l'électron", 1},
+        {"phase à deux réactions",
+         "PHASES\nHalite\n NaCl = Na+ + Cl-\n NaCl = Na+ + Cl-\n log_k 1.5\n", "Halite",
+         "seconde ligne de réaction", 2, 4},
+        {"expressions nommées en cercle",
+         chlorure + " log_k 0\n -add_logk A 1\nNAMED_EXPRESSIONS\nA\n log_k 1\n -add_logk B 1\n"
+                    "B\n log_k 1\n -add_logk A 1\n",
+         "A", "« A » → « B » → « A »", 5, 0, "NaCl"},
+        {"couple O2 illisible", "Fe+2 = Fe+3 + e-\n log_k -13\nFe+3 + Cl- = FeCl+2\n log_k 1\n",
+         "2 H2O = O2 + 4 H+ + 4 e-", "« nan » de -log_k", 0, 0, "Fe+3", "Ca[2+]", true},
+        {"ligne qui n'est rien", "du texte\n -gamma 4 0\n" + chlorure + " log_k 1\n", nullptr,
+         nullptr, 1, 0, nullptr, "NaCl(aq)", false,
+         "« du texte » n'est ni une réaction ni une option"},
+        {"option sans entrée", "du texte\n -gamma 4 0\n", nullptr, nullptr, 2, 0, nullptr,
+         nullptr, false, "l'option « -gamma » ne suit aucune entrée"},
+        {"température illisible",
+         "LLNL_AQUEOUS_MODEL_PARAMETERS\n-temperatures\n 0 25 abc 60\nSOLUTION_SPECIES\n" +
+             chlorure + " log_k 1\n",
+         nullptr, nullptr, 3, 0, nullptr, "NaCl(aq)", false,
+         "« abc » n'est pas une température de -temperatures"},
+    };
+    const std::size_t premiere =
+        static_cast<std::size_t>(std::count(socle.begin(), socle.end(), '\n')) + 1;
+    std::string socle_o2_illisible(socle);
+    socle_o2_illisible.replace(socle_o2_illisible.find("-log_k -86.06"), 13, "-log_k nan");
+    for (const cas_hostile& c : cas) {
+        SCOPED_TRACE(c.nom);
+        document doc;
+        const rapport_phreeqc r =
+            ouvre(doc, c.dat, c.o2_illisible ? std::string_view(socle_o2_illisible) : socle);
+        const std::string texte = texte_rapport_phreeqc(r);
+        // Every entry left out is counted, and each is a line of the report.
+        EXPECT_NE(texte.find("Entrées non converties : " + std::to_string(r.ignorees.size())),
+                  std::string::npos)
+            << texte;
+        const auto listee = [&](std::string_view nom) {
+            return std::find_if(r.ignorees.begin(), r.ignorees.end(),
+                                [&](const auto& e) { return e.nom == nom; });
+        };
+        if (c.note) {
+            const std::string attendue =
+                "Note : Ligne " + std::to_string(premiere + c.entree - 1) + " : " + c.note;
+            EXPECT_NE(texte.find(attendue), std::string::npos) << texte;
+        }
+        if (c.convertie) {
+            EXPECT_TRUE(cherche(doc, c.convertie)) << texte;
+        }
+        EXPECT_FALSE(contient_erreur(verifie_base(doc))) << texte;
+        if (!c.nom_rapport) continue;
+        const auto e = listee(c.nom_rapport);
+        ASSERT_NE(e, r.ignorees.end()) << texte;
+        EXPECT_NE(e->raison.find(c.raison), std::string::npos) << e->raison;
+        if (c.entree) {
+            EXPECT_EQ(e->ligne, premiere + c.entree - 1) << texte;
+        }
+        if (c.faute) {
+            EXPECT_NE(e->raison.find("(ligne " + std::to_string(premiere + c.faute - 1) + ")"),
+                      std::string::npos)
+                << e->raison;
+        }
+        if (c.dependante) {
+            EXPECT_NE(listee(c.dependante), r.ignorees.end()) << texte;
+        }
+    }
+}
+
+// What a database means by its additions is applied: a named expression's own -add_logk, an
+// -add_constant, and a name in 60,000 parentheses is read as the name (without one call per
+// parenthesis).
+TEST(phreeqc, ajouts_appliques_et_noms_profonds) {
+    const std::string profond = std::string(60'000, '(') + "Na" + std::string(60'000, ')');
+    const struct {
+        const char* nom;
+        std::string dat, identifiant;
+        reel log_k;
+    } cas[] = {
+        {"-add_logk d'une expression nommée",
+         "Na+ + Cl- = NaCl\n log_k 1\n -add_logk E2 1\nNAMED_EXPRESSIONS\nE1\n log_k 1\n"
+         "E2\n log_k 1\n -add_logk E1 2\n",
+         "NaCl(aq)", 4},
+        {"-add_constant", "Na+ + Cl- = NaCl\n log_k 1\n -add_constant 0.5\n", "NaCl(aq)", 1.5},
+        {"-add_constant d'une expression nommée",
+         "Na+ + Cl- = NaCl\n log_k 1\n -add_logk E 1\nNAMED_EXPRESSIONS\nE\n log_k 1\n"
+         " -add_constant 2\n",
+         "NaCl(aq)", 4},
+        {"nom dans 60 000 parenthèses", "Na+ + Cl- = " + profond + "Cl\n log_k 2\n",
+         profond + "Cl(aq)", 2},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        document doc;
+        const rapport_phreeqc r = ouvre(doc, c.dat);
+        EXPECT_TRUE(r.ignorees.empty()) << texte_rapport_phreeqc(r);
+        const auto v = cherche(doc, c.identifiant);
+        ASSERT_TRUE(v) << texte_rapport_phreeqc(r);
+        EXPECT_TRUE(proches(v->log_k, c.log_k)) << v->log_k;
+        EXPECT_EQ(v->termes, (std::map<std::string, reel>{{"Cl[-]", 1}, {"Na[+]", 1}}));
+    }
+}
+
 // Files saved on Windows: a byte-order mark before the first keyword, CR LF line ends.
 TEST(phreeqc, marque_d_ordre_et_fins_de_ligne_windows) {
     std::string windows = "\xEF\xBB\xBF";
@@ -695,7 +870,9 @@ TEST(phreeqc_temperatures, enthalpie_donnee_derivee_ou_absente_jamais_un_zero_in
         ASSERT_TRUE(t.contains(c.identifiant)) << texte_rapport_phreeqc(r);
         const std::optional<reel>& h = t.at(c.identifiant).enthalpie;
         ASSERT_EQ(h.has_value(), c.sorte != sorte_enthalpie::absente);
-        if (h) EXPECT_NEAR(static_cast<double>(*h), static_cast<double>(c.attendue), 6e-7);
+        if (h) {
+            EXPECT_NEAR(static_cast<double>(*h), static_cast<double>(c.attendue), 6e-7);
+        }
         // The gas case also forms aqueous CO2, whose enthalpy is stated.
         const std::size_t autres = std::string_view(c.nom) == "gaz" ? 1 : 0;
         EXPECT_EQ(r.enthalpies_declarees, (c.sorte == sorte_enthalpie::declaree) + autres);

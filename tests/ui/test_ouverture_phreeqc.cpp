@@ -123,6 +123,9 @@ class test_ouverture_phreeqc : public QObject {
         QCOMPARE(utilisateur.boites.size(), std::size_t{1});
         QCOMPARE(utilisateur.boites[0].titre, QStringLiteral("Base PHREEQC convertie"));
         QVERIFY(utilisateur.boites[0].texte.startsWith(QStringLiteral("Espèces converties : ")));
+        // The .dat gives no -dw: the box says so once, rather than the check per ion.
+        QVERIFY(utilisateur.boites[0].texte.contains(
+            QStringLiteral("Conductivités : la base PHREEQC n'en donne aucune")));
         QCOMPARE(fenetre.windowTitle(),
                  QStringLiteral("Modificateur de la base de Tavrelon - essai.equ[*]"));
         QVERIFY(fenetre.isWindowModified());
