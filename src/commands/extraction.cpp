@@ -231,7 +231,10 @@ std::variant<extraction, message_utilisateur> calcule_extraction(const document&
         if (pile.empty()) return message_aucune_espece(gardee);
         std::vector<std::string> manquants, porteurs;
         while (!pile.empty()) {
-            const auto [code, k] = pile.back();
+            // Named, not bound: a structured binding cannot be captured by the lambda below with
+            // every compiler the project builds with.
+            const entier code = pile.back().first;
+            const std::size_t k = pile.back().second;
             pile.pop_back();
             if (forcee[numero(code, k)]) continue;
             forcee[numero(code, k)] = true;
