@@ -63,10 +63,11 @@ constexpr reel tolerance_masse = 1e-4L;
 // out as 0.999999999999999; counts are taken as equal within a millionth of their size.
 constexpr reel tolerance_nombre = 1e-6L;
 
-// A log K beyond this, in absolute value, is reported: the largest of the real bases (minteq's,
-// llnl's) stay below 700, since even 4,000 kJ/mol of free enthalpy make a log K of 700, while a
-// slip of the keyboard (an exponent typed in, "1e99") lands far above.
-constexpr reel borne_log_k = 1000;
+// A log K beyond this, in absolute value, is reported. Real bases go far: llnl.dat's Be13U(s)
+// dissolves with 1504.5 at 25 °C (1658 at 0.01 °C), minteq's largest is 668. Three times that
+// is still 29 MJ/mol of free enthalpy, past any reaction of the bases, while a slip of the
+// keyboard (an exponent typed in, "1e99") lands far above.
+constexpr reel borne_log_k = 5000;
 
 // True when a reader could take `identifiant` for another text: an invisible or control
 // character, blanks around it, or blanks that are not one plain space inside it. Printable
