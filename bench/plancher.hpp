@@ -3,7 +3,7 @@
 // buffer. Written plainly and on its own, so that speeding up the program's loader never lowers
 // the floor it is held to.
 
-#include "formats/decodage.hpp"
+#include "model/texte.hpp"
 
 #include <algorithm>
 #include <cstring>
