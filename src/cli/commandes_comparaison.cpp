@@ -84,8 +84,7 @@ void ajoute_commande_compare(CLI::App& application) {
         document& ailleurs = autre_document();
         // Only a failure is said: the terms a base leaves unresolved are no difference, and a
         // script or a version-control hook reads stderr too.
-        if (!charge(ici, p->ici, p->options, messages_chargement::fatals) ||
-            !charge(ailleurs, p->ailleurs, p->options, messages_chargement::fatals))
+        if (!charge_les_deux(ici, p->ici, ailleurs, p->ailleurs, p->options))
             throw CLI::RuntimeError(code_illisible);
         const comparaison_bases r = compare_bases(ici, ailleurs);
         affiche_comparaison(r, p->options.json);
@@ -188,8 +187,7 @@ void ajoute_commande_importe(CLI::App& application) {
         if (refus) throw CLI::RuntimeError(code_echec);
         document& ici = document_de_la_commande();
         document& ailleurs = autre_document();
-        if (!charge(ici, p->ici, p->options, messages_chargement::fatals) ||
-            !charge(ailleurs, p->ailleurs, p->options, messages_chargement::fatals))
+        if (!charge_les_deux(ici, p->ici, ailleurs, p->ailleurs, p->options))
             throw CLI::RuntimeError(code_echec);
         auto preparee = prepare_import(ici, ailleurs, demande);
         if (const auto* r = std::get_if<message_utilisateur>(&preparee)) {

@@ -4,6 +4,7 @@
 #include "formats/atomes.hpp"
 #include "formats/chargement.hpp"
 #include "formats/decodage.hpp"
+#include "model/parallele.hpp"
 #include "model/texte.hpp"
 
 #include <filesystem>
@@ -87,16 +88,39 @@ document& document_de_la_commande() {
     return *doc;
 }
 
-bool charge(document& doc, const std::string& chemin_base, const options_communes& options,
-            messages_chargement montres) {
+namespace {
+
+resultat_chargement charge_sans_rien_dire(document& doc, const std::string& chemin_base,
+                                          const options_communes& options) {
     const std::string atomes = chemin_atomes(options);
     std::error_code ec;
     const std::string absolu = std::filesystem::absolute(chemin_base, ec).string();
-    const resultat_chargement r = charge_document(doc, atomes, ec ? chemin_base : absolu);
+    return charge_document(doc, atomes, ec ? chemin_base : absolu);
+}
+
+bool dit_le_chargement(const resultat_chargement& r, messages_chargement montres) {
     if (montres == messages_chargement::tous || r.fatal())
         for (const auto& m : r.messages)
             signale(m);
     return !r.fatal();
+}
+
+} // namespace
+
+bool charge(document& doc, const std::string& chemin_base, const options_communes& options,
+            messages_chargement montres) {
+    return dit_le_chargement(charge_sans_rien_dire(doc, chemin_base, options), montres);
+}
+
+bool charge_les_deux(document& ici, const std::string& chemin_ici, document& ailleurs,
+                     const std::string& chemin_ailleurs, const options_communes& options) {
+    auto second = dans_un_autre_fil(
+        [&] { return charge_sans_rien_dire(ailleurs, chemin_ailleurs, options); });
+    const resultat_chargement r_ici = charge_sans_rien_dire(ici, chemin_ici, options);
+    const resultat_chargement r_ailleurs =
+        second ? second->get() : charge_sans_rien_dire(ailleurs, chemin_ailleurs, options);
+    return dit_le_chargement(r_ici, messages_chargement::fatals) &&
+           dit_le_chargement(r_ailleurs, messages_chargement::fatals);
 }
 
 } // namespace kelvarin::cli

@@ -179,6 +179,13 @@ class lecteur {
     template <typename Espece> void log_k_et_enthalpie(Espece& e) {
         if (present(balises::log_k)) {
             ++i_;
+            // Sized before it is filled, as a composition is: grown by doubling, a list of
+            // three pairs would be allocated three times and keep room for four.
+            std::size_t fin_liste = i_;
+            while (fin_liste < l_.size() && !l_[fin_liste].empty() &&
+                   !contient(l_[fin_liste], balises::fin_log_k))
+                ++fin_liste;
+            e.paires_log_k.reserve((fin_liste - i_) / 2);
             for (;;) {
                 if (!fin() && (l_[i_].empty() || contient(l_[i_], balises::fin_log_k))) {
                     ++i_;
