@@ -114,8 +114,12 @@ bool charge(document& doc, const std::string& chemin_base, const options_commune
 
 bool charge_les_deux(document& ici, const std::string& chemin_ici, document& ailleurs,
                      const std::string& chemin_ailleurs, const options_communes& options) {
-    auto second = dans_un_autre_fil(
-        [&] { return charge_sans_rien_dire(ailleurs, chemin_ailleurs, options); });
+    // On one core, two loads at once would only take turns and evict each other's memory.
+    auto second = coeurs_disponibles() > 1
+                      ? dans_un_autre_fil([&] {
+                            return charge_sans_rien_dire(ailleurs, chemin_ailleurs, options);
+                        })
+                      : std::nullopt;
     const resultat_chargement r_ici = charge_sans_rien_dire(ici, chemin_ici, options);
     const resultat_chargement r_ailleurs =
         second ? second->get() : charge_sans_rien_dire(ailleurs, chemin_ailleurs, options);
