@@ -2,15 +2,17 @@
 // and the largest peak of resident memory: what a user waits for and what the machine must
 // hold, start-up and exit included.
 //
-//   mesure_processus FOIS COMMANDE [ARGUMENTS...]
+//   mesure_processus [-c CODE] FOIS COMMANDE [ARGUMENTS...]
 //
 // prints one line: "<median seconds> s <peak kilobytes> Kio". The command's own output is
-// discarded; a run that fails stops the measure with exit code 1.
+// discarded; a run that fails (exits with another code than 0, or than CODE when given: a
+// comparison of two bases that differ exits with 1) stops the measure with exit code 1.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -19,8 +21,14 @@
 #include <unistd.h>
 
 int main(int argc, char** argv) {
+    int code_attendu = 0;
+    if (argc >= 3 && std::string_view(argv[1]) == "-c") {
+        code_attendu = std::atoi(argv[2]);
+        argc -= 2;
+        argv += 2;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage : mesure_processus FOIS COMMANDE [ARGUMENTS...]\n");
+        std::fprintf(stderr, "usage : mesure_processus [-c CODE] FOIS COMMANDE [ARGUMENTS...]\n");
         return 2;
     }
     const int fois = std::max(1, std::atoi(argv[1]));
@@ -42,7 +50,7 @@ int main(int argc, char** argv) {
         durees.push_back(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
         pic = std::max(pic, usage.ru_maxrss);
-        if (!WIFEXITED(etat) || WEXITSTATUS(etat) != 0) {
+        if (!WIFEXITED(etat) || WEXITSTATUS(etat) != code_attendu) {
             std::fprintf(stderr, "mesure_processus : %s a échoué\n", argv[2]);
             return 1;
         }

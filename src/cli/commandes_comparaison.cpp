@@ -35,8 +35,7 @@ struct deux_bases {
 deux_bases charge_deux_bases(const std::string& chemin_ici, const std::string& chemin_ailleurs,
                              const options_communes& options, int code_si_illisible) {
     deux_bases bases{document_de_la_commande(), autre_document()};
-    if (!charge(bases.ici, chemin_ici, options, messages_chargement::fatals) ||
-        !charge(bases.ailleurs, chemin_ailleurs, options, messages_chargement::fatals))
+    if (!charge_les_deux(bases.ici, chemin_ici, bases.ailleurs, chemin_ailleurs, options))
         throw CLI::RuntimeError(code_si_illisible);
     return bases;
 }

@@ -5,6 +5,7 @@
 #include "formats/chargement.hpp"
 #include "formats/decodage.hpp"
 #include "formats/erreurs_systeme.hpp"
+#include "model/parallele.hpp"
 #include "model/texte.hpp"
 
 #include <cerrno>
@@ -129,23 +130,54 @@ document& document_de_la_commande() {
     return *doc;
 }
 
-bool charge(document& doc, const std::string& chemin_base, const options_communes& options,
-            messages_chargement montres) {
-    const std::string atomes = chemin_atomes(options);
+namespace {
+
+resultat_chargement charge_sans_rien_dire(document& doc, const std::string& chemin_base,
+                                          const options_communes& options) {
     if (chemin_base.empty()) {
         // Most often a shell variable left unset: « » would name nothing.
-        signale({"Fichier de la base non trouvé...", "Hélas !",
-                 "Le nom du fichier de la base est vide."});
-        return false;
+        resultat_chargement r;
+        r.issue = resultat_chargement::etat::base_absente;
+        r.messages.push_back({"Fichier de la base non trouvé...", "Hélas !",
+                              "Le nom du fichier de la base est vide."});
+        return r;
     }
     std::error_code ec;
     const std::string absolu = std::filesystem::absolute(chemin_base, ec).string();
-    const resultat_chargement r = charge_document(doc, atomes, ec ? chemin_base : absolu);
+    return charge_document(doc, chemin_atomes(options), ec ? chemin_base : absolu);
+}
+
+// Said apart from the load, so that two loads running at once never interleave their messages.
+bool dit_le_chargement(const resultat_chargement& r, const options_communes& options,
+                       messages_chargement montres) {
     if (montres == messages_chargement::tous || r.fatal())
         for (const auto& m : r.messages)
-            signale(r.issue == resultat_chargement::etat::atomes_absents ? atomes_nommes(m, atomes)
-                                                                         : m);
+            signale(r.issue == resultat_chargement::etat::atomes_absents
+                        ? atomes_nommes(m, chemin_atomes(options))
+                        : m);
     return !r.fatal();
+}
+
+} // namespace
+
+bool charge(document& doc, const std::string& chemin_base, const options_communes& options,
+            messages_chargement montres) {
+    return dit_le_chargement(charge_sans_rien_dire(doc, chemin_base, options), options, montres);
+}
+
+bool charge_les_deux(document& ici, const std::string& chemin_ici, document& ailleurs,
+                     const std::string& chemin_ailleurs, const options_communes& options) {
+    // On one core, two loads at once would only take turns and evict each other's memory.
+    auto second = coeurs_disponibles() > 1
+                      ? dans_un_autre_fil([&] {
+                            return charge_sans_rien_dire(ailleurs, chemin_ailleurs, options);
+                        })
+                      : std::nullopt;
+    const resultat_chargement r_ici = charge_sans_rien_dire(ici, chemin_ici, options);
+    const resultat_chargement r_ailleurs =
+        second ? second->get() : charge_sans_rien_dire(ailleurs, chemin_ailleurs, options);
+    return dit_le_chargement(r_ici, options, messages_chargement::fatals) &&
+           dit_le_chargement(r_ailleurs, options, messages_chargement::fatals);
 }
 
 } // namespace kelvarin::cli

@@ -44,6 +44,12 @@ document& document_de_la_commande();
 bool charge(document& doc, const std::string& chemin_base, const options_communes& options,
             messages_chargement montres = messages_chargement::tous);
 
+/// Loads two bases at once, each as `charge` with `messages_chargement::fatals`: the second in
+/// a thread of its own while this one loads the first (on a machine of more than one core). Reports what loading them one after the
+/// other would (a failure of the second only when the first loaded). False when either failed.
+bool charge_les_deux(document& ici, const std::string& chemin_ici, document& ailleurs,
+                     const std::string& chemin_ailleurs, const options_communes& options);
+
 /// The atoms file: --atomes, else atomes.ato of the program's directory.
 std::string chemin_atomes(const options_communes& options);
 

@@ -1,6 +1,7 @@
 #include "formats/decodage.hpp"
 
 #include "formats/ecriture_fichier.hpp"
+#include "model/memoire.hpp"
 #include "model/texte.hpp"
 
 #include <QByteArray>
@@ -161,6 +162,7 @@ std::optional<std::string> lit_fichier(const std::string& chemin, std::string* r
     // The file may still grow while it is read: never past the limit.
     std::string contenu;
     contenu.reserve(static_cast<std::size_t>(etat.st_size));
+    pages_larges(contenu.data(), contenu.capacity());
     char tampon[1 << 16];
     for (;;) {
         const ssize_t n = ::read(fd, tampon, sizeof tampon);

@@ -2,6 +2,8 @@
 
 #include "model/blocs.hpp"
 #include "model/edition_blocs.hpp"
+#include "model/tables.hpp"
+#include "model/memoire.hpp"
 #include "model/nombres.hpp"
 #include "model/parallele.hpp"
 #include "model/tables.hpp"
@@ -15,6 +17,7 @@
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace kelvarin {
 
@@ -63,10 +66,11 @@ class lecteur {
         return lit_les_blocs(arret);
     }
 
-    /// Reads the blocks from line `debut` to "</Base>", as `lit` would once there.
-    void lit_les_blocs_depuis(std::size_t debut) {
+    /// Reads the blocks from line `debut` to "</Base>", as `lit` would once there; with `arret`,
+    /// stops as `lit` does.
+    bool lit_les_blocs_depuis(std::size_t debut, std::size_t arret = npos) {
         i_ = debut;
-        lit_les_blocs(npos);
+        return lit_les_blocs(arret);
     }
 
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
@@ -180,6 +184,13 @@ class lecteur {
     template <typename Espece> void log_k_et_enthalpie(Espece& e) {
         if (present(balises::log_k)) {
             ++i_;
+            // Sized before it is filled, as a composition is: grown by doubling, a list of
+            // three pairs would be allocated three times and keep room for four.
+            std::size_t fin_liste = i_;
+            while (fin_liste < l_.size() && !l_[fin_liste].empty() &&
+                   !contient(l_[fin_liste], balises::fin_log_k))
+                ++fin_liste;
+            e.paires_log_k.reserve((fin_liste - i_) / 2);
             for (;;) {
                 if (!fin() && (l_[i_].empty() || contient(l_[i_], balises::fin_log_k))) {
                     ++i_;
@@ -377,28 +388,38 @@ nombre_par_table compte_especes(const liste_lignes& lignes, std::size_t debut, s
 // tables of a large base would hold up to twice their records' room. A count that misses
 // (a kind line out of place) only lets a table grow as it would have anyway.
 void reserve_tables(document& doc, const nombre_par_table& nombre) {
-    doc.table_base.reserve(nombre[table_de_base]);
-    doc.table_aqueux.reserve(nombre[table_aqueuse]);
-    doc.table_mineraux.reserve(nombre[table_minerale]);
-    doc.table_gazeux.reserve(nombre[table_gazeuse]);
-    doc.table_organiques.reserve(nombre[table_organique]);
+    pour_tables(doc, toutes_les_tables, [&](auto& table, entier code) {
+        table.reserve(nombre[static_cast<std::size_t>(code)]);
+        pages_larges(table.data(), table.capacity() * sizeof(table[0]));
+    });
 }
 
-// Where a second thread may start reading blocks: the first line from the middle on that is
-// "<Element>" right after a "</Element>". Only a guess; the first reader tells whether a block
-// really starts there. npos when the base is too small to share or holds no such line.
-std::size_t coupure_des_blocs(const liste_lignes& lignes) {
+// Where further readers may start reading blocks: for each part after the first, the first
+// line from its share of the lines on that is "<Element>" right after a "</Element>", each past
+// the one before. Only guesses; the reader before each tells whether a block really starts
+// there. Empty when the base is too small to share or holds no such line.
+std::vector<std::size_t> coupures_des_blocs(const liste_lignes& lignes) {
     constexpr std::size_t lignes_par_espece = 32;
     const std::size_t n = lignes.size();
-    if (n < seuil_parallele * lignes_par_espece) return lecteur::npos;
-    for (std::size_t k = std::max<std::size_t>(n / 2, 1); k < n; ++k)
-        if (lignes[k] == balises::element && lignes[k - 1] == balises::fin_element) return k;
-    return lecteur::npos;
+    const std::size_t parts = nombre_de_parts(n, seuil_parallele * lignes_par_espece);
+    std::vector<std::size_t> coupures;
+    for (std::size_t p = 1; p < parts; ++p) {
+        std::size_t k = std::max<std::size_t>(n / parts * p + n % parts * p / parts, 1);
+        if (!coupures.empty()) k = std::max(k, coupures.back() + 1);
+        while (k < n && !(lignes[k] == balises::element && lignes[k - 1] == balises::fin_element))
+            ++k;
+        if (k >= n) break;
+        coupures.push_back(k);
+    }
+    return coupures;
 }
 
+// Moves the records of `suite` after those of `table`, then frees the room `suite` held at
+// once: the records of the next part are moved while that memory can serve again.
 template <typename Table> void ajoute_a_la_fin(Table& table, Table& suite) {
     table.insert(table.end(), std::make_move_iterator(suite.begin()),
                  std::make_move_iterator(suite.end()));
+    Table().swap(suite);
 }
 
 // The header of a base holding one block: version, date, "<Base>".
@@ -423,57 +444,67 @@ std::optional<erreur_lecture> lit_blocs(document& doc, const liste_lignes& ligne
     doc.table_gazeux.clear();
     doc.table_organiques.clear();
     doc.ligne_version = doc.ligne_date = document::npos;
-    // A large base is read in two halves at once: a second thread reads the blocks from a
-    // line where one seems to start into tables of its own, while this one reads up to it.
-    // If a block of the first half runs past that line, or the base ends before it, the second
-    // half's work is dropped and the first reader carries on alone, as if it had been alone.
-    const std::size_t coupure = coupure_des_blocs(lignes);
+    // A large base is read in parts at once: each further thread reads the blocks from a line
+    // where one seems to start, into tables of its own, up to where the next part starts. If a
+    // block of a part runs past that line, or the base ends before it, the part's reader
+    // carries on to the end, as if it had been alone, and the later parts' work is dropped.
+    const std::vector<std::size_t> coupures = coupures_des_blocs(lignes);
     try {
-        if (coupure == lecteur::npos) {
+        if (coupures.empty()) {
             reserve_tables(doc, compte_especes(lignes, 0, lignes.size()));
             lecteur(doc, lignes).lit();
             return std::nullopt;
         }
-        // The kind words are counted in both halves at once as well.
-        const auto compte_la_suite = [&] { return compte_especes(lignes, coupure, lignes.size()); };
-        auto compte_suite = dans_un_autre_fil(compte_la_suite);
-        nombre_par_table nombre = compte_especes(lignes, 0, coupure);
-        const nombre_par_table nombre_suite =
-            compte_suite ? compte_suite->get() : compte_la_suite();
-        for (std::size_t t = 0; t < nombre.size(); ++t)
-            nombre[t] += nombre_suite[t];
-        reserve_tables(doc, nombre);
-        document suite;
-        suite.table_periodique = doc.table_periodique;
-        reserve_tables(suite, nombre_suite);
-        auto seconde = dans_un_autre_fil([&]() -> std::optional<faute_lecture> {
-            try {
-                lecteur(suite, lignes).lit_les_blocs_depuis(coupure);
-            } catch (const faute_lecture& f) {
-                return f;
-            }
-            return std::nullopt;
+        const std::size_t parts = coupures.size() + 1;
+        const auto debut_part = [&](std::size_t k) { return k == 0 ? 0 : coupures[k - 1]; };
+        const auto fin_part = [&](std::size_t k) {
+            return k + 1 < parts ? coupures[k] : lignes.size();
+        };
+        // The kind words are counted in all parts at once as well.
+        std::vector<nombre_par_table> nombres(parts);
+        en_parts(parts, parts, [&](std::size_t k, std::size_t, std::size_t) {
+            nombres[k] = compte_especes(lignes, debut_part(k), fin_part(k));
         });
-        if (!seconde) {
-            lecteur(doc, lignes).lit();
-            return std::nullopt;
+        nombre_par_table nombre{};
+        for (const nombre_par_table& n : nombres)
+            for (std::size_t t = 0; t < nombre.size(); ++t)
+                nombre[t] += n[t];
+        reserve_tables(doc, nombre);
+        std::vector<document> suites(parts - 1);
+        struct issue_part {
+            bool jusqu_a_la_coupure = false;
+            std::optional<faute_lecture> faute;
+        };
+        std::vector<issue_part> issues(parts);
+        en_parts(parts, parts, [&](std::size_t k, std::size_t, std::size_t) {
+            try {
+                if (k == 0) {
+                    issues[0].jusqu_a_la_coupure = lecteur(doc, lignes).lit(fin_part(0));
+                    return;
+                }
+                document& suite = suites[k - 1];
+                suite.table_periodique = doc.table_periodique;
+                reserve_tables(suite, nombres[k]);
+                issues[k].jusqu_a_la_coupure = lecteur(suite, lignes).lit_les_blocs_depuis(
+                    debut_part(k), k + 1 < parts ? fin_part(k) : lecteur::npos);
+            } catch (const faute_lecture& f) {
+                issues[k].faute = f;
+            }
+        });
+        // In order, as one reader meets them: each part's records join the tables before its
+        // fault is raised, so that the tables then end where the one reader's would.
+        for (std::size_t k = 0; k < parts; ++k) {
+            if (k > 0) {
+                document& suite = suites[k - 1];
+                ajoute_a_la_fin(doc.table_base, suite.table_base);
+                ajoute_a_la_fin(doc.table_aqueux, suite.table_aqueux);
+                ajoute_a_la_fin(doc.table_mineraux, suite.table_mineraux);
+                ajoute_a_la_fin(doc.table_gazeux, suite.table_gazeux);
+                ajoute_a_la_fin(doc.table_organiques, suite.table_organiques);
+            }
+            if (issues[k].faute) throw *issues[k].faute;
+            if (!issues[k].jusqu_a_la_coupure) break;
         }
-        bool jusqu_a_la_coupure = false;
-        try {
-            jusqu_a_la_coupure = lecteur(doc, lignes).lit(coupure);
-        } catch (...) {
-            seconde->wait();
-            throw;
-        }
-        const std::optional<faute_lecture> faute = seconde->get();
-        if (!jusqu_a_la_coupure) return std::nullopt;
-        // Before the second half's fault too: the tables then end where the one reader's would.
-        ajoute_a_la_fin(doc.table_base, suite.table_base);
-        ajoute_a_la_fin(doc.table_aqueux, suite.table_aqueux);
-        ajoute_a_la_fin(doc.table_mineraux, suite.table_mineraux);
-        ajoute_a_la_fin(doc.table_gazeux, suite.table_gazeux);
-        ajoute_a_la_fin(doc.table_organiques, suite.table_organiques);
-        if (faute) throw *faute;
     } catch (const faute_lecture& f) {
         return erreur_lecture{f.ligne, f.message};
     }

@@ -57,7 +57,7 @@ void somme_composition::vide() {
     autres_.clear();
 }
 
-void somme_composition::ajoute(const array_composeurs_atomiques& autre, reel multiplicateur) {
+void somme_composition::ajoute(std::span<const composeur_atomique> autre, reel multiplicateur) {
     for (const composeur_atomique& terme : autre) {
         const int c = terme.numero_atome - premier;
         if (c < 0 || c >= nombre_cases) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace kelvarin {
@@ -30,7 +31,7 @@ class somme_composition {
   public:
     void vide();
     /// Adds `multiplicateur` x every entry of `autre`, first to last.
-    void ajoute(const array_composeurs_atomiques& autre, reel multiplicateur);
+    void ajoute(std::span<const composeur_atomique> autre, reel multiplicateur);
     /// The sum, by ascending atomic number (the charge first), in `sortie`, sized to fit.
     /// True when it is then already in normal form: no count changes when rounded.
     bool copie_dans(array_composeurs_atomiques& sortie);

@@ -1,5 +1,6 @@
 #include "model/lignes.hpp"
 
+#include "model/memoire.hpp"
 #include "model/parallele.hpp"
 
 #include <algorithm>
@@ -97,48 +98,46 @@ liste_lignes liste_lignes::decoupe(std::string texte) {
     r.texte_ = std::move(texte);
     const char* const debut = r.texte_.data();
     const std::size_t taille = r.texte_.size();
-    // A large text is indexed in two parts at once, cut just after a line feed so that no line
-    // and no CR LF lies across the cut. Counted first so that the index is allocated once, at
-    // its size, and each part then writes its own lines in it.
+    // A large text is indexed in parts at once, each cut just after a line feed so that no line
+    // and no CR LF lies across a cut. Counted first so that the index is allocated once, at its
+    // size, and each part then writes its own lines in it.
     auto coupure = [&](std::size_t p) -> std::size_t {
         if (p == 0 || p >= taille) return std::min(p, taille);
         const void* lf = std::memchr(debut + p, '\n', taille - p);
         return lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - debut) + 1 : taille;
     };
     constexpr std::size_t octets_par_tache = 64;
-    std::size_t lignes[2] = {0, 0};
-    en_deux(
-        taille,
-        [&](int moitie, std::size_t a, std::size_t b) {
-            lignes[moitie] = compte_lignes(debut + coupure(a), debut + coupure(b));
-        },
-        seuil_parallele * octets_par_tache);
-    r.entrees_.resize(lignes[0] + lignes[1]);
-    en_deux(
-        taille,
-        [&](int moitie, std::size_t a, std::size_t b) {
-            entree* sortie = r.entrees_.data() + (moitie == 0 ? 0 : lignes[0]);
-            entree* const limite = sortie + lignes[moitie];
-            // The count and the lines must agree; if they ever did not, a part would write
-            // into the other's entries or past the index.
-            const auto ecrit = [&](std::size_t ligne, std::size_t longueur) {
-                if (sortie == limite) throw std::logic_error("lignes mal comptées");
-                *sortie++ = {static_cast<std::uint32_t>(ligne),
-                             static_cast<std::uint32_t>(longueur)};
-            };
-            const std::size_t depart = coupure(a), fin = coupure(b);
-            std::size_t ligne = depart; // where the current line starts
-            pour_chaque_fin_de_ligne(debut + depart, debut + fin, [&](std::size_t k) {
-                k += depart;
-                if (k < ligne) return; // the LF of a CR LF, ended with its CR
-                ecrit(ligne, k - ligne);
-                ligne = k + 1;
-                if (debut[k] == '\r' && k + 1 < taille && debut[k + 1] == '\n') ++ligne;
-            });
-            if (ligne < fin) ecrit(ligne, fin - ligne);
-            if (sortie != limite) throw std::logic_error("lignes mal comptées");
-        },
-        seuil_parallele * octets_par_tache);
+    const std::size_t parts = nombre_de_parts(taille, seuil_parallele * octets_par_tache);
+    std::vector<std::size_t> premieres(parts + 1, 0); // each part's first line, then the total
+    en_parts(taille, parts, [&](std::size_t part, std::size_t a, std::size_t b) {
+        premieres[part + 1] = compte_lignes(debut + coupure(a), debut + coupure(b));
+    });
+    for (std::size_t k = 0; k < parts; ++k)
+        premieres[k + 1] += premieres[k];
+    r.entrees_.reserve(premieres[parts]);
+    pages_larges(r.entrees_.data(), r.entrees_.capacity() * sizeof(entree));
+    r.entrees_.resize(premieres[parts]);
+    en_parts(taille, parts, [&](std::size_t part, std::size_t a, std::size_t b) {
+        entree* sortie = r.entrees_.data() + premieres[part];
+        entree* const limite = r.entrees_.data() + premieres[part + 1];
+        // The count and the lines must agree; if they ever did not, a part would write into
+        // another's entries or past the index.
+        const auto ecrit = [&](std::size_t ligne, std::size_t longueur) {
+            if (sortie == limite) throw std::logic_error("lignes mal comptées");
+            *sortie++ = {static_cast<std::uint32_t>(ligne), static_cast<std::uint32_t>(longueur)};
+        };
+        const std::size_t depart = coupure(a), fin = coupure(b);
+        std::size_t ligne = depart; // where the current line starts
+        pour_chaque_fin_de_ligne(debut + depart, debut + fin, [&](std::size_t k) {
+            k += depart;
+            if (k < ligne) return; // the LF of a CR LF, ended with its CR
+            ecrit(ligne, k - ligne);
+            ligne = k + 1;
+            if (debut[k] == '\r' && k + 1 < taille && debut[k + 1] == '\n') ++ligne;
+        });
+        if (ligne < fin) ecrit(ligne, fin - ligne);
+        if (sortie != limite) throw std::logic_error("lignes mal comptées");
+    });
     return r;
 }
 

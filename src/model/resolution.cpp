@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <tuple>
 #include <utility>
 
@@ -18,7 +19,7 @@ namespace {
 struct grandeurs_terme {
     reel masse_molaire = 0;
     reel enthalpie_libre = 0;
-    const array_composeurs_atomiques* composition = nullptr;
+    std::span<const composeur_atomique> composition;
     bool utilisable = false;
 };
 
@@ -27,10 +28,50 @@ template <typename Table> grandeurs_terme grandeurs_de(const Table& table, entie
     const auto& s = table[indice - 1];
     bool pret = true;
     if constexpr (requires { s.calcule; }) pret = s.calcule;
-    return {s.masse_molaire, s.enthalpie_libre, &s.composition_atomique, pret};
+    return {s.masse_molaire, s.enthalpie_libre, s.composition_atomique, pret};
 }
 
-grandeurs_terme grandeurs_du_terme(const document& doc, const composeur& t) {
+// What the formed species read of the base species, packed into two arrays built once: more
+// than half of a large base's species read nothing else, from anywhere in the base table, whose
+// records are large and whose compositions lie scattered on the heap; packed, all of it stays
+// in the processor's caches. The compositions are copied as read, unsorted and unrounded, as
+// the sums must see them.
+class base_compacte {
+  public:
+    explicit base_compacte(const array_base& table) {
+        std::size_t atomes = 0;
+        for (const element_base& e : table)
+            atomes += e.composition_atomique.size();
+        fiches_.reserve(table.size());
+        atomes_.reserve(atomes);
+        for (const element_base& e : table) {
+            fiches_.push_back({e.masse_molaire, e.enthalpie_libre, atomes_.size(),
+                               e.composition_atomique.size()});
+            atomes_.insert(atomes_.end(), e.composition_atomique.begin(),
+                           e.composition_atomique.end());
+        }
+    }
+
+    grandeurs_terme grandeurs(entier indice) const {
+        if (indice < 1 || indice > static_cast<entier>(fiches_.size())) return {};
+        const fiche& f = fiches_[static_cast<std::size_t>(indice - 1)];
+        return {f.masse_molaire, f.enthalpie_libre,
+                std::span<const composeur_atomique>(atomes_.data() + f.debut, f.nombre), true};
+    }
+
+  private:
+    struct fiche {
+        reel masse_molaire;
+        reel enthalpie_libre;
+        std::size_t debut, nombre;
+    };
+    std::vector<fiche> fiches_;
+    std::vector<composeur_atomique> atomes_;
+};
+
+grandeurs_terme grandeurs_du_terme(const document& doc, const base_compacte& base,
+                                   const composeur& t) {
+    if (t.categorie == table_de_base) return base.grandeurs(t.indice);
     return avec_table(doc, t.categorie,
                       [&](const auto& table, entier) { return grandeurs_de(table, t.indice); });
 }
@@ -41,21 +82,22 @@ grandeurs_terme grandeurs_du_terme(const document& doc, const composeur& t) {
 // size: grown in place, a composition of nine atoms would keep room for sixteen, and a large
 // base holds hundreds of thousands of them.
 template <typename Espece>
-bool somme_des_termes(const document& doc, Espece& x, somme_composition& brouillon) {
+bool somme_des_termes(const document& doc, const base_compacte& base, Espece& x,
+                      somme_composition& brouillon) {
     bool complet = true;
     x.masse_molaire = 0;
     x.enthalpie_libre = x.log_k * facteur_enthalpie_libre;
     x.composition_atomique.clear(); // a species among its own terms brings nothing
     brouillon.vide();
     for (const auto& t : x.composeurs) {
-        const grandeurs_terme s = grandeurs_du_terme(doc, t);
+        const grandeurs_terme s = grandeurs_du_terme(doc, base, t);
         if (!s.utilisable) {
             complet = false;
             continue;
         }
         x.masse_molaire += t.coefficient * s.masse_molaire;
         x.enthalpie_libre += t.coefficient * s.enthalpie_libre;
-        brouillon.ajoute(*s.composition, t.coefficient);
+        brouillon.ajoute(s.composition, t.coefficient);
     }
     x.calcule = complet;
     return brouillon.copie_dans(x.composition_atomique);
@@ -147,10 +189,11 @@ void index_termes::ajoute(std::string_view texte, entier categorie, std::size_t 
 std::vector<terme_non_trouve> resout_composeurs(document& doc) {
     const index_termes index(doc);
     const especes_formees formees(doc);
-    // Each half of the species resolves its own terms and lists its own unknown ones.
-    std::vector<terme_non_trouve> non_trouves[2];
-    en_deux(formees.size(), [&](int moitie, std::size_t debut, std::size_t fin) {
-        std::vector<terme_non_trouve>& liste = non_trouves[moitie];
+    // Each part of the species resolves its own terms and lists its own unknown ones.
+    const std::size_t parts = nombre_de_parts(formees.size());
+    std::vector<std::vector<terme_non_trouve>> non_trouves(parts);
+    en_parts(formees.size(), parts, [&](std::size_t part, std::size_t debut, std::size_t fin) {
+        std::vector<terme_non_trouve>& liste = non_trouves[part];
         auto resout = [&](auto& espece) {
             for (auto& t : espece.composeurs) {
                 std::tie(t.categorie, t.indice) = index.trouve(t.identifiant);
@@ -161,7 +204,8 @@ std::vector<terme_non_trouve> resout_composeurs(document& doc) {
         for (std::size_t x = debut; x < fin; ++x)
             formees.avec(x, resout);
     });
-    non_trouves[0].insert(non_trouves[0].end(), non_trouves[1].begin(), non_trouves[1].end());
+    for (std::size_t k = 1; k < parts; ++k)
+        non_trouves[0].insert(non_trouves[0].end(), non_trouves[k].begin(), non_trouves[k].end());
     return std::move(non_trouves[0]);
 }
 
@@ -180,9 +224,12 @@ std::vector<std::string> calcule_grandeurs(document& doc) {
     // `normale`: the composition came out in normal form, and the last step can pass over the
     // species without touching its record again.
     std::vector<std::uint8_t> fait(total, 0), normale(total, 0);
+    const base_compacte base(doc.table_base);
     auto calcule_avec = [&](std::size_t x, somme_composition& brouillon) {
         normale[x] =
-            formees.avec(x, [&](auto& e) { return somme_des_termes(doc, e, brouillon); }) ? 1 : 0;
+            formees.avec(x, [&](auto& e) { return somme_des_termes(doc, base, e, brouillon); })
+                ? 1
+                : 0;
         fait[x] = 1;
     };
     somme_composition brouillon;
@@ -201,8 +248,8 @@ std::vector<std::string> calcule_grandeurs(document& doc) {
     };
 
     // More than half of the species of a large base use base species only: they depend on
-    // nothing else computed, and two threads share them out.
-    en_deux(total, [&](int, std::size_t debut, std::size_t fin) {
+    // nothing else computed, and the threads share them out.
+    en_parts(total, [&](std::size_t, std::size_t debut, std::size_t fin) {
         somme_composition brouillon_du_fil;
         for (std::size_t x = debut; x < fin; ++x) {
             const auto& termes = composeurs_de(x);
@@ -215,7 +262,7 @@ std::vector<std::string> calcule_grandeurs(document& doc) {
     // The other species use formed species: each is computed once the last of its terms is.
     // Through the graph of which waits for which, they go by rounds: a round holds the species
     // whose terms were all computed in the rounds before, so none of them needs another of
-    // the same round, and two threads share it out, each in table order.
+    // the same round, and the threads share it out, each in table order.
     // Species are numbered here by their place in `en_attente`.
     std::vector<std::size_t> en_attente;
     for (std::size_t x = 0; x < total; ++x)
@@ -259,9 +306,9 @@ std::vector<std::string> calcule_grandeurs(document& doc) {
     // anywhere in memory): even a round of a thousand is worth a thread.
     const std::size_t seuil_tour = seuil_parallele / 16 + 1;
     while (!tour.empty()) {
-        en_deux(
+        en_parts(
             tour.size(),
-            [&](int, std::size_t a, std::size_t b) {
+            [&](std::size_t, std::size_t a, std::size_t b) {
                 somme_composition brouillon_du_fil;
                 for (std::size_t i = a; i < b; ++i)
                     calcule_avec(en_attente[tour[i]], brouillon_du_fil);

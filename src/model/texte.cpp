@@ -4,10 +4,12 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace kelvarin {
 
@@ -75,8 +77,8 @@ bool est_utf8_valide_seul(std::string_view octets) {
 } // namespace
 
 bool est_utf8_valide(std::string_view octets) {
-    // A large file is checked in two parts at once, the cut moved past the continuation bytes
-    // of a character so that none lies across it.
+    // A large file is checked in parts at once, each cut moved past the continuation bytes of
+    // a character so that none lies across it.
     const auto coupure = [&](std::size_t p) {
         for (int k = 0;
              k < 3 && p < octets.size() && (static_cast<unsigned char>(octets[p]) & 0xC0) == 0x80;
@@ -84,17 +86,15 @@ bool est_utf8_valide(std::string_view octets) {
             ++p;
         return p;
     };
-    bool valides[2] = {true, true};
     constexpr std::size_t octets_par_tache = 64;
-    en_deux(
-        octets.size(),
-        [&](int moitie, std::size_t a, std::size_t b) {
-            const std::size_t debut = a == 0 ? 0 : coupure(a);
-            const std::size_t fin = b == octets.size() ? b : coupure(b);
-            valides[moitie] = est_utf8_valide_seul(octets.substr(debut, fin - debut));
-        },
-        seuil_parallele * octets_par_tache);
-    return valides[0] && valides[1];
+    const std::size_t parts = nombre_de_parts(octets.size(), seuil_parallele * octets_par_tache);
+    std::vector<std::uint8_t> valides(parts, 1);
+    en_parts(octets.size(), parts, [&](std::size_t part, std::size_t a, std::size_t b) {
+        const std::size_t debut = a == 0 ? 0 : coupure(a);
+        const std::size_t fin = b == octets.size() ? b : coupure(b);
+        valides[part] = est_utf8_valide_seul(octets.substr(debut, fin - debut)) ? 1 : 0;
+    });
+    return std::all_of(valides.begin(), valides.end(), [](std::uint8_t v) { return v != 0; });
 }
 
 namespace {

@@ -46,19 +46,26 @@ document document_depuis(std::string_view texte_base, resultat_chargement* resul
 /// Molar mass of the species a resolved term names (base, aqueous, mineral or organic).
 reel masse_du_terme(const document& doc, const composeur& t);
 
-/// Lowers the size from which the load shares its work between two threads, for one scope:
-/// the shared path then runs on the small bases of the tests.
+/// Lowers the size from which the load shares its work between threads, for one scope: the
+/// shared path then runs on the small bases of the tests, cut in three parts whatever the
+/// machine's cores, so that a part has neighbours on both sides.
 class seuil_parallele_abaisse {
   public:
-    explicit seuil_parallele_abaisse(std::size_t seuil = 1) : ancien_(seuil_parallele) {
+    explicit seuil_parallele_abaisse(std::size_t seuil = 1)
+        : ancien_(seuil_parallele), anciennes_parts_(parts_imposees) {
         seuil_parallele = seuil;
+        parts_imposees = 3;
     }
-    ~seuil_parallele_abaisse() { seuil_parallele = ancien_; }
+    ~seuil_parallele_abaisse() {
+        seuil_parallele = ancien_;
+        parts_imposees = anciennes_parts_;
+    }
     seuil_parallele_abaisse(const seuil_parallele_abaisse&) = delete;
     seuil_parallele_abaisse& operator=(const seuil_parallele_abaisse&) = delete;
 
   private:
     std::size_t ancien_;
+    std::size_t anciennes_parts_;
 };
 
 /// For one scope, no second thread is to be had: the shared steps take their fallbacks.

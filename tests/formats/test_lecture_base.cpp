@@ -698,9 +698,9 @@ std::string lit_fichier_texte(const std::string& chemin) {
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-// A large base is read in two halves at once, from a line that only seems to start a block.
+// A large base is read in parts at once, each from a line that only seems to start a block.
 // Whatever the text, the result must be the one reader's: the real bases, the files that once
-// broke the reader, and each odd block below at every place, so that the cut falls before it,
+// broke the reader, and each odd block below at every place, so that a cut falls before it,
 // inside it and after it.
 TEST(lit_blocs, a_deux_fils_comme_seul) {
     attend_la_meme_lecture(lit_fichier_texte(test::chemin_donnees("base.equ")), "base.equ");
