@@ -1880,6 +1880,10 @@ std::optional<reel> masse_molaire_phreeqc(const document& atomes, std::string_vi
     return m;
 }
 
+bool mot_reserve_phreeqc(std::string_view mot) {
+    return mot_cle(mot).has_value() || option_de(mot) != option::aucune;
+}
+
 std::string texte_rapport_phreeqc(const rapport_phreeqc& r) {
     std::string t = "Espèces converties : " + std::to_string(r.converties()) + " (" +
                     std::to_string(r.base) + " de base, " + std::to_string(r.aqueux) +
