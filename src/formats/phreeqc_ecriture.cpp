@@ -38,7 +38,8 @@ using atomes_texte = std::vector<std::pair<std::string, reel>>;
 std::optional<atomes_texte> atomes_de(const document& doc, const array_composeurs_atomiques& c) {
     atomes_texte a;
     for (const composeur_atomique& x : c) {
-        if (x.numero_atome == numero_charge) continue;
+        // A count that the terms cancel ("Ca[+]" less "Ca[2+]") is no atom.
+        if (x.numero_atome == numero_charge || x.nombre == 0) continue;
         if (x.numero_atome < 1 || x.numero_atome > taille_table_periodique || !(x.nombre > 0))
             return std::nullopt;
         const std::string& symbole = doc.table_periodique[x.numero_atome - 1].symbole;
@@ -324,6 +325,13 @@ class redacteur {
         }
         const std::string_view id = sans_renumerotation(*f.identifiant);
         if (f.table == table_aqueuse || f.table == table_organique) {
+            if (charge_de(*f.composition) != f.charge) {
+                laisse(f.table, f.position, *f.identifiant,
+                       "sa réaction n'est pas équilibrée en charge (" +
+                           decimal(charge_de(*f.composition)) + " pour une charge de " +
+                           std::to_string(f.charge) + ")");
+                return;
+            }
             const std::string_view corps = f.charge != 0
                                                ? sans_suffixe(id, groupe_charge_texte(f.charge))
                                                : sans_suffixe(id, "(aq)");
@@ -541,8 +549,8 @@ class redacteur {
         if (!phase) ecrit_activite(t, f.rayon, f.conductivite, f.charge);
     }
 
-    void ecrit_expression(std::string& t, const formee& f, reel signe) {
-        std::vector<point_log_k> loin, toutes;
+    void ecrit_expression(std::string& t_dat, const formee& f, reel signe) {
+        std::vector<point_log_k> loin;
         std::size_t illisibles = 0;
         for (const paire_log_k& p : *f.paires) {
             if (!std::isfinite(p.temperature) || !std::isfinite(p.log_k) ||
@@ -550,22 +558,23 @@ class redacteur {
                 ++illisibles;
                 continue;
             }
-            toutes.push_back({p.temperature, p.log_k});
             if (p.temperature != 25) loin.push_back({p.temperature, p.log_k});
         }
         if (illisibles)
             r_.notes.push_back("« " + *f.identifiant + " » : " + std::to_string(illisibles) +
                                " paire(s) à une température ou un log K illisible, non écrite(s).");
         if (loin.empty()) return;
-        // The 25 °C value is log_k's; the expression carries the others. A lone pair away from
-        // 25 °C is fitted with the 25 °C one, a line in 1/T through both.
-        std::vector<point_log_k> ajustees = loin;
-        std::sort(loin.begin(), loin.end(),
-                  [](const point_log_k& a, const point_log_k& b) {
-                      return a.temperature < b.temperature;
-                  });
-        const bool une_seule = loin.front().temperature == loin.back().temperature;
-        if (une_seule) ajustees.push_back({25, f.log_k});
+        std::vector<point_log_k> toutes = loin;
+        toutes.push_back({25, f.log_k});
+        std::vector<reel> t;
+        for (const point_log_k& p : toutes)
+            t.push_back(p.temperature);
+        std::sort(t.begin(), t.end());
+        const auto n = static_cast<std::size_t>(std::unique(t.begin(), t.end()) - t.begin());
+        // Few pairs: an expression with as many terms goes through each, 25 °C included. More:
+        // the 25 °C value is log_k's, and the expression is fitted to the others, which gives
+        // back the expression they came from (llnl.dat's, whose log_k may stand off it).
+        const std::vector<point_log_k>& ajustees = termes_pour_paires(n) >= n ? toutes : loin;
         const auto a = ajuste_analytique(ajustees);
         if (!a) {
             ++r_.delta_h_seul;
@@ -574,21 +583,14 @@ class redacteur {
                                "seuls log_k et delta_h sont écrits.");
             return;
         }
-        t += "\t-analytic";
-        const std::size_t n = a->a[5] != 0 ? 6 : 5;
-        for (std::size_t k = 0; k < n; ++k)
-            t += "\t" + double_exact(signe * a->a[k]);
-        t += "\n";
-        reel bas = 25, haut = 25;
-        for (const point_log_k& p : toutes) {
-            bas = std::min(bas, p.temperature);
-            haut = std::max(haut, p.temperature);
-            r_.temperatures.push_back(p.temperature);
-        }
-        r_.temperatures.push_back(25);
+        t_dat += "\t-analytic";
+        for (std::size_t k = 0; k < (a->a[5] != 0 ? 6u : 5u); ++k)
+            t_dat += "\t" + double_exact(a->a[k] == 0 ? 0 : signe * a->a[k]);
+        t_dat += "\n";
+        r_.temperatures.insert(r_.temperatures.end(), t.begin(), t.begin() + n);
         // The range the pairs cover, in the comment llnl.dat writes it in: the conversion
         // computes pairs only within it.
-        t += "\t# Range: " + decimal(bas) + "-" + decimal(haut) + "\n";
+        t_dat += "\t# Range: " + decimal(t.front()) + "-" + decimal(t[n - 1]) + "\n";
         r_.ajustements.push_back({*f.identifiant, ajustees.size(), a->termes, a->residu_max,
                                   log_k_analytique(a->a, kelvin_25) - f.log_k});
     }
@@ -662,8 +664,9 @@ std::string texte_rapport_ecriture_phreeqc(const rapport_ecriture_phreeqc& r) {
             liste += (liste.empty() ? "" : " ") + decimal(x);
             virgules += (virgules.empty() ? "" : ",") + decimal(x);
         }
-        t += "Expressions analytiques ajustées par moindres carrés aux paires hors 25 °C : " +
-             std::to_string(r.ajustements.size()) + " espèces ; pire résidu " +
+        t += "Expressions analytiques : " + std::to_string(r.ajustements.size()) +
+             " espèces (par toutes leurs paires quand elles sont 5 au plus, sinon ajustées par "
+             "moindres carrés aux paires hors 25 °C) ; pire résidu " +
              decimal_arrondi(pire->residu_max, 6) + " (« " + pire->identifiant + " »).\n";
         t += "PHREEQC prend l'expression plutôt que log_k : à 25 °C elle s'écarte de la paire de "
              "25 °C de " +

@@ -33,7 +33,9 @@ struct espece_non_exportee {
 /// The analytic expression written for a species with pairs away from 25 °C.
 struct ajustement_phreeqc {
     std::string identifiant;
-    std::size_t paires = 0; ///< fitted: those away from 25 °C, or with it when only one is
+    /// Fitted: all of them, 25 °C included, when they are 5 at most (the expression then goes
+    /// through each); else those away from 25 °C.
+    std::size_t paires = 0;
     std::size_t termes = 0;
     reel residu_max = 0; ///< the worst |expression − pair| over the fitted pairs
     /// The expression at 25 °C minus the 25 °C log K: PHREEQC takes the expression's value.
@@ -72,7 +74,8 @@ std::vector<std::string> especes_non_resolues(const document& doc);
 /// "CaSO4", "Calcite(s)" the phase "Calcite", a gas "Name(g)"; a name PHREEQC cannot read
 /// ("Acide acétique", "Ca[2+]" whose identifier is no formula) is replaced by one it can, one
 /// to one. log K and enthalpies are those at 25 °C, solids and gases by their dissolution;
-/// pairs away from 25 °C become an -analytic expression fitted to them by least squares.
+/// pairs away from 25 °C become an -analytic expression (`ajuste_analytique`), with the range
+/// they cover in the "# Range:" comment a conversion reads.
 ecriture_phreeqc ecrit_phreeqc(const document& doc, std::string_view nom_base);
 
 /// The report as the window and the command line show it, in French, one line per fact.
