@@ -90,6 +90,9 @@ TForm1::TForm1(document doc, QWidget* parent)
     QAction* phreeqc = menuBar()->addAction(QStringLiteral("Ouvrir une base PHREEQC…"));
     phreeqc->setObjectName(QStringLiteral("MenuItemPhreeqc"));
     connect(phreeqc, &QAction::triggered, this, &TForm1::MenuItemPhreeqcClick);
+    QAction* export_phreeqc = menuBar()->addAction(QStringLiteral("Exporter en base PHREEQC…"));
+    export_phreeqc->setObjectName(QStringLiteral("MenuItemExportPhreeqc"));
+    connect(export_phreeqc, &QAction::triggered, this, &TForm1::MenuItemExportPhreeqcClick);
     ajoute_menu_aide(*this);
 
     auto* centre = new QWidget(this);
@@ -265,6 +268,14 @@ void TForm1::MenuItemPhreeqcClick() {
     const QString nom = demande_base_phreeqc(
         this, QFileInfo(QString::fromStdString(doc_.nom_fichier_base)).absolutePath());
     if (!nom.isEmpty()) ouvre_phreeqc(nom.toStdString());
+}
+
+void TForm1::MenuItemExportPhreeqcClick() {
+    // The base's own name with ".dat", beside it.
+    const QFileInfo base(QString::fromStdString(doc_.nom_fichier_base));
+    const QString nom = demande_export_phreeqc(
+        this, base.dir().filePath(base.completeBaseName() + QStringLiteral(".dat")));
+    if (!nom.isEmpty()) exporte_base_phreeqc(this, doc_, nom.toStdString());
 }
 
 void TForm1::ouvre_phreeqc(const std::string& chemin) {

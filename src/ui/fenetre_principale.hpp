@@ -35,6 +35,8 @@ class TForm1 : public QMainWindow {
     void MenuItemComparerClick();
     /// "Ouvrir une base PHREEQC…": the file dialog, then `ouvre_phreeqc`.
     void MenuItemPhreeqcClick();
+    /// "Exporter en base PHREEQC…": the file dialog, then the export and its report.
+    void MenuItemExportPhreeqcClick();
     void SpeedButton1Click();
     void SpeedButtonModifElementClick();
     void SpeedButtonAjoutElementClick();

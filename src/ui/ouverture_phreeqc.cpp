@@ -1,5 +1,6 @@
 #include "ui/ouverture_phreeqc.hpp"
 
+#include "commands/export_phreeqc.hpp"
 #include "formats/phreeqc.hpp"
 #include "formats/atomes.hpp"
 #include "formats/chargement.hpp"
@@ -12,6 +13,23 @@
 #include <QMessageBox>
 
 namespace kelvarin::ui {
+
+namespace {
+
+// A report runs to hundreds of lines on a large database: the box gives its first two lines,
+// the counts, and keeps the whole of it in its scrolling details.
+void montre_rapport(QWidget* parent, const QString& nom, const QString& titre,
+                    const std::string& texte) {
+    QMessageBox boite(
+        QMessageBox::NoIcon, titre,
+        QString::fromStdString(texte.substr(0, texte.find('\n', texte.find('\n') + 1))),
+        QMessageBox::Ok, parent);
+    boite.setObjectName(nom);
+    boite.setDetailedText(QString::fromStdString(texte));
+    boite.exec();
+}
+
+} // namespace
 
 QString demande_base_phreeqc(QWidget* parent, const QString& chemin_propose) {
     QFileDialog dialogue(parent, QStringLiteral("Ouvrir une base PHREEQC"), chemin_propose);
@@ -55,18 +73,37 @@ std::optional<document> convertit_base_phreeqc(QWidget* parent, const std::strin
         montre_message(parent, *refus);
         return std::nullopt;
     }
-    const rapport_phreeqc& rapport = std::get<rapport_phreeqc>(r);
-    // The report runs to hundreds of lines on a large database: the box gives the counts and
-    // keeps the whole of it in its scrolling details.
-    const std::string texte = texte_rapport_phreeqc(rapport);
-    QMessageBox boite(
-        QMessageBox::NoIcon, QStringLiteral("Base PHREEQC convertie"),
-        QString::fromStdString(texte.substr(0, texte.find('\n', texte.find('\n') + 1))),
-        QMessageBox::Ok, parent);
-    boite.setObjectName(QStringLiteral("RapportPhreeqc"));
-    boite.setDetailedText(QString::fromStdString(texte));
-    boite.exec();
+    montre_rapport(parent, QStringLiteral("RapportPhreeqc"), QStringLiteral("Base PHREEQC convertie"),
+                   texte_rapport_phreeqc(std::get<rapport_phreeqc>(r)));
     return doc;
+}
+
+QString demande_export_phreeqc(QWidget* parent, const QString& chemin_propose) {
+    QFileDialog dialogue(parent, QStringLiteral("Exporter en base PHREEQC"), chemin_propose);
+    dialogue.setObjectName(QStringLiteral("SaveDialogPhreeqc"));
+    dialogue.setOption(QFileDialog::DontUseNativeDialog);
+    dialogue.setAcceptMode(QFileDialog::AcceptSave);
+    dialogue.setFileMode(QFileDialog::AnyFile);
+    dialogue.setDefaultSuffix(QStringLiteral("dat"));
+    dialogue.setNameFilter(QStringLiteral("Base de données PHREEQC (*.dat)"));
+    if (dialogue.exec() != QDialog::Accepted) return {};
+    const QStringList noms = dialogue.selectedFiles();
+    return noms.isEmpty() ? QString() : noms.first();
+}
+
+bool exporte_base_phreeqc(QWidget* parent, const document& doc, const std::string& chemin) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The dialog has asked before an existing file is replaced.
+    auto r = exporte_phreeqc(doc, chemin, true);
+    QApplication::restoreOverrideCursor();
+    if (const auto* refus = std::get_if<message_utilisateur>(&r)) {
+        montre_message(parent, *refus);
+        return false;
+    }
+    montre_rapport(parent, QStringLiteral("RapportExportPhreeqc"),
+                   QStringLiteral("Base PHREEQC écrite"),
+                   texte_rapport_ecriture_phreeqc(std::get<rapport_ecriture_phreeqc>(r)));
+    return true;
 }
 
 } // namespace kelvarin::ui
