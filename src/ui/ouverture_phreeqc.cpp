@@ -29,18 +29,27 @@ void montre_rapport(QWidget* parent, const QString& nom, const QString& titre,
     boite.exec();
 }
 
-} // namespace
-
-QString demande_base_phreeqc(QWidget* parent, const QString& chemin_propose) {
-    QFileDialog dialogue(parent, QStringLiteral("Ouvrir une base PHREEQC"), chemin_propose);
-    dialogue.setObjectName(QStringLiteral("OpenDialogPhreeqc"));
+// The file dialog of a .dat: an existing one to open, or one to write (".dat" added to a name
+// without suffix; the dialog asks before an existing file is replaced).
+QString demande_dat(QWidget* parent, const QString& titre, const QString& nom,
+                    const QString& chemin_propose, bool ecriture) {
+    QFileDialog dialogue(parent, titre, chemin_propose);
+    dialogue.setObjectName(nom);
     dialogue.setOption(QFileDialog::DontUseNativeDialog);
-    dialogue.setAcceptMode(QFileDialog::AcceptOpen);
-    dialogue.setFileMode(QFileDialog::ExistingFile);
+    dialogue.setAcceptMode(ecriture ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialogue.setFileMode(ecriture ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (ecriture) dialogue.setDefaultSuffix(QStringLiteral("dat"));
     dialogue.setNameFilter(QStringLiteral("Base de données PHREEQC (*.dat)"));
     if (dialogue.exec() != QDialog::Accepted) return {};
     const QStringList noms = dialogue.selectedFiles();
     return noms.isEmpty() ? QString() : noms.first();
+}
+
+} // namespace
+
+QString demande_base_phreeqc(QWidget* parent, const QString& chemin_propose) {
+    return demande_dat(parent, QStringLiteral("Ouvrir une base PHREEQC"),
+                       QStringLiteral("OpenDialogPhreeqc"), chemin_propose, false);
 }
 
 bool est_base_phreeqc(const std::string& chemin) {
@@ -79,16 +88,8 @@ std::optional<document> convertit_base_phreeqc(QWidget* parent, const std::strin
 }
 
 QString demande_export_phreeqc(QWidget* parent, const QString& chemin_propose) {
-    QFileDialog dialogue(parent, QStringLiteral("Exporter en base PHREEQC"), chemin_propose);
-    dialogue.setObjectName(QStringLiteral("SaveDialogPhreeqc"));
-    dialogue.setOption(QFileDialog::DontUseNativeDialog);
-    dialogue.setAcceptMode(QFileDialog::AcceptSave);
-    dialogue.setFileMode(QFileDialog::AnyFile);
-    dialogue.setDefaultSuffix(QStringLiteral("dat"));
-    dialogue.setNameFilter(QStringLiteral("Base de données PHREEQC (*.dat)"));
-    if (dialogue.exec() != QDialog::Accepted) return {};
-    const QStringList noms = dialogue.selectedFiles();
-    return noms.isEmpty() ? QString() : noms.first();
+    return demande_dat(parent, QStringLiteral("Exporter en base PHREEQC"),
+                       QStringLiteral("SaveDialogPhreeqc"), chemin_propose, true);
 }
 
 bool exporte_base_phreeqc(QWidget* parent, const document& doc, const std::string& chemin) {
