@@ -8,11 +8,14 @@
 #include "formats/decodage.hpp"
 #include "formats/phreeqc.hpp"
 #include "formats/phreeqc_ecriture.hpp"
+#include "chem/formule_brute.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -295,6 +298,98 @@ TEST(ecriture_phreeqc, especes_non_resolues) {
     EXPECT_TRUE(especes_non_resolues(test::document_depuis(test::base_comparee())).empty());
 }
 
+// The identifier the conversion gives the species PHREEQC names `nom`.
+std::string identifiant_converti(const std::string& nom, entier table) {
+    if (table == table_gazeuse) return nom;
+    if (table == table_minerale) return nom + "(s)";
+    std::size_t fin = nom.size();
+    while (fin > 0 && std::isdigit(static_cast<unsigned char>(nom[fin - 1])))
+        --fin;
+    int charge = 0;
+    std::string corps = nom;
+    if (fin > 0 && (nom[fin - 1] == '+' || nom[fin - 1] == '-')) {
+        const int n = fin < nom.size() ? std::stoi(nom.substr(fin)) : 1;
+        charge = nom[fin - 1] == '+' ? n : -n;
+        corps = nom.substr(0, fin - 1);
+    }
+    if (charge != 0) return corps + groupe_charge_texte(charge);
+    return corps == "H2O" ? corps : corps + "(aq)";
+}
+
+// What the export of a base made elsewhere writes reads back, species by species under the
+// names it gave, with the base's own values.
+void memes_valeurs_que_l_original(const document& original, const ecriture_phreeqc& e,
+                                  const document& relu) {
+    std::map<std::string, std::string> noms;
+    for (const nom_phreeqc& n : e.rapport.noms)
+        noms[n.identifiant] = n.nom;
+    const auto nom_de = [&](const std::string& id) {
+        const auto it = noms.find(id);
+        return it == noms.end() ? id : it->second;
+    };
+    std::size_t comparees = 0;
+    const auto compare = [&](const auto& table, entier code) {
+        for (const auto& a : table) {
+            SCOPED_TRACE(a.identifiant);
+            const std::string id = identifiant_converti(nom_de(a.identifiant), code);
+            entier k = 0;
+            const entier trouvee = code == table_gazeuse ? table_gazeuse : relu.cherche_espece(id, k);
+            const auto verifie = [&](const auto& b) {
+                ++comparees;
+                EXPECT_EQ(b.identifiant, id);
+                EXPECT_EQ(b.composition_atomique, a.composition_atomique);
+                EXPECT_NEAR(static_cast<double>(b.log_k), static_cast<double>(a.log_k), 1e-6);
+                EXPECT_EQ(b.enthalpie_connue, a.enthalpie_connue);
+                if (a.enthalpie_connue)
+                    EXPECT_NEAR(static_cast<double>(b.enthalpie), static_cast<double>(a.enthalpie),
+                                1e-6);
+                ASSERT_EQ(b.paires_log_k.size(), a.paires_log_k.size());
+                if constexpr (requires { a.charge; b.charge; }) {
+                    EXPECT_EQ(b.charge, a.charge);
+                    if (a.charge != 0) {
+                        EXPECT_EQ(b.rayon, a.rayon);
+                        EXPECT_EQ(b.conductivite, a.conductivite);
+                    }
+                }
+            };
+            if (code == table_gazeuse) {
+                const auto it = std::find_if(relu.table_gazeux.begin(), relu.table_gazeux.end(),
+                                             [&](const auto& g) { return g.identifiant == id; });
+                ASSERT_NE(it, relu.table_gazeux.end());
+                verifie(*it);
+            } else if (trouvee == table_aqueuse) {
+                verifie(relu.table_aqueux[k - 1]);
+            } else if (trouvee == table_organique) {
+                verifie(relu.table_organiques[k - 1]);
+            } else if (trouvee == table_minerale) {
+                verifie(relu.table_mineraux[k - 1]);
+            } else {
+                ADD_FAILURE() << id << " n'est pas dans la base relue";
+            }
+        }
+    };
+    compare(original.table_aqueux, table_aqueuse);
+    compare(original.table_organiques, table_organique);
+    compare(original.table_mineraux, table_minerale);
+    compare(original.table_gazeux, table_gazeuse);
+    for (const element_base& a : original.table_base) {
+        SCOPED_TRACE(a.identifiant);
+        const entier k = relu.indice_base(identifiant_converti(nom_de(a.identifiant), table_de_base));
+        ASSERT_GT(k, 0);
+        const element_base& b = relu.table_base[k - 1];
+        ++comparees;
+        EXPECT_EQ(b.charge, a.charge);
+        EXPECT_EQ(b.composition_atomique, a.composition_atomique);
+        if (a.charge != 0) {
+            EXPECT_EQ(b.rayon, a.rayon);
+            EXPECT_EQ(b.conductivite, a.conductivite);
+        }
+    }
+    EXPECT_EQ(comparees, original.table_base.size() + original.table_aqueux.size() +
+                             original.table_organiques.size() + original.table_mineraux.size() +
+                             original.table_gazeux.size());
+}
+
 // Every given base, and the conversion of every given PHREEQC database, goes round.
 class donnees_reelles : public ::testing::TestWithParam<const char*> {};
 
@@ -316,6 +411,7 @@ TEST_P(donnees_reelles, aller_retour_par_phreeqc) {
         EXPECT_TRUE(e.rapport.non_exportees.empty());
         const relecture r = convertit(e.octets, e.rapport.temperatures);
         tout_se_relit(e, r);
+        memes_valeurs_que_l_original(base, e, r.doc);
         premiere = r.doc;
     }
     aller_retour(premiere);
