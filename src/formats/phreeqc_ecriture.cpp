@@ -313,14 +313,19 @@ class redacteur {
 
     void nomme(formee& f) {
         std::string& nom = noms_[f.table][f.position];
+        // The terms of positive coefficient make the side the species is formed from.
+        if (std::none_of(f.composeurs->begin(), f.composeurs->end(),
+                         [](const composeur& c) { return c.coefficient > 0; })) {
+            laisse(f.table, f.position, *f.identifiant,
+                   f.composeurs->empty() ? "elle n'a pas de réaction de formation"
+                                         : "sa réaction ne la forme d'aucun terme de coefficient "
+                                           "positif");
+            return;
+        }
         const auto atomes = atomes_de(doc_, *f.composition);
         if (!atomes) {
             laisse(f.table, f.position, *f.identifiant,
                    "sa composition n'est pas faite d'éléments de la table");
-            return;
-        }
-        if (f.composeurs->empty()) {
-            laisse(f.table, f.position, *f.identifiant, "elle n'a pas de réaction de formation");
             return;
         }
         const std::string_view id = sans_renumerotation(*f.identifiant);

@@ -20,6 +20,11 @@
 #include <vector>
 
 namespace kelvarin {
+
+void PrintTo(const espece_non_exportee& e, std::ostream* os) {
+    *os << "{" << e.identifiant << " : " << e.raison << "}";
+}
+
 namespace test_phreeqc_ecriture {
 namespace {
 
@@ -229,6 +234,9 @@ TEST(ecriture_phreeqc, noms_illisibles_remplaces_et_especes_inexprimables_listee
                                "<Element>\n<Identifiant>\nCaOH[+]\n");
     texte = test::remplace(texte, "<Composition>\n1\nHCO3[-]\n1\nH[+]\n",
                            "<Composition>\n1\nHCO3[-]\n1\nH[+]\n1\nCa[+]\n-1\nCa[2+]\n");
+    // A reaction that takes up nothing: no side to write the species from.
+    texte = test::remplace(texte, "<Composition>\n1\nCa[2+]\n1\nH2O\n-1\nH[+]\n",
+                           "<Composition>\n-1\nCa[2+]\n-1\nH2O\n-1\nH[+]\n");
     const document doc = test::document_depuis(texte);
     ASSERT_TRUE(especes_non_resolues(doc).empty());
     const ecriture_phreeqc e = ecrit_phreeqc(doc, "ma base.equ");
@@ -239,7 +247,6 @@ TEST(ecriture_phreeqc, noms_illisibles_remplaces_et_especes_inexprimables_listee
     };
     EXPECT_EQ(nom("H[+]"), "H+");
     EXPECT_EQ(nom("Ca[2+]"), "Ca+2");
-    EXPECT_EQ(nom("CaOH[+]"), "CaOH+");
     EXPECT_EQ(nom("Calcite fine é(s)"), "Calcite_fine__");
     EXPECT_EQ(nom("Gaz carbonique"), "Gaz_carbonique(g)");
     // No formula in the identifier: the species' own atoms.
@@ -248,6 +255,7 @@ TEST(ecriture_phreeqc, noms_illisibles_remplaces_et_especes_inexprimables_listee
               (std::vector<espece_non_exportee>{
                   {"Ca[+]", "chacun de ses éléments a déjà son espèce principale ; PHREEQC n'en "
                             "admet qu'une par élément"},
+                  {"CaOH[+]", "sa réaction ne la forme d'aucun terme de coefficient positif"},
                   {"Formiate[-]", "formée de « Ca[+] », qui n'est pas exportée"}}));
     const std::string rapport = texte_rapport_ecriture_phreeqc(e.rapport);
     EXPECT_NE(rapport.find("« Ca[+] » non exportée : chacun"), std::string::npos) << rapport;
