@@ -137,6 +137,11 @@ struct formee {
 class redacteur {
   public:
     redacteur(const document& doc, rapport_ecriture_phreeqc& r) : doc_(doc), r_(r) {
+        for (std::size_t k = 0; k < masses_.size(); ++k) {
+            const std::string& l = doc.table_periodique[k].libelle;
+            if (const auto tiret = l.rfind(" - "); tiret != std::string::npos)
+                masses_[k] = lit_reel(l.substr(tiret + 3));
+        }
         noms_[table_de_base].resize(doc.table_base.size());
         for (const element_aqueux& s : doc.table_aqueux)
             ajoute(table_aqueuse, s, s.charge, s.rayon, s.conductivite);
@@ -209,18 +214,13 @@ class redacteur {
     // A species that a conversion renamed "MnO4[-]_2" was defined twice by its .dat, and is
     // written twice again under its one name (`double`), as PHREEQC knows it.
     std::optional<std::string> nom_en_solution(std::initializer_list<std::string_view> candidats,
+                                               const array_composeurs_atomiques& composition,
                                                const atomes_texte& atomes, entier charge,
                                                const std::string* double_de = nullptr) {
         const std::string formule = formule_de(atomes);
-        const auto masse = masse_molaire_phreeqc(doc_, formule);
-        const auto meme_formule = [&](std::string_view c) {
-            if (!corps_lisible(c) || !masse) return false;
-            const auto m = masse_molaire_phreeqc(doc_, c);
-            return m && std::fabs(*m - *masse) <= 1e-9L * std::max<reel>(1, *masse);
-        };
         std::string premier;
         for (const std::string_view c : candidats) {
-            if (!meme_formule(c)) continue;
+            if (!est_formule_de(c, composition)) continue;
             if (premier.empty()) premier = c;
             if (double_de) {
                 r_.notes.push_back("« " + *double_de + " » garde le nom " +
@@ -232,13 +232,55 @@ class redacteur {
             if (pris_.insert(avec_charge(std::string(c), charge)).second)
                 return avec_charge(std::string(c), charge);
         }
-        if (!masse) return std::nullopt;
+        if (!masse_de(composition)) return std::nullopt;
         // Two species of one formula and charge (isomers, or a name that is no formula): the
         // parentheses keep the atoms and make the name another.
         std::string c = premier.empty() ? formule : premier;
         while (!pris_.insert(avec_charge(c, charge)).second)
             c = "(" + c + ")";
         return avec_charge(c, charge);
+    }
+
+    // True when `c` is a formula of the atoms of `composition`, read as a .dat reads it. Most
+    // are plain elements and counts, which the brute formula's own reader compares atom for
+    // atom; the others (parentheses, hydration water, groups such as Benzoate) by their molar
+    // mass, which the .dat's reader gives.
+    bool est_formule_de(std::string_view c, const array_composeurs_atomiques& composition) const {
+        if (!corps_lisible(c)) return false;
+        bool simple = true;
+        for (std::size_t i = 1; i < c.size(); ++i)
+            if (c[i] == '(' || c[i] == ')' || c[i] == ':' || c[i] == '_' ||
+                (minuscule_ascii_lettre(c[i]) && (chiffre_ascii(c[i - 1]) || c[i - 1] == '.')))
+                simple = false;
+        array_composeurs_atomiques lue;
+        if (simple && analyse_formule_brute(doc_, c, lue)) return atomes_seuls(lue) == atomes_seuls(composition);
+        const auto masse = masse_de(composition);
+        const auto m = masse ? masse_molaire_phreeqc(doc_, c) : std::nullopt;
+        return m && std::fabs(*m - *masse) <= 1e-9L * std::max<reel>(1, *masse);
+    }
+
+    static std::vector<std::pair<entier, reel>>
+    atomes_seuls(const array_composeurs_atomiques& c) {
+        std::vector<std::pair<entier, reel>> a;
+        for (const composeur_atomique& x : c)
+            if (x.numero_atome != numero_charge && x.nombre != 0)
+                a.emplace_back(x.numero_atome, x.nombre);
+        std::sort(a.begin(), a.end());
+        return a;
+    }
+
+    // The molar mass of a composition, with the masses the atoms file's labels carry
+    // ("Calcium - 40.078"), as the .dat's reader takes them.
+    std::optional<reel> masse_de(const array_composeurs_atomiques& c) const {
+        reel m = 0;
+        for (const composeur_atomique& x : c) {
+            if (x.numero_atome == numero_charge || x.nombre == 0) continue;
+            if (x.numero_atome < 1 || x.numero_atome > taille_table_periodique)
+                return std::nullopt;
+            // An element whose label gives no mass weighs nothing, as for the .dat's reader.
+            m += x.nombre * masses_[x.numero_atome - 1].value_or(0);
+        }
+        return m;
     }
 
     void note_nom(const std::string& identifiant, const std::string& nom) {
@@ -282,7 +324,7 @@ class redacteur {
             const std::string_view corps =
                 b.charge != 0 ? sans_suffixe(id, groupe_charge_texte(b.charge))
                               : sans_suffixe(id, "(aq)");
-            const auto nom = nom_en_solution({corps}, *atomes, b.charge);
+            const auto nom = nom_en_solution({corps}, b.composition_atomique, *atomes, b.charge);
             if (!nom) {
                 laisse(table_de_base, k, b.identifiant, "sa formule ne s'écrit pas en PHREEQC");
                 continue;
@@ -344,7 +386,7 @@ class redacteur {
                 sans_suffixe(*f.formule_brute, groupe_charge_texte(f.charge));
             const bool double_ = id != *f.identifiant &&
                                  pris_.contains(avec_charge(std::string(corps), f.charge));
-            const auto n = nom_en_solution({corps, brute}, *atomes, f.charge,
+            const auto n = nom_en_solution({corps, brute}, *f.composition, *atomes, f.charge,
                                            double_ ? f.identifiant : nullptr);
             if (!n) {
                 laisse(f.table, f.position, *f.identifiant,
@@ -359,14 +401,9 @@ class redacteur {
                 return;
             }
             nom = nom_de_phase(id, *f.identifiant, f.table == table_gazeuse);
-            const std::string formule = formule_de(*atomes);
-            const auto masse = masse_molaire_phreeqc(doc_, formule);
-            const auto m = corps_lisible(*f.formule_brute)
-                               ? masse_molaire_phreeqc(doc_, *f.formule_brute)
-                               : std::nullopt;
-            formules_[&f] = m && masse && std::fabs(*m - *masse) <= 1e-9L * std::max<reel>(1, *masse)
+            formules_[&f] = est_formule_de(*f.formule_brute, *f.composition)
                                 ? *f.formule_brute
-                                : formule;
+                                : formule_de(*atomes);
         }
         note_nom(*f.identifiant, nom);
     }
@@ -602,6 +639,7 @@ class redacteur {
 
     const document& doc_;
     rapport_ecriture_phreeqc& r_;
+    std::array<std::optional<reel>, taille_table_periodique> masses_{};
     std::vector<formee> formees_;
     std::array<std::size_t, 6> vues_{};
     // The .dat name of each species, by table code and position; empty for one left out.
