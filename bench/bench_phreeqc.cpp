@@ -23,11 +23,11 @@
 
 #include "generateur.hpp"
 
-#include "formats/phreeqc.hpp"
-#include "formats/phreeqc_ecriture.hpp"
 #include "formats/atomes.hpp"
 #include "formats/chargement.hpp"
 #include "formats/decodage.hpp"
+#include "formats/phreeqc.hpp"
+#include "formats/phreeqc_ecriture.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -6,14 +6,14 @@
 #include "chem/formule_brute.hpp"
 #include "chem/pivotgauss.hpp"
 #include "commands/interlocuteur.hpp"
-#include "formats/phreeqc.hpp"
-#include "formats/phreeqc_ecriture.hpp"
 #include "commands/suppression.hpp"
 #include "commands/tri.hpp"
 #include "formats/atomes.hpp"
 #include "formats/chargement.hpp"
 #include "formats/coherence.hpp"
 #include "formats/ecriture_base.hpp"
+#include "formats/phreeqc.hpp"
+#include "formats/phreeqc_ecriture.hpp"
 #include "model/nombres.hpp"
 
 #include <algorithm>
@@ -265,8 +265,9 @@ constat propriete_phreeqc(std::string_view texte_atomes, std::string_view octets
     if (charge_document_texte(relu, texte_atomes, retour.octets).fatal())
         return "l'export relu ne se charge pas";
     const auto memes_identifiants = [](const auto& a, const auto& b) {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                          [](const auto& x, const auto& y) { return x.identifiant == y.identifiant; });
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+            return x.identifiant == y.identifiant;
+        });
     };
     if (!memes_identifiants(doc.table_base, relu.table_base) ||
         !memes_identifiants(doc.table_aqueux, relu.table_aqueux) ||

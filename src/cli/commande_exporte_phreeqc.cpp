@@ -21,7 +21,9 @@ void ajoute_commande_exporte_phreeqc(CLI::App& application) {
     commande->add_option("BASE", p->base, "Fichier de la base (.equ)")->required();
     ajoute_options_communes(*commande, p->options);
     ajoute_options_ecriture(*commande, p->ecriture);
-    commande->get_option("--sortie")->required()->description("Fichier où écrire la base PHREEQC (.dat)");
+    commande->get_option("--sortie")
+        ->required()
+        ->description("Fichier où écrire la base PHREEQC (.dat)");
     commande->callback([p] {
         if (p->options.json && !textes_json_valides({p->ecriture.sortie}))
             throw CLI::RuntimeError(code_echec);

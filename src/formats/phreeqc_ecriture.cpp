@@ -152,7 +152,7 @@ class redacteur {
         for (const element_gazeux& s : doc.table_gazeux)
             ajoute(table_gazeuse, s, 0, 0, 0);
         for (const entier t : {table_aqueuse, table_organique, table_minerale, table_gazeuse})
-            noms_[t].resize(vues_[t]);
+            noms_[t].resize(comptes_[t]);
     }
 
     std::string ecrit(std::string_view nom_base) {
@@ -187,7 +187,7 @@ class redacteur {
     void ajoute(entier table, const E& s, entier charge, reel rayon, reel conductivite) {
         formee f;
         f.table = table;
-        f.position = vues_[table];
+        f.position = comptes_[table];
         f.identifiant = &s.identifiant;
         f.formule_brute = &s.formule_brute;
         f.composeurs = &s.composeurs;
@@ -200,7 +200,7 @@ class redacteur {
         f.rayon = rayon;
         f.conductivite = conductivite;
         formees_.push_back(f);
-        ++vues_[table];
+        ++comptes_[table];
     }
 
     void laisse(entier table, std::size_t position, const std::string& identifiant,
@@ -253,14 +253,14 @@ class redacteur {
                 (minuscule_ascii_lettre(c[i]) && (chiffre_ascii(c[i - 1]) || c[i - 1] == '.')))
                 simple = false;
         array_composeurs_atomiques lue;
-        if (simple && analyse_formule_brute(doc_, c, lue)) return atomes_seuls(lue) == atomes_seuls(composition);
+        if (simple && analyse_formule_brute(doc_, c, lue))
+            return atomes_seuls(lue) == atomes_seuls(composition);
         const auto masse = masse_de(composition);
         const auto m = masse ? masse_molaire_phreeqc(doc_, c) : std::nullopt;
         return m && std::fabs(*m - *masse) <= 1e-9L * std::max<reel>(1, *masse);
     }
 
-    static std::vector<std::pair<entier, reel>>
-    atomes_seuls(const array_composeurs_atomiques& c) {
+    static std::vector<std::pair<entier, reel>> atomes_seuls(const array_composeurs_atomiques& c) {
         std::vector<std::pair<entier, reel>> a;
         for (const composeur_atomique& x : c)
             if (x.numero_atome != numero_charge && x.nombre != 0)
@@ -275,8 +275,7 @@ class redacteur {
         reel m = 0;
         for (const composeur_atomique& x : c) {
             if (x.numero_atome == numero_charge || x.nombre == 0) continue;
-            if (x.numero_atome < 1 || x.numero_atome > taille_table_periodique)
-                return std::nullopt;
+            if (x.numero_atome < 1 || x.numero_atome > taille_table_periodique) return std::nullopt;
             // An element whose label gives no mass weighs nothing, as for the .dat's reader.
             m += x.nombre * masses_[x.numero_atome - 1].value_or(0);
         }
@@ -296,9 +295,8 @@ class redacteur {
             entier charge;
             atomes_texte atomes;
         };
-        const propre propres[] = {{"H2O", 0, {{"H", 2}, {"O", 1}}},
-                                  {"H+", 1, {{"H", 1}}},
-                                  {"O2", 0, {{"O", 2}}}};
+        const propre propres[] = {
+            {"H2O", 0, {{"H", 2}, {"O", 1}}}, {"H+", 1, {{"H", 1}}}, {"O2", 0, {{"O", 2}}}};
         for (std::size_t k = 0; k < doc_.table_base.size(); ++k) {
             const element_base& b = doc_.table_base[k];
             auto atomes = atomes_de(doc_, b.composition_atomique);
@@ -321,9 +319,9 @@ class redacteur {
                 continue;
             }
             const std::string_view id = sans_renumerotation(b.identifiant);
-            const std::string_view corps =
-                b.charge != 0 ? sans_suffixe(id, groupe_charge_texte(b.charge))
-                              : sans_suffixe(id, "(aq)");
+            const std::string_view corps = b.charge != 0
+                                               ? sans_suffixe(id, groupe_charge_texte(b.charge))
+                                               : sans_suffixe(id, "(aq)");
             const auto nom = nom_en_solution({corps}, b.composition_atomique, *atomes, b.charge);
             if (!nom) {
                 laisse(table_de_base, k, b.identifiant, "sa formule ne s'écrit pas en PHREEQC");
@@ -384,13 +382,12 @@ class redacteur {
                                                : sans_suffixe(id, "(aq)");
             const std::string_view brute =
                 sans_suffixe(*f.formule_brute, groupe_charge_texte(f.charge));
-            const bool double_ = id != *f.identifiant &&
-                                 pris_.contains(avec_charge(std::string(corps), f.charge));
+            const bool double_ =
+                id != *f.identifiant && pris_.contains(avec_charge(std::string(corps), f.charge));
             const auto n = nom_en_solution({corps, brute}, *f.composition, *atomes, f.charge,
                                            double_ ? f.identifiant : nullptr);
             if (!n) {
-                laisse(f.table, f.position, *f.identifiant,
-                       "sa formule ne s'écrit pas en PHREEQC");
+                laisse(f.table, f.position, *f.identifiant, "sa formule ne s'écrit pas en PHREEQC");
                 return;
             }
             nom = *n;
@@ -401,9 +398,8 @@ class redacteur {
                 return;
             }
             nom = nom_de_phase(id, *f.identifiant, f.table == table_gazeuse);
-            formules_[&f] = est_formule_de(*f.formule_brute, *f.composition)
-                                ? *f.formule_brute
-                                : formule_de(*atomes);
+            formules_[&f] = est_formule_de(*f.formule_brute, *f.composition) ? *f.formule_brute
+                                                                             : formule_de(*atomes);
         }
         note_nom(*f.identifiant, nom);
     }
@@ -427,8 +423,7 @@ class redacteur {
 
     static std::string nom_de_phase(std::string_view id, bool gaz, int numero) {
         const std::string_view fin = gaz ? "(g)" : "(s)";
-        if (id.size() > 3 && minuscules_ascii(id.substr(id.size() - 3)) == fin)
-            id.remove_suffix(3);
+        if (id.size() > 3 && minuscules_ascii(id.substr(id.size() - 3)) == fin) id.remove_suffix(3);
         std::string base;
         for (std::size_t i = 0; i < id.size(); ++i) {
             const auto c = static_cast<unsigned char>(id[i]);
@@ -437,8 +432,9 @@ class redacteur {
                 while (i + 1 < id.size() && (static_cast<unsigned char>(id[i + 1]) & 0xC0) == 0x80)
                     ++i;
                 base += '_';
-            } else if (c <= ' ' || c == 0x7F || std::string_view(",;#=\"'\\").find(static_cast<char>(c)) !=
-                                                    std::string_view::npos) {
+            } else if (c <= ' ' || c == 0x7F ||
+                       std::string_view(",;#=\"'\\").find(static_cast<char>(c)) !=
+                           std::string_view::npos) {
                 base += '_';
             } else {
                 base += static_cast<char>(c);
@@ -641,13 +637,13 @@ class redacteur {
     rapport_ecriture_phreeqc& r_;
     std::array<std::optional<reel>, taille_table_periodique> masses_{};
     std::vector<formee> formees_;
-    std::array<std::size_t, 6> vues_{};
+    std::array<std::size_t, 6> comptes_{}; // formed species per table code
     // The .dat name of each species, by table code and position; empty for one left out.
     std::array<std::vector<std::string>, 6> noms_;
-    std::unordered_set<std::string> pris_;          // names of the solution's species
+    std::unordered_set<std::string> pris_; // names of the solution's species
     std::unordered_set<std::string> phases_prises_;
-    std::map<std::string, std::size_t, std::less<>> propres_; // H2O, H+, O2: their base species
-    std::vector<std::pair<std::string, std::size_t>> maitres_;  // element, base species
+    std::map<std::string, std::size_t, std::less<>> propres_;  // H2O, H+, O2: their base species
+    std::vector<std::pair<std::string, std::size_t>> maitres_; // element, base species
     std::map<const formee*, std::string> formules_;            // of the phases
 };
 
@@ -687,10 +683,9 @@ ecriture_phreeqc ecrit_phreeqc(const document& doc, std::string_view nom_base) {
 
 std::string texte_rapport_ecriture_phreeqc(const rapport_ecriture_phreeqc& r) {
     std::string t = "Base PHREEQC écrite : " + std::to_string(r.maitres) +
-                    " espèces principales (outre H+, e- et H2O), " +
-                    std::to_string(r.en_solution) + " espèces en solution, " +
-                    std::to_string(r.mineraux) + " solides, " + std::to_string(r.gaz) +
-                    " gaz.\n";
+                    " espèces principales (outre H+, e- et H2O), " + std::to_string(r.en_solution) +
+                    " espèces en solution, " + std::to_string(r.mineraux) + " solides, " +
+                    std::to_string(r.gaz) + " gaz.\n";
     t += "Espèces non exportées : " + std::to_string(r.non_exportees.size()) + ".\n";
     for (const espece_non_exportee& x : r.non_exportees)
         t += "« " + x.identifiant + " » non exportée : " + x.raison + ".\n";
@@ -730,7 +725,8 @@ std::string texte_rapport_ecriture_phreeqc(const rapport_ecriture_phreeqc& r) {
              ".\n";
     for (const std::string& n : r.notes)
         t += "Note : " + n + "\n";
-    if (!r.noms.empty()) t += "Noms dans la base PHREEQC (" + std::to_string(r.noms.size()) + ") :\n";
+    if (!r.noms.empty())
+        t += "Noms dans la base PHREEQC (" + std::to_string(r.noms.size()) + ") :\n";
     for (const nom_phreeqc& n : r.noms)
         t += "« " + n.identifiant + " » → " + n.nom + "\n";
     if (!r.ajustements.empty())

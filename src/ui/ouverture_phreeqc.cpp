@@ -1,10 +1,10 @@
 #include "ui/ouverture_phreeqc.hpp"
 
 #include "commands/export_phreeqc.hpp"
-#include "formats/phreeqc.hpp"
 #include "formats/atomes.hpp"
 #include "formats/chargement.hpp"
 #include "formats/decodage.hpp"
+#include "formats/phreeqc.hpp"
 #include "ui/boites.hpp"
 
 #include <QApplication>
@@ -82,7 +82,8 @@ std::optional<document> convertit_base_phreeqc(QWidget* parent, const std::strin
         montre_message(parent, *refus);
         return std::nullopt;
     }
-    montre_rapport(parent, QStringLiteral("RapportPhreeqc"), QStringLiteral("Base PHREEQC convertie"),
+    montre_rapport(parent, QStringLiteral("RapportPhreeqc"),
+                   QStringLiteral("Base PHREEQC convertie"),
                    texte_rapport_phreeqc(std::get<rapport_phreeqc>(r)));
     return doc;
 }

@@ -201,8 +201,10 @@ TEST(ajuste_analytique, retrouve_les_expressions_dont_viennent_les_paires) {
         std::size_t termes;
     } cas[] = {
         // Calcite of llnl.dat: five terms, seven pairs away from 25 °C.
-        {"calcite de llnl.dat", {-1.4489e2L, -2.9607e-2L, 2.7609e3L, 6.0233e1L, 2.1502e5L, 0},
-         &llnl, 5},
+        {"calcite de llnl.dat",
+         {-1.4489e2L, -2.9607e-2L, 2.7609e3L, 6.0233e1L, 2.1502e5L, 0},
+         &llnl,
+         5},
         // van 't Hoff: log K = A1 + A3/T, through any two pairs.
         {"van 't Hoff", {-3.2, 0, 1500, 0, 0, 0}, &grille, 4},
         // A constant heat capacity: A1 + A3/T + A4 log10 T.

@@ -31,8 +31,8 @@ TEST(cli_exporte_phreeqc, llnl_converti_exporte_et_reconverti) {
     const std::string equ = dossier.filePath("llnl.equ").toStdString();
     const std::string dat = dossier.filePath("llnl.dat").toStdString();
     const std::string relu = dossier.filePath("relu.equ").toStdString();
-    ASSERT_EQ(lance_cli({"phreeqc", test::chemin_donnees_tests("phreeqc/llnl.dat"), "-o", equ}).code,
-              0);
+    ASSERT_EQ(
+        lance_cli({"phreeqc", test::chemin_donnees_tests("phreeqc/llnl.dat"), "-o", equ}).code, 0);
     auto r = lance_cli({"exporte-phreeqc", equ, "-o", dat, "--json"});
     ASSERT_EQ(r.code, 0) << r.erreurs;
     const json j = json::parse(r.sortie);
@@ -47,8 +47,8 @@ TEST(cli_exporte_phreeqc, llnl_converti_exporte_et_reconverti) {
     ASSERT_EQ(r.code, 0) << r.erreurs;
     EXPECT_NE(r.sortie.find("--temperatures 0.01,25,60,100,150,200,250,300.\n"), std::string::npos)
         << r.sortie;
-    r = lance_cli({"phreeqc", dat, "-o", relu, "--temperatures", "0.01,25,60,100,150,200,250,300",
-                   "--json"});
+    r = lance_cli(
+        {"phreeqc", dat, "-o", relu, "--temperatures", "0.01,25,60,100,150,200,250,300", "--json"});
     ASSERT_EQ(r.code, 0) << r.erreurs;
     const json c = json::parse(r.sortie);
     EXPECT_EQ(c["ignorees"], json::array());

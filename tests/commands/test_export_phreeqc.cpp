@@ -35,7 +35,8 @@ TEST(exporte_phreeqc, ecrit_le_fichier_et_rend_le_rapport) {
     EXPECT_TRUE(octets->ends_with("END\n"));
     // Replaced when asked, and only then.
     ecrit(chemin, "ancien");
-    EXPECT_TRUE(std::holds_alternative<rapport_ecriture_phreeqc>(exporte_phreeqc(doc, chemin, true)));
+    EXPECT_TRUE(
+        std::holds_alternative<rapport_ecriture_phreeqc>(exporte_phreeqc(doc, chemin, true)));
     EXPECT_EQ(lit_fichier(chemin), octets);
 }
 
@@ -47,8 +48,9 @@ TEST(exporte_phreeqc, refus_sans_rien_ecrire) {
     const std::string absent = dossier.filePath("absent/x.dat").toStdString();
     const std::string non_resolue_chemin = dossier.filePath("non_resolue.dat").toStdString();
     const document bonne = test::document_depuis(test::base_comparee());
-    const document non_resolue = test::document_depuis(test::remplace(
-        test::base_comparee(), "1\nHCO3[-]\n1\nH[+]\n</Composition>", "1\nHCO3[-]\n1\nXx[+]\n</Composition>"));
+    const document non_resolue = test::document_depuis(
+        test::remplace(test::base_comparee(), "1\nHCO3[-]\n1\nH[+]\n</Composition>",
+                       "1\nHCO3[-]\n1\nXx[+]\n</Composition>"));
     const struct {
         const char* nom;
         const document& doc;
@@ -59,8 +61,7 @@ TEST(exporte_phreeqc, refus_sans_rien_ecrire) {
         {"fichier existant", bonne, existant, false,
          "Le fichier " + existant + " existe déjà : il n'a pas été remplacé."},
         {"dossier absent", bonne, absent, true, "Le fichier " + absent + " n'a pas pu être écrit"},
-        {"chemin sous un fichier", bonne, dans_un_fichier, true,
-         "Le fichier " + dans_un_fichier},
+        {"chemin sous un fichier", bonne, dans_un_fichier, true, "Le fichier " + dans_un_fichier},
         {"chemin vide", bonne, "", true, "Aucun fichier de destination n'a été donné."},
         {"espèce non résolue", non_resolue, non_resolue_chemin, true,
          "La base a 1 espèce(s) non résolue(s) : rien n'a été écrit."},

@@ -1,6 +1,7 @@
 // A base written as a PHREEQC database must convert back to the same base: species for species,
 // log K at 25 °C within 1e-6, the pairs away from it within 0.01, every other value as it was.
 
+#include "chem/formule_brute.hpp"
 #include "commun/base_comparaison.hpp"
 #include "commun/fixtures.hpp"
 #include "formats/atomes.hpp"
@@ -8,7 +9,6 @@
 #include "formats/decodage.hpp"
 #include "formats/phreeqc.hpp"
 #include "formats/phreeqc_ecriture.hpp"
-#include "chem/formule_brute.hpp"
 
 #include <gtest/gtest.h>
 
@@ -110,8 +110,7 @@ void tout_se_relit(const ecriture_phreeqc& e, const relecture& r) {
     for (const auto& x : r.conversion.rapport.ignorees)
         ADD_FAILURE() << "ligne " << x.ligne << " « " << x.nom << " » : " << x.raison;
     EXPECT_EQ(r.conversion.rapport.base, e.rapport.maitres + 3);
-    EXPECT_EQ(r.conversion.rapport.aqueux + r.conversion.rapport.organiques,
-              e.rapport.en_solution);
+    EXPECT_EQ(r.conversion.rapport.aqueux + r.conversion.rapport.organiques, e.rapport.en_solution);
     EXPECT_EQ(r.conversion.rapport.mineraux, e.rapport.mineraux);
     EXPECT_EQ(r.conversion.rapport.gazeux, e.rapport.gaz);
 }
@@ -200,9 +199,10 @@ TEST(ecriture_phreeqc, aller_retour_d_une_petite_base_phreeqc) {
     EXPECT_NE(e.octets.find("\nCa\tCa+2\t0\t40.078\t40.078\n"), std::string::npos);
     EXPECT_NE(e.octets.find("\nC\tCO3-2\t2\t60.008\t12.011\n"), std::string::npos);
     // log K of the solids and gases by their dissolution, enthalpy in kJ.
-    EXPECT_NE(e.octets.find("\nCalcite\n\tCaCO3 = CO3-2 + Ca+2\n\tlog_k\t-8.48\n\t-delta_h\t-9.610648"
-                            "\tkJ/mol\n\t-analytic\t"),
-              std::string::npos);
+    EXPECT_NE(
+        e.octets.find("\nCalcite\n\tCaCO3 = CO3-2 + Ca+2\n\tlog_k\t-8.48\n\t-delta_h\t-9.610648"
+                      "\tkJ/mol\n\t-analytic\t"),
+        std::string::npos);
     // OH-, HCO3-, CaCO3 and Calcite: five pairs or three, each threaded by the expression.
     ASSERT_EQ(e.rapport.ajustements.size(), 4u);
     for (const ajustement_phreeqc& a : e.rapport.ajustements) {
@@ -225,13 +225,13 @@ TEST(ecriture_phreeqc, noms_illisibles_remplaces_et_especes_inexprimables_listee
     texte = test::remplace(texte, "Calcite(s)", "Calcite fine é(s)");
     texte = test::remplace(texte, "CO2(g)", "Gaz carbonique");
     // A second base species of calcium: PHREEQC has one master species per element.
-    texte = test::remplace(texte, "<Element>\n<Identifiant>\nCaOH[+]\n",
-                           test::lignes({"<Element>", "<Identifiant>", "Ca[+]", "</Identifiant>",
-                                         "<Typegenerique>", "de_base", "</Typegenerique>",
-                                         "<Charge>", "1", "</Charge>", "<Atomes constitutifs>",
-                                         "1", "Ca", "</Atomes constitutifs>", "<Massemolaire>",
-                                         "40.078", "</Massemolaire>", "</Element>"}) +
-                               "<Element>\n<Identifiant>\nCaOH[+]\n");
+    texte = test::remplace(
+        texte, "<Element>\n<Identifiant>\nCaOH[+]\n",
+        test::lignes({"<Element>", "<Identifiant>", "Ca[+]", "</Identifiant>", "<Typegenerique>",
+                      "de_base", "</Typegenerique>", "<Charge>", "1", "</Charge>",
+                      "<Atomes constitutifs>", "1", "Ca", "</Atomes constitutifs>",
+                      "<Massemolaire>", "40.078", "</Massemolaire>", "</Element>"}) +
+            "<Element>\n<Identifiant>\nCaOH[+]\n");
     texte = test::remplace(texte, "<Composition>\n1\nHCO3[-]\n1\nH[+]\n",
                            "<Composition>\n1\nHCO3[-]\n1\nH[+]\n1\nCa[+]\n-1\nCa[2+]\n");
     // A reaction that takes up nothing: no side to write the species from.
@@ -279,19 +279,16 @@ TEST(ecriture_phreeqc, noms_de_phases_hostiles) {
     const struct {
         std::string identifiant, nom;
     } cas[] = {
-        {"End(s)", "End_"},
-        {"Gamma", "Gamma_"},
-        {"-Vm(s)", "P-Vm"},
-        {"A#B;C,D=E(s)", "A_B_C_D_E"},
-        {"Faux(g)(s)", "Faux(g)_s"},
-        {std::string("Octet\xC3\xA9s(s)"), "Octet_s"},
+        {"End(s)", "End_"},          {"Gamma", "Gamma_"},
+        {"-Vm(s)", "P-Vm"},          {"A#B;C,D=E(s)", "A_B_C_D_E"},
+        {"Faux(g)(s)", "Faux(g)_s"}, {std::string("Octet\xC3\xA9s(s)"), "Octet_s"},
     };
     for (const auto& c : cas) {
         std::string texte = test::remplace(test::base_comparee(), "Calcite(s)", c.identifiant);
         const document doc = test::document_depuis(texte);
         const ecriture_phreeqc e = ecrit_phreeqc(doc, "a\nb\rc");
-        EXPECT_NE(e.octets.find("\n" + c.nom + "\n\t"), std::string::npos)
-            << c.identifiant << "\n" << e.octets;
+        EXPECT_NE(e.octets.find("\n" + c.nom + "\n\t"), std::string::npos) << c.identifiant << "\n"
+                                                                           << e.octets;
         EXPECT_NE(e.octets.find("« a b c »"), std::string::npos);
         const relecture r = convertit(e.octets, e.rapport.temperatures);
         tout_se_relit(e, r);
@@ -341,7 +338,8 @@ void memes_valeurs_que_l_original(const document& original, const ecriture_phree
             SCOPED_TRACE(a.identifiant);
             const std::string id = identifiant_converti(nom_de(a.identifiant), code);
             entier k = 0;
-            const entier trouvee = code == table_gazeuse ? table_gazeuse : relu.cherche_espece(id, k);
+            const entier trouvee =
+                code == table_gazeuse ? table_gazeuse : relu.cherche_espece(id, k);
             const auto verifie = [&](const auto& b) {
                 ++comparees;
                 EXPECT_EQ(b.identifiant, id);
@@ -352,7 +350,10 @@ void memes_valeurs_que_l_original(const document& original, const ecriture_phree
                     EXPECT_NEAR(static_cast<double>(b.enthalpie), static_cast<double>(a.enthalpie),
                                 1e-6);
                 ASSERT_EQ(b.paires_log_k.size(), a.paires_log_k.size());
-                if constexpr (requires { a.charge; b.charge; }) {
+                if constexpr (requires {
+                                  a.charge;
+                                  b.charge;
+                              }) {
                     EXPECT_EQ(b.charge, a.charge);
                     if (a.charge != 0) {
                         EXPECT_EQ(b.rayon, a.rayon);
@@ -382,7 +383,8 @@ void memes_valeurs_que_l_original(const document& original, const ecriture_phree
     compare(original.table_gazeux, table_gazeuse);
     for (const element_base& a : original.table_base) {
         SCOPED_TRACE(a.identifiant);
-        const entier k = relu.indice_base(identifiant_converti(nom_de(a.identifiant), table_de_base));
+        const entier k =
+            relu.indice_base(identifiant_converti(nom_de(a.identifiant), table_de_base));
         ASSERT_GT(k, 0);
         const element_base& b = relu.table_base[k - 1];
         ++comparees;
@@ -411,10 +413,10 @@ TEST_P(donnees_reelles, aller_retour_par_phreeqc) {
     } else {
         // A base made elsewhere goes through PHREEQC once before it is a conversion.
         document base;
-        ASSERT_FALSE(charge_document(base, test::chemin_donnees("atomes.ato"),
-                                     nom == "minteq.equ" ? test::chemin_minteq()
-                                                         : test::chemin_donnees(nom))
-                         .fatal());
+        ASSERT_FALSE(
+            charge_document(base, test::chemin_donnees("atomes.ato"),
+                            nom == "minteq.equ" ? test::chemin_minteq() : test::chemin_donnees(nom))
+                .fatal());
         const ecriture_phreeqc e = ecrit_phreeqc(base, nom);
         EXPECT_TRUE(e.rapport.non_exportees.empty());
         const relecture r = convertit(e.octets, e.rapport.temperatures);
