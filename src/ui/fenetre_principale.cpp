@@ -271,10 +271,12 @@ void TForm1::MenuItemPhreeqcClick() {
 }
 
 void TForm1::MenuItemExportPhreeqcClick() {
-    // The base's own name with ".dat", beside it.
+    // The base's own name with ".dat", beside it ("base.dat" for a base that has no file).
     const QFileInfo base(QString::fromStdString(doc_.nom_fichier_base));
-    const QString nom = demande_export_phreeqc(
-        this, base.dir().filePath(base.completeBaseName() + QStringLiteral(".dat")));
+    const QString nom_propose =
+        base.completeBaseName().isEmpty() ? QStringLiteral("base") : base.completeBaseName();
+    const QString nom =
+        demande_export_phreeqc(this, base.dir().filePath(nom_propose + QStringLiteral(".dat")));
     if (!nom.isEmpty()) exporte_base_phreeqc(this, doc_, nom.toStdString());
 }
 
