@@ -404,19 +404,22 @@ class redacteur {
         note_nom(*f.identifiant, nom);
     }
 
-    // A phase's name: its identifier without the conversion's "_2", else whole, as a solid's
-    // without "(s)", its bytes that a .dat cannot hold (blanks, separators, comment marks, what
-    // is not ASCII) as "_", set apart from keywords and options, a gas's ending in "(g)" and no
+    // A phase's name: its identifier without the conversion's "_2" (the very name of the
+    // phase before it, when that one holds it: the .dat defined it twice), a solid's without
+    // "(s)", its bytes that a .dat cannot hold (blanks, separators, comment marks, what is not
+    // ASCII) as "_", set apart from keywords and options, a gas's ending in "(g)" and no
     // solid's, unique.
-    std::string nom_de_phase(std::string_view premier, std::string_view id, bool gaz) {
-        std::string nom;
-        for (const std::string_view c : {premier, id})
-            if (nom.empty() || !phases_prises_.contains(nom)) {
-                nom = nom_de_phase(c, gaz, 0);
-                if (!phases_prises_.contains(nom)) break;
-            }
+    std::string nom_de_phase(std::string_view premier, const std::string& id, bool gaz) {
+        std::string nom = nom_de_phase(premier, gaz, 0);
+        if (premier != id && phases_prises_.contains(nom)) {
+            // "Calcite(s)_2": a phase its .dat defined twice, written twice again.
+            r_.notes.push_back("« " + id + " » garde le nom " + nom +
+                               " d'une phase définie avant elle : PHREEQC ne retient que la "
+                               "dernière définition.");
+            return nom;
+        }
         for (int k = 2; phases_prises_.contains(nom); ++k)
-            nom = nom_de_phase(id, gaz, k);
+            nom = nom_de_phase(premier, gaz, k);
         phases_prises_.insert(nom);
         return nom;
     }

@@ -218,6 +218,54 @@ TEST(ecriture_phreeqc, aller_retour_d_une_petite_base_phreeqc) {
     memes_bases(premiere.doc, seconde.doc);
 }
 
+// A .dat that defines a species or a phase twice converts to "MnO4[-]_2" and "Calcite(s)_2":
+// written twice again under one name, the export converts back to the same identifiers (the
+// second phase once came back as "Calcite(s)_2_2(s)").
+TEST(ecriture_phreeqc, especes_et_phases_definies_deux_fois) {
+    constexpr std::string_view dat = R"(SOLUTION_MASTER_SPECIES
+H     H+    -1  H   1.008
+E     e-    0   0   0
+O     H2O   0   O   16
+Ca    Ca+2  0   Ca  40.08
+C     CO3-2 2   HCO3 12.0111
+SOLUTION_SPECIES
+H+ = H+
+e- = e-
+H2O = H2O
+Ca+2 = Ca+2
+CO3-2 = CO3-2
+CO3-2 + H+ = HCO3-
+    log_k 10.329
+CO3-2 + H+ = HCO3-
+    log_k 10.33
+PHASES
+Calcite
+    CaCO3 = CO3-2 + Ca+2
+    log_k -8.48
+Calcite
+    CaCO3 = CO3-2 + Ca+2
+    log_k -8.5
+HF(g)
+    CO2 + H2O = CO3-2 + 2 H+
+    log_k -18.15
+Hf(g)
+    CO2 + H2O = CO3-2 + 2 H+
+    log_k -18.2
+)";
+    const relecture premiere = convertit(dat, {});
+    ASSERT_TRUE(premiere.conversion.rapport.ignorees.empty());
+    ASSERT_EQ(premiere.doc.nombre_aqueux(), 2);
+    ASSERT_EQ(premiere.doc.nombre_mineraux(), 2);
+    ASSERT_EQ(premiere.doc.nombre_gazeux(), 2);
+    EXPECT_EQ(premiere.doc.table_aqueux[1].identifiant, "HCO3[-]_2");
+    EXPECT_EQ(premiere.doc.table_mineraux[1].identifiant, "Calcite(s)_2");
+    EXPECT_EQ(premiere.doc.table_gazeux[1].identifiant, "Hf(g)_2");
+    const ecriture_phreeqc e = ecrit_phreeqc(premiere.doc, "deux_fois.equ");
+    EXPECT_EQ(e.rapport.notes.size(), 2u) << texte_rapport_ecriture_phreeqc(e.rapport);
+    const relecture seconde = convertit(e.octets, e.rapport.temperatures);
+    memes_bases(premiere.doc, seconde.doc);
+}
+
 // Names PHREEQC cannot read, and what cannot be written: a base made in Kelvarin.
 TEST(ecriture_phreeqc, noms_illisibles_remplaces_et_especes_inexprimables_listees) {
     std::string texte = test::base_comparee();
