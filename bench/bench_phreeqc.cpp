@@ -1,5 +1,7 @@
 // Converting llnl.dat, the largest of the PHREEQC databases at hand, against loading the base it
-// converts to.
+// converts to; then writing that base back as a .dat (`ecriture`), and the whole round trip:
+// written, converted back and loaded (`aller_retour`). The last two have no target: they print
+// the time.
 //
 // Target: the conversion (reading the .dat and writing the base's text) takes at most twice the
 // load of the converted base. The conversion does not load its own text: opening a PHREEQC
@@ -27,10 +29,11 @@
 
 #include "generateur.hpp"
 
-#include "formats/phreeqc.hpp"
 #include "formats/atomes.hpp"
 #include "formats/chargement.hpp"
 #include "formats/decodage.hpp"
+#include "formats/phreeqc.hpp"
+#include "formats/phreeqc_ecriture.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -169,6 +172,72 @@ KELVARIN_HOSTILE(chaine_vers_inconnue);
 KELVARIN_HOSTILE(chaine_organique);
 KELVARIN_HOSTILE(parentheses);
 #undef KELVARIN_HOSTILE
+
+// The base converted from llnl.dat, loaded once for the export benchmarks.
+const document* base_llnl() {
+    static const std::unique_ptr<document> doc = [] {
+        const char* choisi = std::getenv("KELVARIN_DAT");
+        const auto dat = lit_fichier(choisi ? choisi : KELVARIN_LLNL);
+        auto d = std::make_unique<document>();
+        if (!dat) return std::unique_ptr<document>();
+        document atomes;
+        lit_atomes_texte(atomes, texte_atomes_du_programme());
+        const conversion_phreeqc c = convertit_phreeqc(*dat, atomes, "1-1-26");
+        if (charge_document_texte(*d, texte_atomes_du_programme(), c.octets).fatal())
+            return std::unique_ptr<document>();
+        return d;
+    }();
+    return doc.get();
+}
+
+// The export of llnl's conversion: names, reactions, and an analytic expression fitted to the
+// pairs of some 1,600 species. Counters: the species written, the fits, the bytes.
+void ecriture(benchmark::State& state) {
+    const document* doc = base_llnl();
+    if (!doc) {
+        state.SkipWithError("la base PHREEQC ne se convertit pas");
+        return;
+    }
+    ecriture_phreeqc e;
+    for (auto _ : state) {
+        e = ecrit_phreeqc(*doc, "llnl.equ");
+        benchmark::DoNotOptimize(e.octets.data());
+    }
+    const rapport_ecriture_phreeqc& r = e.rapport;
+    state.counters["especes"] = static_cast<double>(r.en_solution + r.mineraux + r.gaz);
+    state.counters["ajustements"] = static_cast<double>(r.ajustements.size());
+    state.counters["octets"] = static_cast<double>(e.octets.size());
+}
+
+BENCHMARK(ecriture)->Unit(benchmark::kMillisecond);
+
+// The round trip of llnl's conversion: exported, converted back with the temperatures the
+// export names, and loaded as a base.
+void aller_retour(benchmark::State& state) {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    const document* doc = base_llnl();
+    if (!doc) {
+        state.SkipWithError("la base PHREEQC ne se convertit pas");
+        return;
+    }
+    document atomes;
+    lit_atomes_texte(atomes, texte_atomes_du_programme());
+    for (auto _ : state) {
+        const ecriture_phreeqc e = ecrit_phreeqc(*doc, "llnl.equ");
+        options_phreeqc o;
+        o.temperatures = e.rapport.temperatures;
+        const conversion_phreeqc c = convertit_phreeqc(e.octets, atomes, "1-1-26", o);
+        auto relu = std::make_unique<document>();
+        if (charge_document_texte(*relu, texte_atomes_du_programme(), c.octets).fatal()) {
+            state.SkipWithError("la base relue ne se charge pas");
+            return;
+        }
+        benchmark::DoNotOptimize(relu.get());
+    }
+}
+
+BENCHMARK(aller_retour)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,13 +6,14 @@
 #include "chem/formule_brute.hpp"
 #include "chem/pivotgauss.hpp"
 #include "commands/interlocuteur.hpp"
-#include "formats/phreeqc.hpp"
 #include "commands/suppression.hpp"
 #include "commands/tri.hpp"
 #include "formats/atomes.hpp"
 #include "formats/chargement.hpp"
 #include "formats/coherence.hpp"
 #include "formats/ecriture_base.hpp"
+#include "formats/phreeqc.hpp"
+#include "formats/phreeqc_ecriture.hpp"
 #include "model/nombres.hpp"
 
 #include <algorithm>
@@ -268,6 +269,38 @@ constat propriete_phreeqc(std::string_view texte_atomes, std::string_view octets
     if (encore.octets != c.octets ||
         texte_rapport_phreeqc(encore.rapport) != texte_rapport_phreeqc(c.rapport))
         return "deux conversions des mêmes octets diffèrent";
+    // Written as a .dat, the base converts back whole: every block read, every species written
+    // converted again, and, when nothing was left out, the same species under the same names.
+    if (!especes_non_resolues(doc).empty()) return std::nullopt;
+    const ecriture_phreeqc e = ecrit_phreeqc(doc, "fuzz.equ");
+    options_phreeqc o;
+    o.temperatures = e.rapport.temperatures;
+    const conversion_phreeqc retour = convertit_phreeqc(e.octets, atomes, "1-1-26", o);
+    for (const auto& x : retour.rapport.ignorees)
+        return "l'export relu laisse « " + x.nom + " » (ligne " + std::to_string(x.ligne) +
+               ") : " + x.raison;
+    for (const auto& b : retour.rapport.blocs_ignores)
+        return "l'export relu saute le bloc " + b.mot_cle + " (ligne " + std::to_string(b.ligne) +
+               ")";
+    const rapport_phreeqc& m = retour.rapport;
+    if (m.base != e.rapport.maitres + 3 || m.aqueux + m.organiques != e.rapport.en_solution ||
+        m.mineraux != e.rapport.mineraux || m.gazeux != e.rapport.gaz)
+        return "l'export relu ne compte pas les espèces écrites";
+    if (!e.rapport.non_exportees.empty()) return std::nullopt;
+    document relu;
+    if (charge_document_texte(relu, texte_atomes, retour.octets).fatal())
+        return "l'export relu ne se charge pas";
+    const auto memes_identifiants = [](const auto& a, const auto& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+            return x.identifiant == y.identifiant;
+        });
+    };
+    if (!memes_identifiants(doc.table_base, relu.table_base) ||
+        !memes_identifiants(doc.table_aqueux, relu.table_aqueux) ||
+        !memes_identifiants(doc.table_mineraux, relu.table_mineraux) ||
+        !memes_identifiants(doc.table_gazeux, relu.table_gazeux) ||
+        !memes_identifiants(doc.table_organiques, relu.table_organiques))
+        return "l'export relu n'a pas les mêmes espèces";
     return std::nullopt;
 }
 

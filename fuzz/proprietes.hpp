@@ -44,7 +44,8 @@ constat propriete_editions(std::string_view texte_atomes, std::string_view texte
 
 /// A PHREEQC database drawn from the bytes, converted: the base it gives loads, with as many
 /// species in each table as the report counts, and converting the same bytes again gives the
-/// same base and the same report.
+/// same base and the same report; the base written as a .dat converts back whole (every block
+/// read, every species written converted), to the same species when none was left out.
 constat propriete_phreeqc(std::string_view texte_atomes, std::string_view octets);
 
 } // namespace kelvarin::fuzz

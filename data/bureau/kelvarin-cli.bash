@@ -49,7 +49,13 @@ _kelvarin_cli() {
   fi
 
   case $prev in
-    -o | --sortie) _kelvarin_cli_fichiers equ; return ;;
+    -o | --sortie)
+      if [[ $sous_commande == exporte-phreeqc ]]; then
+        _kelvarin_cli_fichiers dat
+      else
+        _kelvarin_cli_fichiers equ
+      fi
+      return ;;
     --rapport) _kelvarin_cli_fichiers; return ;;
     --atomes) _kelvarin_cli_fichiers ato; return ;;
     --nature) COMPREPLY=($(compgen -W 'aqueux organique solide' -- "$cur")); return ;;

@@ -126,4 +126,100 @@ reel enthalpie_analytique(const expression_analytique& a, reel kelvin) {
     return constante_gaz_parfaits * ln_10 * t * t * derivee / 1000;
 }
 
+std::size_t termes_pour_paires(std::size_t n) {
+    if (n < 2) return 0;
+    if (n <= 4) return n;
+    return n < 8 ? 5 : 6;
+}
+
+std::optional<ajustement_analytique> ajuste_analytique(std::span<const point_log_k> points,
+                                                       std::size_t termes) {
+    if (termes < 1 || termes > ordre_termes_analytiques.size()) return std::nullopt;
+    std::vector<point_log_k> p;
+    for (const point_log_k& x : points)
+        if (std::isfinite(x.temperature) && x.temperature > zero_absolu_celsius &&
+            std::isfinite(x.log_k))
+            p.push_back(x);
+    const std::size_t m = p.size(), n = termes;
+    if (m < n) return std::nullopt;
+    // Householder QR of the columns scaled to unit norm: over 0 to 300 °C, T, 1/T, log10 T,
+    // 1/T² and T² are nearly proportional, and the normal equations would square that.
+    std::vector<std::vector<reel>> c(n, std::vector<reel>(m));
+    std::vector<reel> echelle(n), b(m);
+    for (std::size_t i = 0; i < m; ++i) {
+        const reel t = p[i].temperature - zero_absolu_celsius;
+        const std::array<reel, 6> f = {1, t, 1 / t, std::log10(t), 1 / (t * t), t * t};
+        for (std::size_t j = 0; j < n; ++j)
+            c[j][i] = f[ordre_termes_analytiques[j]];
+        b[i] = p[i].log_k;
+    }
+    for (std::size_t j = 0; j < n; ++j) {
+        reel s = 0;
+        for (const reel x : c[j])
+            s += x * x;
+        echelle[j] = std::sqrt(s);
+        for (reel& x : c[j])
+            x /= echelle[j];
+    }
+    std::vector<reel> diagonale(n);
+    for (std::size_t j = 0; j < n; ++j) {
+        reel s = 0;
+        for (std::size_t i = j; i < m; ++i)
+            s += c[j][i] * c[j][i];
+        const reel norme = std::sqrt(s);
+        // A column that the previous ones already span: these pairs cannot fix its term.
+        if (norme < 1e-12L) return std::nullopt;
+        const reel alpha = c[j][j] > 0 ? -norme : norme;
+        std::vector<reel> v(c[j].begin() + static_cast<std::ptrdiff_t>(j), c[j].end());
+        v[0] -= alpha;
+        reel vv = 0;
+        for (const reel x : v)
+            vv += x * x;
+        const auto reflechit = [&](std::vector<reel>& y) {
+            reel d = 0;
+            for (std::size_t i = j; i < m; ++i)
+                d += v[i - j] * y[i];
+            d = 2 * d / vv;
+            for (std::size_t i = j; i < m; ++i)
+                y[i] -= d * v[i - j];
+        };
+        for (std::size_t k = j + 1; k < n; ++k)
+            reflechit(c[k]);
+        reflechit(b);
+        diagonale[j] = alpha;
+    }
+    std::vector<reel> x(n);
+    for (std::size_t j = n; j-- > 0;) {
+        reel s = b[j];
+        for (std::size_t k = j + 1; k < n; ++k)
+            s -= c[k][j] * x[k];
+        x[j] = s / diagonale[j];
+    }
+    ajustement_analytique r;
+    r.termes = n;
+    for (std::size_t j = 0; j < n; ++j) {
+        // What a database holds and PHREEQC computes with: doubles.
+        r.a[ordre_termes_analytiques[j]] = static_cast<double>(x[j] / echelle[j]);
+        if (!std::isfinite(r.a[ordre_termes_analytiques[j]])) return std::nullopt;
+    }
+    for (const point_log_k& q : p)
+        r.residu_max = std::max(
+            r.residu_max,
+            std::fabs(log_k_analytique(r.a, q.temperature - zero_absolu_celsius) - q.log_k));
+    return r;
+}
+
+std::optional<ajustement_analytique> ajuste_analytique(std::span<const point_log_k> points) {
+    std::vector<reel> t;
+    for (const point_log_k& x : points)
+        if (std::isfinite(x.temperature) && x.temperature > zero_absolu_celsius &&
+            std::isfinite(x.log_k))
+            t.push_back(x.temperature);
+    std::sort(t.begin(), t.end());
+    const auto distinctes = static_cast<std::size_t>(std::unique(t.begin(), t.end()) - t.begin());
+    for (std::size_t n = termes_pour_paires(distinctes); n > 0; --n)
+        if (auto r = ajuste_analytique(points, n)) return r;
+    return std::nullopt;
+}
+
 } // namespace kelvarin

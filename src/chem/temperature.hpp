@@ -7,6 +7,7 @@
 #include "model/modif_1.hpp"
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -73,5 +74,34 @@ reel log_k_analytique(const expression_analytique& a, reel kelvin);
 /// The reaction enthalpy (kJ/mol) the expression implies at `kelvin`, from its exact derivative:
 /// ΔH = R ln 10 · T² · d(log K)/dT.
 reel enthalpie_analytique(const expression_analytique& a, reel kelvin);
+
+/// An expression fitted to log K pairs by least squares: the coefficients of the terms it uses
+/// (the others 0), rounded to doubles as a database holds them, and how far it stands from the
+/// pairs with those rounded coefficients.
+struct ajustement_analytique {
+    expression_analytique a{};
+    std::size_t termes = 0;
+    reel residu_max = 0; ///< the worst |expression − pair| over the pairs
+    bool operator==(const ajustement_analytique&) const = default;
+};
+
+/// The positions in `expression_analytique` of the terms a fit takes up one after another as
+/// pairs allow: A1, A3/T (van 't Hoff), A4·log10 T (a constant heat capacity), A2·T, A5/T², A6·T².
+inline constexpr std::array<std::size_t, 6> ordre_termes_analytiques = {0, 2, 3, 1, 4, 5};
+
+/// How many terms a fit to pairs at `n` distinct temperatures uses: none below 2 (one pair
+/// says nothing of the temperature), as many as pairs up to 4 (the expression goes through
+/// them), then 5, and the sixth only from 8 pairs on, which leaves the fit 2 degrees of
+/// freedom rather than a curve threaded through every pair.
+std::size_t termes_pour_paires(std::size_t n);
+
+/// The expression fitted by least squares to the pairs (°C; those not finite or at or below
+/// absolute zero are left out) with `termes_pour_paires` terms of `ordre_termes_analytiques`,
+/// fewer when the pairs cannot tell them apart. nullopt below 2 distinct temperatures.
+std::optional<ajustement_analytique> ajuste_analytique(std::span<const point_log_k> points);
+
+/// The same fit with `termes` terms (1 to 6), nullopt when the pairs do not determine them.
+std::optional<ajustement_analytique> ajuste_analytique(std::span<const point_log_k> points,
+                                                       std::size_t termes);
 
 } // namespace kelvarin

@@ -27,6 +27,10 @@ void ajoute_commande_verifie(CLI::App& application);
 /// into a base, and the report of the conversion.
 void ajoute_commande_phreeqc(CLI::App& application);
 
+/// exporte-phreeqc BASE -o FICHIER.dat [--ecrase] [--json]: the base written as a PHREEQC
+/// database, and the report of the export.
+void ajoute_commande_exporte_phreeqc(CLI::App& application);
+
 /// thermo BASE IDENTIFIANT [--temperature T]... [--extrapole] [--json]: the species' pairs and
 /// enthalpy, and log K at each temperature asked; exit code 1 when one was refused.
 void ajoute_commande_thermo(CLI::App& application);

@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     kelvarin::cli::ajoute_commande_verifie(application);
     kelvarin::cli::ajoute_commandes_comparaison(application);
     kelvarin::cli::ajoute_commande_phreeqc(application);
+    kelvarin::cli::ajoute_commande_exporte_phreeqc(application);
     kelvarin::cli::ajoute_commande_thermo(application);
     kelvarin::cli::ajoute_commande_extrait(application);
     kelvarin::cli::range_sous_commandes(application);

@@ -2273,6 +2273,10 @@ std::string ligne_conductivites_phreeqc(const rapport_phreeqc& r) {
            "pas écrite (inconnue, pas nulle).\n";
 }
 
+bool mot_reserve_phreeqc(std::string_view mot) {
+    return mot_cle(mot).has_value() || option_de(mot) != option::aucune;
+}
+
 std::string texte_rapport_phreeqc(const rapport_phreeqc& r) {
     std::string t = "Espèces converties : " + std::to_string(r.converties()) + " (" +
                     std::to_string(r.base) + " de base, " + std::to_string(r.aqueux) +

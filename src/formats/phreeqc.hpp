@@ -86,6 +86,11 @@ struct options_phreeqc {
 /// "", "0,,25", "a", "-300" (below absolute zero) are refused with a French message.
 std::variant<std::vector<reel>, std::string> lit_temperatures_phreeqc(std::string_view liste);
 
+/// True when a line that starts with `mot` would open a keyword block ("END", "Phases",
+/// "SOLUTION_SPECIES") or be an entry's option ("log_k", "-gamma", "Vm") rather than name a
+/// phase: such a word cannot be a phase's name.
+bool mot_reserve_phreeqc(std::string_view mot);
+
 /// The base file (its bytes, UTF-8, lines ended by LF) and the report.
 struct conversion_phreeqc {
     std::string octets;

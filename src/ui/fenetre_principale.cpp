@@ -154,6 +154,8 @@ void TForm1::ajoute_menu_fichier() {
     recentes_->setObjectName(QStringLiteral("MenuBasesRecentes"));
     item("MenuItemPhreeqc", QStringLiteral("Ouvrir une base PHREEQC…"), {},
          &TForm1::MenuItemPhreeqcClick);
+    item("MenuItemExportPhreeqc", QStringLiteral("Exporter en base PHREEQC…"), {},
+         &TForm1::MenuItemExportPhreeqcClick);
     fichier->addSeparator();
     item("ActionSauveBase", QStringLiteral("&Enregistrer"), QKeySequence::Save,
          &TForm1::ActionSauveBaseClick);
@@ -355,6 +357,16 @@ void TForm1::MenuItemExtractionClick() {
     Tform_extraction fenetre(doc_, this);
     centre_sur_ecran(fenetre);
     fenetre.exec();
+}
+
+void TForm1::MenuItemExportPhreeqcClick() {
+    // The base's own name with ".dat", beside it ("base.dat" for a base that has no file).
+    const QFileInfo base(QString::fromStdString(doc_.nom_fichier_base));
+    const QString nom_propose =
+        base.completeBaseName().isEmpty() ? QStringLiteral("base") : base.completeBaseName();
+    const QString nom =
+        demande_export_phreeqc(this, base.dir().filePath(nom_propose + QStringLiteral(".dat")));
+    if (!nom.isEmpty()) exporte_base_phreeqc(this, doc_, nom.toStdString());
 }
 
 void TForm1::ouvre_phreeqc(const std::string& chemin) {

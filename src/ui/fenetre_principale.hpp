@@ -49,6 +49,8 @@ class TForm1 : public QMainWindow {
     void annule();
     /// Redoes the step undone last, and says which.
     void retablit();
+    /// "Exporter en base PHREEQC…": the file dialog, then the export and its report.
+    void MenuItemExportPhreeqcClick();
     void SpeedButton1Click();
     void SpeedButtonModifElementClick();
     void SpeedButtonAjoutElementClick();

@@ -1,6 +1,6 @@
 #pragma once
 // A PHREEQC database (".dat") opened as a base from the window: the file dialog, the
-// conversion, and its report shown before the base is used.
+// conversion, and its report shown before the base is used; and the base exported as one.
 
 #include "model/modif_1.hpp"
 
@@ -35,5 +35,15 @@ void remplit_rapport_phreeqc(QMessageBox& boite, const std::string& texte,
 /// saved, named after the .dat with ".equ" in its folder. nullopt, after its message, when the
 /// file cannot be read or nothing converts.
 std::optional<document> convertit_base_phreeqc(QWidget* parent, const std::string& chemin);
+
+/// "Exporter en base PHREEQC" proposing `chemin_propose`: the full path chosen (".dat" added
+/// when it has no suffix), empty when cancelled. The dialog itself asks before an existing file
+/// is replaced.
+QString demande_export_phreeqc(QWidget* parent, const QString& chemin_propose);
+
+/// Writes `doc` as a .dat at `chemin` (`exporte_phreeqc`, an existing file replaced) and shows
+/// the report ("Base PHREEQC écrite", the whole report in the box's details), or why nothing
+/// was written. True once written.
+bool exporte_base_phreeqc(QWidget* parent, const document& doc, const std::string& chemin);
 
 } // namespace kelvarin::ui

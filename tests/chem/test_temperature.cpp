@@ -181,6 +181,99 @@ TEST(expression_analytique, valeur_et_derivee_exacte) {
     EXPECT_EQ(enthalpie_analytique({4, 0, 0, 0, 0, 0}, 298.15L), 0);
 }
 
+TEST(ajuste_analytique, termes_selon_le_nombre_de_paires) {
+    const struct {
+        std::size_t paires, termes;
+    } cas[] = {{0, 0}, {1, 0}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 5}, {7, 5}, {8, 6}, {20, 6}};
+    for (const auto& c : cas)
+        EXPECT_EQ(termes_pour_paires(c.paires), c.termes) << c.paires << " paires";
+}
+
+// The pairs of known expressions at llnl.dat's temperatures or at PHREEQC's 0 to 100 grid: a
+// fit with the terms those expressions use gives them back, coefficients and values.
+TEST(ajuste_analytique, retrouve_les_expressions_dont_viennent_les_paires) {
+    const std::vector<reel> llnl = {0.01L, 60, 100, 150, 200, 250, 300};
+    const std::vector<reel> grille = {0, 50, 75, 100};
+    const struct {
+        const char* nom;
+        expression_analytique a;
+        const std::vector<reel>* temperatures;
+        std::size_t termes;
+    } cas[] = {
+        // Calcite of llnl.dat: five terms, seven pairs away from 25 °C.
+        {"calcite de llnl.dat",
+         {-1.4489e2L, -2.9607e-2L, 2.7609e3L, 6.0233e1L, 2.1502e5L, 0},
+         &llnl,
+         5},
+        // van 't Hoff: log K = A1 + A3/T, through any two pairs.
+        {"van 't Hoff", {-3.2, 0, 1500, 0, 0, 0}, &grille, 4},
+        // A constant heat capacity: A1 + A3/T + A4 log10 T.
+        {"capacité calorifique constante", {-60, 0, 2500, 21, 0, 0}, &grille, 4},
+        {"quatre termes", {107.8871L, 0.03252849L, -5151.79L, -38.92561L, 0, 0}, &grille, 4},
+    };
+    for (const auto& c : cas) {
+        std::vector<point_log_k> p;
+        for (const reel t : *c.temperatures)
+            p.push_back({t, log_k_analytique(c.a, t + 273.15L)});
+        const auto f = ajuste_analytique(p);
+        ASSERT_TRUE(f) << c.nom;
+        EXPECT_EQ(f->termes, c.termes) << c.nom;
+        EXPECT_LT(f->residu_max, 1e-9L) << c.nom;
+        for (const reel t : {0.0L, 25.0L, 80.0L})
+            if (t <= c.temperatures->back())
+                EXPECT_NEAR(static_cast<double>(log_k_analytique(f->a, t + 273.15L)),
+                            static_cast<double>(log_k_analytique(c.a, t + 273.15L)), 1e-7)
+                    << c.nom << " à " << static_cast<double>(t) << " °C";
+    }
+}
+
+TEST(ajuste_analytique, moindres_carres_et_refus) {
+    const struct {
+        const char* nom;
+        std::vector<point_log_k> paires;
+        std::size_t termes; // 0: refused
+        reel constante, residu;
+    } cas[] = {
+        // One term through three pairs: their mean, one away from the outer two.
+        {"moyenne", {{0, 1}, {25, 2}, {50, 3}}, 1, 2, 1},
+        {"une seule température", {{25, 2}}, 0, 0, 0},
+        {"deux paires à la même température", {{50, 2}, {50, 3}}, 0, 0, 0},
+        {"paires illisibles laissées", {{NAN, 1}, {0, NAN}, {-300, 4}, {60, 1}}, 0, 0, 0},
+        {"aucune paire", {}, 0, 0, 0},
+    };
+    for (const auto& c : cas) {
+        const auto f = c.termes == 1 ? ajuste_analytique(c.paires, 1) : ajuste_analytique(c.paires);
+        ASSERT_EQ(f.has_value(), c.termes != 0) << c.nom;
+        if (!f) continue;
+        EXPECT_EQ(f->termes, c.termes) << c.nom;
+        EXPECT_NEAR(static_cast<double>(f->a[0]), static_cast<double>(c.constante), 1e-12);
+        EXPECT_NEAR(static_cast<double>(f->residu_max), static_cast<double>(c.residu), 1e-12);
+    }
+    // More terms than pairs, or than there are, cannot be fitted.
+    const std::vector<point_log_k> deux = {{0, 1}, {50, 2}};
+    EXPECT_FALSE(ajuste_analytique(deux, 3));
+    EXPECT_FALSE(ajuste_analytique(deux, 0));
+    EXPECT_FALSE(ajuste_analytique(deux, 7));
+}
+
+// The coefficients are doubles, as a database holds them, and the residual is the one of those
+// doubles: what is written is what was measured.
+TEST(ajuste_analytique, coefficients_en_doubles) {
+    std::vector<point_log_k> p;
+    for (const reel t : {0.01L, 60.0L, 100.0L, 150.0L, 200.0L, 250.0L, 300.0L, 350.0L})
+        p.push_back({t, 3 + 0.001L * t + std::sin(t / 40)});
+    const auto f = ajuste_analytique(p);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->termes, 6u);
+    reel pire = 0;
+    for (std::size_t k = 0; k < 6; ++k)
+        EXPECT_EQ(f->a[k], static_cast<reel>(static_cast<double>(f->a[k])));
+    for (const point_log_k& x : p)
+        pire = std::max(pire, std::fabs(log_k_analytique(f->a, x.temperature + 273.15L) - x.log_k));
+    EXPECT_EQ(f->residu_max, pire);
+    EXPECT_GT(f->residu_max, 0);
+}
+
 } // namespace
 } // namespace test_temperature
 } // namespace kelvarin

@@ -37,4 +37,6 @@ propose "--sortie --soustype --synonyme " modifie base.equ 'Calcite(s)' --s
 propose "base.equ rangement " trie ""
 propose "base.equ rangement " trie base.equ -o ""
 propose "" modifie base.equ X --logk ""
+propose "exporte-phreeqc " expo
+propose "llnl.dat rangement " exporte-phreeqc base.equ -o ""
 exit $((echecs > 0))

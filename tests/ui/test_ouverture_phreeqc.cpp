@@ -112,6 +112,42 @@ class test_ouverture_phreeqc : public QObject {
                 QFontMetrics(detail->font()).lineSpacing() * ui::lignes_detail_rapport);
     }
 
+    // "Exporter en base PHREEQC…" proposes the base's name with ".dat" beside it, writes the
+    // file typed and shows the report; a refusal is shown and writes nothing.
+    void l_export_ecrit_le_dat_et_montre_le_rapport() {
+        ui::TForm1 fenetre(test::document_demo());
+        fenetre.show();
+        auto* article = fenetre.findChild<QAction*>(QStringLiteral("MenuItemExportPhreeqc"));
+        QVERIFY(article);
+        QCOMPARE(article->text(), QStringLiteral("Exporter en base PHREEQC…"));
+        auto* fichier = fenetre.findChild<QMenu*>(QStringLiteral("MenuFichier"));
+        QVERIFY(fichier && fichier->actions().contains(article));
+        QTemporaryDir dossier;
+        const QString cible = dossier.filePath(QStringLiteral("demo"));
+        test::utilisateur_simule utilisateur;
+        QString propose;
+        utilisateur.puis(QStringLiteral("SaveDialogPhreeqc"), [&](QWidget& w) {
+            auto* edit = w.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            propose = static_cast<QFileDialog&>(w).selectedFiles().value(0);
+            edit->setText(cible);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        article->trigger();
+        QVERIFY(utilisateur.termine());
+        QVERIFY(utilisateur.inattendues.empty());
+        QCOMPARE(QFileInfo(propose).fileName(), QStringLiteral("base.dat"));
+        QCOMPARE(utilisateur.boites.size(), std::size_t{1});
+        QCOMPARE(utilisateur.boites[0].titre, QStringLiteral("Base PHREEQC écrite"));
+        QVERIFY(utilisateur.boites[0].texte.startsWith(QStringLiteral("Base PHREEQC écrite : 28")));
+        QVERIFY(QFile::exists(cible + QStringLiteral(".dat")));
+        // Viewing the export changes nothing in the base.
+        QVERIFY(!fenetre.isWindowModified());
+
+        QVERIFY(!ui::exporte_base_phreeqc(&fenetre, fenetre.doc(), "/nulle/part/x.dat"));
+        QCOMPARE(utilisateur.boites.size(), std::size_t{2});
+        QCOMPARE(utilisateur.boites[1].titre, QStringLiteral("Export PHREEQC impossible"));
+    }
+
     void ouvre_la_base_convertie_jamais_enregistree() {
         QTemporaryDir dossier;
         const QString dat = ecrit_dat(dossier, QStringLiteral("essai.dat"));
