@@ -33,7 +33,6 @@ void ajoute_commande_exporte_phreeqc(CLI::App& application) {
         auto issue = exporte_phreeqc(doc, p->ecriture.sortie, p->ecriture.ecrase);
         if (const auto* refus = std::get_if<message_utilisateur>(&issue)) {
             signale(*refus);
-            if (!refus->detail.empty()) std::cerr << refus->detail << "\n";
             throw CLI::RuntimeError(code_echec);
         }
         const rapport_ecriture_phreeqc& r = std::get<rapport_ecriture_phreeqc>(issue);

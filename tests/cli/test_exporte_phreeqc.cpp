@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
+#include <sstream>
 
 namespace kelvarin {
 namespace test_exporte_phreeqc {
@@ -81,6 +83,11 @@ TEST(cli_exporte_phreeqc, refus_sans_rien_ecrire) {
         EXPECT_NE(r.code, 0) << c.erreur;
         EXPECT_NE(r.erreurs.find(c.erreur), std::string::npos) << r.erreurs;
         EXPECT_EQ(r.sortie, "");
+        // Each line of the message once: its detail was once printed a second time.
+        std::set<std::string> vues;
+        std::istringstream lignes(r.erreurs);
+        for (std::string ligne; std::getline(lignes, ligne);)
+            EXPECT_TRUE(ligne.empty() || vues.insert(ligne).second) << r.erreurs;
     }
     EXPECT_EQ(lit_fichier(existant), "ancien");
 }
