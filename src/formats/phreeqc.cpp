@@ -1970,7 +1970,8 @@ class convertisseur {
         for (espece_convertie& s : especes_) {
             if (s.ignoree) continue;
             s.identifiant = identifiant_voulu(s);
-            if (const auto refus = refus_valeur(s.identifiant, "L'identifiant", true)) {
+            if (const auto refus = refus_valeur(s.identifiant, "L'identifiant", true,
+                                                    sorte_valeur::identifiant)) {
                 s.ignoree = true;
                 ignore(s.ligne, s.nom_dat,
                        "l'identifiant « " + s.identifiant + " » ne peut pas être écrit");

@@ -525,6 +525,10 @@ TEST(phreeqc, entrees_hostiles_refusees_avec_leur_ligne) {
          "« du texte » n'est ni une réaction ni une option"},
         {"option sans entrée", "du texte\n -gamma 4 0\n", nullptr, nullptr, 2, 0, nullptr,
          nullptr, false, "l'option « -gamma » ne suit aucune entrée"},
+        {"nom à caractère de contrôle", "PHASES\nHal\x0f" "ite\n NaCl = Na+ + Cl-\n log_k 1.5\n",
+         "Hal\x0f" "ite", "ne peut pas être écrit", 2},
+        {"nom à caractère invisible", "PHASES\nHal\u200bite(g)\n NaCl = Na+ + Cl-\n log_k 1.5\n",
+         "Hal\u200bite(g)", "ne peut pas être écrit", 2},
         {"température illisible",
          "LLNL_AQUEOUS_MODEL_PARAMETERS\n-temperatures\n 0 25 abc 60\nSOLUTION_SPECIES\n" +
              chlorure + " log_k 1\n",
