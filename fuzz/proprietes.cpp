@@ -295,11 +295,24 @@ constat propriete_phreeqc(std::string_view texte_atomes, std::string_view octets
             return x.identifiant == y.identifiant;
         });
     };
-    if (!memes_identifiants(doc.table_base, relu.table_base) ||
-        !memes_identifiants(doc.table_aqueux, relu.table_aqueux) ||
-        !memes_identifiants(doc.table_mineraux, relu.table_mineraux) ||
-        !memes_identifiants(doc.table_gazeux, relu.table_gazeux) ||
-        !memes_identifiants(doc.table_organiques, relu.table_organiques))
+    const auto memes_especes = [&](const document& a, const document& b) {
+        return memes_identifiants(a.table_base, b.table_base) &&
+               memes_identifiants(a.table_aqueux, b.table_aqueux) &&
+               memes_identifiants(a.table_mineraux, b.table_mineraux) &&
+               memes_identifiants(a.table_gazeux, b.table_gazeux) &&
+               memes_identifiants(a.table_organiques, b.table_organiques);
+    };
+    if (memes_especes(doc, relu)) return std::nullopt;
+    // A name a .dat cannot hold ("+" as a phase, ":Ca+2") is renamed once, as the report lists;
+    // the renamed base then goes round under the same names.
+    const ecriture_phreeqc e2 = ecrit_phreeqc(relu, "fuzz.equ");
+    options_phreeqc o2;
+    o2.temperatures = e2.rapport.temperatures;
+    document relu2;
+    if (charge_document_texte(relu2, texte_atomes,
+                              convertit_phreeqc(e2.octets, atomes, "1-1-26", o2).octets)
+            .fatal() ||
+        !memes_especes(relu, relu2))
         return "l'export relu n'a pas les mêmes espèces";
     return std::nullopt;
 }

@@ -426,7 +426,12 @@ class redacteur {
 
     static std::string nom_de_phase(std::string_view id, bool gaz, int numero) {
         const std::string_view fin = gaz ? "(g)" : "(s)";
-        if (id.size() > 3 && minuscules_ascii(id.substr(id.size() - 3)) == fin) id.remove_suffix(3);
+        // A gas keeps its own ending's case ("CO2(G)"): the name converts back to its identifier.
+        std::string fin_gaz(fin);
+        if (id.size() > 3 && minuscules_ascii(id.substr(id.size() - 3)) == fin) {
+            fin_gaz = id.substr(id.size() - 3);
+            id.remove_suffix(3);
+        }
         std::string base;
         for (std::size_t i = 0; i < id.size(); ++i) {
             const auto c = static_cast<unsigned char>(id[i]);
@@ -448,7 +453,7 @@ class redacteur {
             base += "_s";
         if (mot_reserve_phreeqc(base)) base += "_";
         if (numero) base += "_" + std::to_string(numero);
-        return gaz ? base + "(g)" : base;
+        return gaz ? base + fin_gaz : base;
     }
 
     const std::string& nom_de(const composeur& c) const {

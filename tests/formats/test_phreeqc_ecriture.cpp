@@ -125,7 +125,8 @@ void aller_retour(const document& premiere) {
 
 // A small database with what the writer must get right: an analytic expression over the whole
 // grid and one over part of it (its range), an electron, a phase whose formula is a keyword
-// ("USe" is USE), a gas, activity and diffusion coefficients, a charge written "++".
+// ("USe" is USE), gases (one whose ending is written "(G)"), activity and diffusion
+// coefficients, a charge written "++".
 constexpr std::string_view dat_fixture = R"(SOLUTION_MASTER_SPECIES
 H        H+        -1.0  H        1.008
 E        e-         0.0  0.0      0.0
@@ -183,6 +184,9 @@ CO2(g)
     CO2 = CO2
     log_k -1.468
     -delta_h -4.776 kcal
+O2(G)
+    O2 = O2
+    log_k -2.8983
 END
 )";
 
