@@ -260,6 +260,9 @@ void Tform_comparaison::filtre() {
                                                            static_cast<etat_difference>(choix)));
     if (!table_->currentIndex().isValid() && filtre_->rowCount() > 0)
         table_->setCurrentIndex(filtre_->index(0, 0));
+    // The columns were measured on the rows then in view, none at all after an import that
+    // emptied the filtered table: the rows the filter now shows would be cut to the headers.
+    table_->resizeColumnsToContents();
     montre_detail();
 }
 

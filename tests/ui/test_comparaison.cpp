@@ -180,6 +180,30 @@ class test_comparaison : public QObject {
         }
     }
 
+    // A filter that shows other rows sizes the columns on them: after an import that left the
+    // filtered table empty, the rows shown again when the filter is cleared keep their état
+    // ("Seulement dans l'autre base", "Modifiée") whole, not cut to the header's width.
+    void colonnes_a_la_mesure_des_lignes_filtrees() {
+        session s;
+        s.fenetre.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s.fenetre));
+        auto* filtre = s.fenetre.findChild<QLineEdit*>("Edit_filtre");
+        filtre->setText("trona");
+        s.table().selectRow(0);
+        clique(s.fenetre, "BitBtn_importer");
+        QCOMPARE(s.table().model()->rowCount(), 0);
+        filtre->clear();
+        QVERIFY(s.table().model()->rowCount() > 0);
+        // The last column stretches to the view's edge; the others are as wide as their rows.
+        const QAbstractItemModel& m = *s.table().model();
+        for (int c = 0; c + 1 < m.columnCount(); ++c)
+            for (int r = 0; r < m.rowCount(); ++r) {
+                const QString texte = m.index(r, c).data().toString();
+                QVERIFY2(s.table().columnWidth(c) >= s.table().fontMetrics().horizontalAdvance(texte),
+                         qPrintable(texte));
+            }
+    }
+
     // Ctrl+Z in the comparison undoes the base's last step (here the import just made) and the
     // table is computed again; Ctrl+Shift+Z makes it again.
     void annuler_et_retablir_dans_la_comparaison() {
