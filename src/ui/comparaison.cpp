@@ -51,6 +51,20 @@ QPushButton* bouton_hors_entree(QWidget* parent, const char* nom, const QString&
     return b;
 }
 
+// Every column as wide as the rows in view, but the last one ends at the view's edge: a long
+// value (PHREEQC's log K at every temperature, a pasted synonym, many fields that differ)
+// would widen it past the view, its centred caption out of sight. The value wraps there and
+// is whole in its tooltip.
+void mesure_colonnes(QTableView& vue) {
+    vue.resizeColumnsToContents();
+    const int derniere = vue.model()->columnCount() - 1;
+    int reste = vue.viewport()->width();
+    for (int c = 0; c < derniere; ++c)
+        reste -= vue.columnWidth(c);
+    if (derniere >= 0 && reste > 0 && vue.columnWidth(derniere) > reste)
+        vue.setColumnWidth(derniere, reste);
+}
+
 } // namespace
 
 void modele_differences::montre(std::vector<difference> differences) {
@@ -237,7 +251,7 @@ void Tform_comparaison::recalcule() {
     comparaison_ = compare_bases(ici_, ailleurs_);
     modele_->montre(comparaison_.differences);
     comptes_->setText(texte_comptes(comparaison_));
-    table_->resizeColumnsToContents();
+    mesure_colonnes(*table_);
     // The same species stays selected when it still differs, else the first row.
     int rang = filtre_->rowCount() > 0 ? 0 : -1;
     if (avant)
@@ -262,7 +276,7 @@ void Tform_comparaison::filtre() {
         table_->setCurrentIndex(filtre_->index(0, 0));
     // The columns were measured on the rows then in view, none at all after an import that
     // emptied the filtered table: the rows the filter now shows would be cut to the headers.
-    table_->resizeColumnsToContents();
+    mesure_colonnes(*table_);
     montre_detail();
 }
 
@@ -291,7 +305,7 @@ void Tform_comparaison::montre_detail() {
             detail_vue_->setItem(static_cast<int>(k), colonne, cellule);
         }
     }
-    detail_vue_->resizeColumnsToContents();
+    mesure_colonnes(*detail_vue_);
     prendre_->setEnabled(false);
 }
 

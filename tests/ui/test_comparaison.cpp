@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -202,6 +203,34 @@ class test_comparaison : public QObject {
                 QVERIFY2(s.table().columnWidth(c) >= s.table().fontMetrics().horizontalAdvance(texte),
                          qPrintable(texte));
             }
+    }
+
+    // A long value of the other base (PHREEQC's log K at every temperature, a pasted synonym)
+    // leaves the last column, caption included, within the view: the value wraps, whole in
+    // its tooltip, instead of pushing "L'autre base" out of sight behind a scroll bar.
+    void detail_long_dans_la_vue() {
+        session s;
+        s.fenetre.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s.fenetre));
+        const entier p = indice_exact(s.b.ailleurs.table_aqueux, "HCO3[-]");
+        const std::string long_texte(600, 'x');
+        QVERIFY(!modifie_synonyme(s.b.ailleurs, table_aqueuse, p, long_texte));
+        // Narrow enough that the fields that differ, listed in the table, run past it too.
+        s.fenetre.resize(520, s.fenetre.height());
+        QTest::qWait(0);
+        s.fenetre.recalcule();
+        s.table().setCurrentIndex(s.table().model()->index(rang_de(s.table(), "HCO3[-]"), 0));
+        auto* detail = s.fenetre.findChild<QTableWidget*>("Table_detail");
+        const int r = rang_detail(*detail, champ_espece::synonyme);
+        QVERIFY(r >= 0);
+        QCOMPARE(detail->item(r, 2)->toolTip(), QString::fromStdString(long_texte));
+        for (QTableView* vue : {static_cast<QTableView*>(detail), &s.table()}) {
+            const QHeaderView& entete = *vue->horizontalHeader();
+            const int derniere = vue->model()->columnCount() - 1;
+            QVERIFY2(entete.sectionViewportPosition(derniere) + entete.sectionSize(derniere) <=
+                         vue->viewport()->width(),
+                     qPrintable(vue->objectName()));
+        }
     }
 
     // Ctrl+Z in the comparison undoes the base's last step (here the import just made) and the
