@@ -67,8 +67,9 @@ QString demande_fichier(QFileDialog& dialogue, const QStringList& filtres) {
     return {};
 }
 
-QString demande_base_a_ouvrir(QWidget* parent, const QString& chemin_propose, bool avec_phreeqc) {
-    dialogue_ouverture dialogue(parent, QStringLiteral("Ouvrir une base"), chemin_propose);
+QString demande_base_a_ouvrir(QWidget* parent, const QString& chemin_propose, bool avec_phreeqc,
+                              const QString& titre) {
+    dialogue_ouverture dialogue(parent, titre, chemin_propose);
     dialogue.setObjectName(QStringLiteral("OpenDialog1"));
     dialogue.setAcceptMode(QFileDialog::AcceptOpen);
     dialogue.setFileMode(QFileDialog::ExistingFile);

@@ -19,11 +19,12 @@ inline constexpr const char* filtre_bases = "Base de données Tavrelon (*.equ)";
 /// `question_fichier_existant`, and shows again on "Non".
 QString demande_fichier(QFileDialog& dialogue, const QStringList& filtres);
 
-/// "Ouvrir une base" on `chemin_propose` (a folder, or a file of a folder, then selected): the
-/// full path of an existing file, empty when cancelled. `avec_phreeqc` offers PHREEQC
-/// databases (*.dat) as a second filter.
+/// "Ouvrir une base" (or `titre`) on `chemin_propose` (a folder, or a file of a folder, then
+/// selected): the full path of an existing file, empty when cancelled. `avec_phreeqc` offers
+/// PHREEQC databases (*.dat) as a second filter.
 QString demande_base_a_ouvrir(QWidget* parent, const QString& chemin_propose,
-                              bool avec_phreeqc = false);
+                              bool avec_phreeqc = false,
+                              const QString& titre = QStringLiteral("Ouvrir une base"));
 
 /// "Enregistrer la base" on `chemin_propose`: the full path to write, with ".equ" added to a
 /// name typed without suffix; empty when cancelled. It does not ask before overwriting: the

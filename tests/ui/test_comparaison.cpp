@@ -12,6 +12,7 @@
 #include "ui/comparaison.hpp"
 #include "ui/fenetre_principale.hpp"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -283,6 +284,23 @@ class test_comparaison : public QObject {
         QCOMPARE(apres_import, QStringLiteral("Trona(s) importée"));
         QCOMPARE(apres_annulation, QStringLiteral("Annulé : l'import de Trona(s)"));
         QVERIFY(!fenetre.historique().canUndo() && fenetre.historique().canRedo());
+    }
+
+    // The menu item's file dialog says what the base chosen is for: it is compared with, not
+    // opened in place of, the base in the window; cancelled, no comparison opens.
+    void le_dialogue_de_fichier_dit_la_comparaison() {
+        ui::TForm1 fenetre(deux_bases().ici);
+        fenetre.show();
+        test::utilisateur_simule utilisateur;
+        QString titre;
+        utilisateur.puis(QStringLiteral("OpenDialog1"), [&](QWidget& w) {
+            titre = w.windowTitle();
+            static_cast<QDialog&>(w).reject();
+        });
+        fenetre.findChild<QAction*>(QStringLiteral("MenuItemComparer"))->trigger();
+        QVERIFY(utilisateur.termine());
+        QVERIFY(utilisateur.inattendues.empty());
+        QCOMPARE(titre, QStringLiteral("Comparer avec une autre base"));
     }
 
     // Enter on a row opens the species of this base; one of the other base only is not there.
