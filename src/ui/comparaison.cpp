@@ -51,18 +51,11 @@ QPushButton* bouton_hors_entree(QWidget* parent, const char* nom, const QString&
     return b;
 }
 
-// Every column as wide as the rows in view, but the last one ends at the view's edge: a long
-// value (PHREEQC's log K at every temperature, a pasted synonym, many fields that differ)
-// would widen it past the view, its centred caption out of sight. The value wraps there and
-// is whole in its tooltip.
+// Every column but the last as wide as its rows in view; the last, in Stretch mode, takes
+// the room they leave.
 void mesure_colonnes(QTableView& vue) {
-    vue.resizeColumnsToContents();
-    const int derniere = vue.model()->columnCount() - 1;
-    int reste = vue.viewport()->width();
-    for (int c = 0; c < derniere; ++c)
-        reste -= vue.columnWidth(c);
-    if (derniere >= 0 && reste > 0 && vue.columnWidth(derniere) > reste)
-        vue.setColumnWidth(derniere, reste);
+    for (int c = 0; c + 1 < vue.model()->columnCount(); ++c)
+        vue.resizeColumnToContents(c);
 }
 
 } // namespace
@@ -192,7 +185,11 @@ Tform_comparaison::Tform_comparaison(const document& ici, const document& ailleu
     table_->setSortingEnabled(true);
     table_->sortByColumn(-1, Qt::AscendingOrder); // the order of the files until asked
     table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setStretchLastSection(true);
+    // The last column takes the room the others leave, no more: a long value (PHREEQC's log K
+    // at every temperature, a pasted synonym, many fields that differ) sized to its contents
+    // would run past the view, its centred caption out of sight. It wraps there instead,
+    // whole in its tooltip.
+    table_->horizontalHeader()->setSectionResizeMode(modele_differences::col_champs, QHeaderView::Stretch);
     table_->setToolTip(QStringLiteral(
         "Entrée ou double-clic : voir et modifier l'espèce de cette base"));
     detail_vue_ = new QTableWidget(0, 3, separation);
@@ -204,7 +201,7 @@ Tform_comparaison::Tform_comparaison(const document& ici, const document& ailleu
     detail_vue_->setSelectionBehavior(QAbstractItemView::SelectRows);
     detail_vue_->setSelectionMode(QAbstractItemView::SingleSelection);
     detail_vue_->verticalHeader()->hide();
-    detail_vue_->horizontalHeader()->setStretchLastSection(true);
+    detail_vue_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     pile->addWidget(separation, 1);
 
     auto* boutons = new QHBoxLayout;

@@ -228,9 +228,9 @@ class test_comparaison : public QObject {
         for (QTableView* vue : {static_cast<QTableView*>(detail), &s.table()}) {
             const QHeaderView& entete = *vue->horizontalHeader();
             const int derniere = vue->model()->columnCount() - 1;
-            QVERIFY2(entete.sectionViewportPosition(derniere) + entete.sectionSize(derniere) <=
-                         vue->viewport()->width(),
-                     qPrintable(vue->objectName()));
+            // Ending at the view's edge: neither past it nor short of it.
+            QCOMPARE(entete.sectionViewportPosition(derniere) + entete.sectionSize(derniere),
+                     vue->viewport()->width());
         }
     }
 
