@@ -106,7 +106,6 @@ void ajoute_commande_phreeqc(CLI::App& application) {
                                           maintenant, conversion);
         if (const auto* refus = std::get_if<message_utilisateur>(&ouverte)) {
             signale(*refus);
-            if (!refus->detail.empty()) std::cerr << refus->detail;
             throw CLI::RuntimeError(code_echec);
         }
         const rapport_phreeqc& r = std::get<rapport_phreeqc>(ouverte);

@@ -153,9 +153,24 @@ valeurs valeurs_propres(const document& doc, const E& e, const renommages* noms)
         ajoute_texte(v, champ_espece::formule, e.formule_brute);
     if constexpr (requires { e.charge; })
         ajoute_texte(v, champ_espece::charge, std::to_string(e.charge));
-    if constexpr (requires { e.conductivite; })
-        ajoute_nombre(v, champ_espece::conductivite, e.conductivite);
-    if constexpr (requires { e.rayon; }) ajoute_nombre(v, champ_espece::diametre, e.rayon);
+    // A block that gives no conductivity or diameter (a PHREEQC entry without -dw) reads as 0:
+    // it is shown and compared as nothing, not as a 0 the file never says.
+    auto donnee = [&](item_valeur item) {
+        return e.bloc.fin >= doc.lignes_base.size() ||
+               valeur_ecrite(doc.lignes_base, e.bloc, item).has_value();
+    };
+    if constexpr (requires { e.conductivite; }) {
+        if (donnee(item_valeur::conductivite))
+            ajoute_nombre(v, champ_espece::conductivite, e.conductivite);
+        else
+            ajoute_texte(v, champ_espece::conductivite, {});
+    }
+    if constexpr (requires { e.rayon; }) {
+        if (donnee(item_valeur::rayon))
+            ajoute_nombre(v, champ_espece::diametre, e.rayon);
+        else
+            ajoute_texte(v, champ_espece::diametre, {});
+    }
     if constexpr (requires { e.sous_type; }) ajoute_mot(v, mots_sous_type, e.sous_type);
     if constexpr (requires { e.genre; }) ajoute_mot(v, mots_genre, e.genre);
     if constexpr (requires { e.masse_volumique; })

@@ -220,9 +220,15 @@ std::optional<message_utilisateur> prend_champ(document& ici, const document& ai
     const entier table = p.table, position = p.position_ici;
     const place y{p.table, p.position_ailleurs};
     const bloc_lignes bloc = avec_record(ailleurs, y, [](const auto& e) { return e.bloc; });
-    auto nombre = [&](item_valeur item) {
+    // A number as the other base writes it. A block without the item reads as 0 there, but
+    // says nothing: no value to bring over, and a 0 written here would be blamed by the check.
+    auto nombre = [&](item_valeur item, const char* nom,
+                      auto modifie) -> std::optional<message_utilisateur> {
         const auto ecrite = valeur_ecrite(ailleurs.lignes_base, bloc, item);
-        return ecrite ? std::string(*ecrite) : p.ailleurs;
+        if (!ecrite)
+            return refus(guillemets(p.identifiant) + " n'a pas de " + nom + " dans " +
+                         nom_de_la_base(ailleurs) + " : rien n'est importé.");
+        return modifie(ici, table, position, std::string(*ecrite));
     };
     auto code = [&](const auto& mots, entier aucun) {
         const auto it = std::find(mots.begin(), mots.end(), p.ailleurs);
@@ -234,9 +240,9 @@ std::optional<message_utilisateur> prend_champ(document& ici, const document& ai
     case champ_espece::formule:
         return modifie_formule(ici, table, position, p.ailleurs);
     case champ_espece::conductivite:
-        return modifie_conductivite(ici, table, position, nombre(item_valeur::conductivite));
+        return nombre(item_valeur::conductivite, "conductivité", modifie_conductivite);
     case champ_espece::diametre:
-        return modifie_rayon(ici, table, position, nombre(item_valeur::rayon));
+        return nombre(item_valeur::rayon, "diamètre", modifie_rayon);
     case champ_espece::sous_type:
         if (table == table_organique)
             return modifie_genre(ici, table, position, code(mots_genre, genre_aucun));

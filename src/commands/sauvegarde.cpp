@@ -11,6 +11,10 @@ message_utilisateur question_ecrasement() {
     return {"Voulez-vous écraser la base existante ?", "Attention", {}};
 }
 
+message_utilisateur question_fichier_existant(const std::string& nom, const std::string& titre) {
+    return {"Le fichier « " + nom + " » existe déjà. Voulez-vous le remplacer ?", titre, {}};
+}
+
 message_utilisateur message_echec_sauvegarde(const std::string& chemin, const std::string& raison) {
     return {"Sauvegarde impossible", "Hélas",
             "Le fichier " + chemin + " n'a pas pu être écrit (" + raison +

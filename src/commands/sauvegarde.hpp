@@ -40,6 +40,10 @@ issue_sauvegarde sauvegarde_rapide(document& doc, interlocuteur& qui,
 /// "Voulez-vous écraser la base existante ?", asked before an existing file is replaced.
 message_utilisateur question_ecrasement();
 
+/// Asked, under the dialog's caption `titre`, before an export (a PHREEQC base, a chart)
+/// replaces the existing file named `nom`.
+message_utilisateur question_fichier_existant(const std::string& nom, const std::string& titre);
+
 /// "Sauvegarde impossible", with the file and the system's reason as detail.
 message_utilisateur message_echec_sauvegarde(const std::string& chemin, const std::string& raison);
 

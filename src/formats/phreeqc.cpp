@@ -2264,14 +2264,19 @@ std::optional<reel> masse_molaire_phreeqc(const document& atomes, std::string_vi
 
 std::string ligne_conductivites_phreeqc(const rapport_phreeqc& r) {
     if (r.conductivites_absentes == 0) return "";
+    // A base of no ion but H+ (a file with no species to convert) has a single one.
+    if (r.conductivites_absentes == r.ions && r.ions == 1)
+        return "Conductivités : la base PHREEQC n'en donne aucune (pas de -dw) ; la seule espèce "
+               "chargée n'en a pas dans la base écrite (inconnue, pas nulle).\n";
     if (r.conductivites_absentes == r.ions)
         return "Conductivités : la base PHREEQC n'en donne aucune (pas de -dw) ; les " +
                std::to_string(r.ions) +
                " espèces chargées n'en ont pas dans la base écrite (inconnues, pas nulles).\n";
+    const bool une = r.conductivites_absentes == 1;
     return "Conductivités : " + std::to_string(r.conductivites_absentes) + " des " +
-           std::to_string(r.ions) +
-           " espèces chargées n'ont pas de -dw dans la base PHREEQC ; leur conductivité n'est "
-           "pas écrite (inconnue, pas nulle).\n";
+           std::to_string(r.ions) + " espèces chargées " + (une ? "n'a" : "n'ont") +
+           " pas de -dw dans la base PHREEQC ; " + (une ? "sa" : "leur") +
+           " conductivité n'est pas écrite (inconnue, pas nulle).\n";
 }
 
 bool mot_reserve_phreeqc(std::string_view mot) {
@@ -2348,7 +2353,9 @@ ouvre_base_phreeqc(document& doc, std::string_view texte_atomes, std::string_vie
     lit_atomes_texte(atomes, texte_atomes);
     conversion_phreeqc c = convertit_phreeqc(octets_dat, atomes, texte_date_heure(h()), options);
     if (c.rapport.converties() <= 3)
-        return message_utilisateur{"Aucune espèce de cette base PHREEQC n'a pu être convertie.",
+        // Every conversion writes H2O, H+ and O2, which the report counts.
+        return message_utilisateur{"Aucune espèce de cette base PHREEQC n'a pu être convertie : "
+                                   "elle n'aurait que H2O, H+ et O2, que toute conversion écrit.",
                                    "Base PHREEQC", texte_rapport_phreeqc(c.rapport)};
     const resultat_chargement r = charge_document_texte(doc, texte_atomes, c.octets);
     if (r.fatal()) {

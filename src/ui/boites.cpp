@@ -2,7 +2,10 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QString>
 
 #include <initializer_list>
@@ -12,6 +15,19 @@ namespace kelvarin::ui {
 
 namespace {
 
+// The window manager draws the caption in bold between the title bar's icon and its three
+// buttons; Qt sizes a box for the caption plus 50 pixels only, so that a short text under a
+// long caption ("Exporter en base PHREEQC") got its caption cut.
+void laisse_place_au_titre(QMessageBox& b) {
+    auto* grille = qobject_cast<QGridLayout*>(b.layout());
+    if (!grille) return;
+    QFont police = b.font();
+    police.setBold(true);
+    const int largeur = QFontMetrics(police).horizontalAdvance(b.windowTitle()) + marge_titre;
+    grille->addItem(new QSpacerItem(largeur, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                    grille->rowCount(), 0, 1, grille->columnCount());
+}
+
 QMessageBox::StandardButton
 boite(QWidget* parent, const message_utilisateur& message, QMessageBox::StandardButtons lesboutons,
       QMessageBox::StandardButton defaut,
@@ -19,6 +35,7 @@ boite(QWidget* parent, const message_utilisateur& message, QMessageBox::Standard
     QMessageBox b(QMessageBox::NoIcon, QString::fromStdString(message.titre),
                   QString::fromStdString(message.texte), lesboutons, parent);
     if (!message.detail.empty()) b.setInformativeText(QString::fromStdString(message.detail));
+    laisse_place_au_titre(b);
     for (const auto& [bouton, legende] : legendes)
         b.button(bouton)->setText(legende);
     b.setDefaultButton(defaut);

@@ -13,8 +13,11 @@ class QWidget;
 
 namespace kelvarin::ui {
 
+/// Room a box leaves, beside its caption's width in bold, for the title bar's icon and buttons.
+inline constexpr int marge_titre = 130;
+
 /// A modal box with the message's text and caption and one OK button; the detail, when there
-/// is one, is shown under the text.
+/// is one, is shown under the text. Every box is wide enough for its caption.
 void montre_message(QWidget* parent, const message_utilisateur& message);
 
 /// A modal box with OK/Cancel or Yes/No; true for OK or Yes.

@@ -51,6 +51,13 @@ QPushButton* bouton_hors_entree(QWidget* parent, const char* nom, const QString&
     return b;
 }
 
+// Every column but the last as wide as its rows in view; the last, in Stretch mode, takes
+// the room they leave.
+void mesure_colonnes(QTableView& vue) {
+    for (int c = 0; c + 1 < vue.model()->columnCount(); ++c)
+        vue.resizeColumnToContents(c);
+}
+
 } // namespace
 
 void modele_differences::montre(std::vector<difference> differences) {
@@ -178,7 +185,11 @@ Tform_comparaison::Tform_comparaison(const document& ici, const document& ailleu
     table_->setSortingEnabled(true);
     table_->sortByColumn(-1, Qt::AscendingOrder); // the order of the files until asked
     table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setStretchLastSection(true);
+    // The last column takes the room the others leave, no more: a long value (PHREEQC's log K
+    // at every temperature, a pasted synonym, many fields that differ) sized to its contents
+    // would run past the view, its centred caption out of sight. It wraps there instead,
+    // whole in its tooltip.
+    table_->horizontalHeader()->setSectionResizeMode(modele_differences::col_champs, QHeaderView::Stretch);
     table_->setToolTip(QStringLiteral(
         "Entrée ou double-clic : voir et modifier l'espèce de cette base"));
     detail_vue_ = new QTableWidget(0, 3, separation);
@@ -190,7 +201,7 @@ Tform_comparaison::Tform_comparaison(const document& ici, const document& ailleu
     detail_vue_->setSelectionBehavior(QAbstractItemView::SelectRows);
     detail_vue_->setSelectionMode(QAbstractItemView::SingleSelection);
     detail_vue_->verticalHeader()->hide();
-    detail_vue_->horizontalHeader()->setStretchLastSection(true);
+    detail_vue_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     pile->addWidget(separation, 1);
 
     auto* boutons = new QHBoxLayout;
@@ -237,7 +248,7 @@ void Tform_comparaison::recalcule() {
     comparaison_ = compare_bases(ici_, ailleurs_);
     modele_->montre(comparaison_.differences);
     comptes_->setText(texte_comptes(comparaison_));
-    table_->resizeColumnsToContents();
+    mesure_colonnes(*table_);
     // The same species stays selected when it still differs, else the first row.
     int rang = filtre_->rowCount() > 0 ? 0 : -1;
     if (avant)
@@ -260,6 +271,9 @@ void Tform_comparaison::filtre() {
                                                            static_cast<etat_difference>(choix)));
     if (!table_->currentIndex().isValid() && filtre_->rowCount() > 0)
         table_->setCurrentIndex(filtre_->index(0, 0));
+    // The columns were measured on the rows then in view, none at all after an import that
+    // emptied the filtered table: the rows the filter now shows would be cut to the headers.
+    mesure_colonnes(*table_);
     montre_detail();
 }
 
@@ -288,7 +302,7 @@ void Tform_comparaison::montre_detail() {
             detail_vue_->setItem(static_cast<int>(k), colonne, cellule);
         }
     }
-    detail_vue_->resizeColumnsToContents();
+    mesure_colonnes(*detail_vue_);
     prendre_->setEnabled(false);
 }
 

@@ -1,6 +1,8 @@
 #include "ui/dialogues_fichier.hpp"
 
 #include "commands/demarrage.hpp"
+#include "commands/sauvegarde.hpp"
+#include "ui/boites.hpp"
 
 #include <QDir>
 #include <QFileDialog>
@@ -45,13 +47,29 @@ QString demande_fichier(QFileDialog& dialogue, const QStringList& filtres) {
         for (int colonne = 0; colonne < 4; ++colonne)
             detail->header()->resizeSection(colonne, largeurs[colonne]);
     }
-    if (dialogue.exec() != QDialog::Accepted) return {};
-    const QStringList noms = dialogue.selectedFiles();
-    return noms.isEmpty() ? QString() : noms.first();
+    // Qt's own question before replacing a file is a box just wide enough for its short text,
+    // under the dialog's caption, which the window manager then cuts ("Exporter e… PHREEQC").
+    // The program asks in its own box; "Non" goes back to the dialog, as Qt does.
+    const bool confirme = dialogue.acceptMode() == QFileDialog::AcceptSave &&
+                          !dialogue.testOption(QFileDialog::DontConfirmOverwrite);
+    dialogue.setOption(QFileDialog::DontConfirmOverwrite);
+    while (dialogue.exec() == QDialog::Accepted) {
+        const QStringList noms = dialogue.selectedFiles();
+        if (noms.isEmpty()) return {};
+        const QFileInfo choisi(noms.first());
+        if (!confirme || !choisi.exists() ||
+            demande_confirmation(&dialogue,
+                                 question_fichier_existant(choisi.fileName().toStdString(),
+                                                           dialogue.windowTitle().toStdString()),
+                                 boutons::oui_non))
+            return noms.first();
+    }
+    return {};
 }
 
-QString demande_base_a_ouvrir(QWidget* parent, const QString& chemin_propose, bool avec_phreeqc) {
-    dialogue_ouverture dialogue(parent, QStringLiteral("Ouvrir une base"), chemin_propose);
+QString demande_base_a_ouvrir(QWidget* parent, const QString& chemin_propose, bool avec_phreeqc,
+                              const QString& titre) {
+    dialogue_ouverture dialogue(parent, titre, chemin_propose);
     dialogue.setObjectName(QStringLiteral("OpenDialog1"));
     dialogue.setAcceptMode(QFileDialog::AcceptOpen);
     dialogue.setFileMode(QFileDialog::ExistingFile);

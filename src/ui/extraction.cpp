@@ -171,9 +171,11 @@ Tform_extraction::Tform_extraction(const document& doc, QWidget* parent)
         connect(b, &QToolButton::toggled, this, &Tform_extraction::recalcule);
     }
     grille->setRowMinimumHeight(7, 8);
-    // A ticked element must read at a glance among a hundred buttons.
+    // A ticked element must read at a glance among a hundred buttons. The one the keyboard is
+    // on too: under a style sheet the style draws no focus frame, and Tab seemed to go nowhere.
     setStyleSheet(QStringLiteral("QToolButton:checked { background: #1f5fbf; color: white; "
-                                 "font-weight: bold; border: 1px solid #123f80; }"));
+                                 "font-weight: bold; border: 1px solid #123f80; }"
+                                 "QToolButton:focus { border: 2px solid #e08000; }"));
     pile->addLayout(grille);
     charge_ = new QCheckBox(QStringLiteral("Charge (garder les espèces chargées)"), this);
     charge_->setObjectName(QStringLiteral("CaseCharge"));

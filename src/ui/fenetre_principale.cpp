@@ -316,8 +316,9 @@ void TForm1::MenuItem3Click() {
 }
 
 void TForm1::MenuItemComparerClick() {
-    const QString nom =
-        demande_base_a_ouvrir(this, QString::fromStdString(doc_.nom_fichier_base), true);
+    // Its own caption: the base chosen is compared with, not opened in place of, this one.
+    const QString nom = demande_base_a_ouvrir(this, QString::fromStdString(doc_.nom_fichier_base),
+                                              true, QStringLiteral("Comparer avec une autre base"));
     if (!nom.isEmpty()) compare_avec(nom.toStdString());
 }
 

@@ -135,6 +135,11 @@ TEST(cli_phreeqc, refus_sans_rien_ecrire) {
         EXPECT_NE(r.code, 0);
         EXPECT_FALSE(r.erreurs.empty());
         EXPECT_FALSE(std::filesystem::exists(sortie));
+        // The report of a refused conversion is told once.
+        const std::string premier = "Espèces converties";
+        const auto ici = r.erreurs.find(premier);
+        if (ici != std::string::npos)
+            EXPECT_EQ(r.erreurs.find(premier, ici + 1), std::string::npos) << r.erreurs;
     }
 }
 

@@ -356,6 +356,35 @@ TEST(import_especes, valeur_d_un_champ_ou_bloc_entier) {
     }
 }
 
+// A value the other base's block does not give reads as 0 there: taking it would write a 0
+// that the other base never said.
+TEST(import_especes, valeur_absente_ailleurs_refusee) {
+    const struct {
+        const char* item;
+        champ_espece champ;
+        const char* message;
+    } cas[] = {
+        {"<Conductivite>\n40\n</Conductivite>\n", champ_espece::conductivite,
+         "« CaOH[+] » n'a pas de conductivité dans "},
+        {"<Rayon>\n4\n</Rayon>\n", champ_espece::diametre, "« CaOH[+] » n'a pas de diamètre dans "},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.item);
+        document ici = test::document_depuis(base_comparee());
+        const document ailleurs = test::document_depuis(remplace(base_comparee(), c.item, ""));
+        demande_import demande;
+        demande.champs.push_back({"CaOH[+]", c.champ});
+        const plan_import plan = prepare(ici, ailleurs, demande);
+        auto r = importe(ici, ailleurs, plan);
+        const auto* m = std::get_if<message_utilisateur>(&r);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->texte.rfind(c.message, 0), 0u) << m->texte;
+        EXPECT_FALSE(ici.modifie());
+        EXPECT_EQ(octets_lignes(ici.lignes_base),
+                  octets_lignes(test::document_depuis(base_comparee()).lignes_base));
+    }
+}
+
 // A block or a reaction taken from the other base brings the species its terms need.
 TEST(import_especes, reaction_prise_avec_ses_dependances) {
     document ici = test::document_depuis(base_reduite());

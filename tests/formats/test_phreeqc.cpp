@@ -631,7 +631,39 @@ TEST(phreeqc, marque_d_ordre_et_fins_de_ligne_windows) {
 TEST(phreeqc, rien_a_convertir_est_refuse) {
     document doc;
     auto r = ouvre_base_phreeqc(doc, test::texte_atomes(), "TITLE nothing\n", "x.equ");
-    EXPECT_TRUE(std::holds_alternative<message_utilisateur>(r));
+    const auto* m = std::get_if<message_utilisateur>(&r);
+    ASSERT_NE(m, nullptr);
+    // The report below it counts 3 species: the message says which, lest it contradict it.
+    EXPECT_NE(m->texte.find("H2O, H+ et O2"), std::string::npos) << m->texte;
+    EXPECT_NE(m->detail.find("Espèces converties : 3 "), std::string::npos) << m->detail;
+}
+
+// The line about conductivities agrees with its counts, one ion included.
+TEST(phreeqc, ligne_des_conductivites) {
+    const struct {
+        std::size_t ions, absentes;
+        const char* ligne;
+    } cas[] = {
+        {4, 0, ""},
+        {1, 1,
+         "Conductivités : la base PHREEQC n'en donne aucune (pas de -dw) ; la seule espèce chargée "
+         "n'en a pas dans la base écrite (inconnue, pas nulle).\n"},
+        {8, 8,
+         "Conductivités : la base PHREEQC n'en donne aucune (pas de -dw) ; les 8 espèces chargées "
+         "n'en ont pas dans la base écrite (inconnues, pas nulles).\n"},
+        {8, 1,
+         "Conductivités : 1 des 8 espèces chargées n'a pas de -dw dans la base PHREEQC ; sa "
+         "conductivité n'est pas écrite (inconnue, pas nulle).\n"},
+        {8, 6,
+         "Conductivités : 6 des 8 espèces chargées n'ont pas de -dw dans la base PHREEQC ; leur "
+         "conductivité n'est pas écrite (inconnue, pas nulle).\n"},
+    };
+    for (const auto& c : cas) {
+        rapport_phreeqc r;
+        r.ions = c.ions;
+        r.conductivites_absentes = c.absentes;
+        EXPECT_EQ(ligne_conductivites_phreeqc(r), c.ligne) << c.ions << " " << c.absentes;
+    }
 }
 
 TEST(phreeqc, nom_propose) {

@@ -12,8 +12,10 @@
 #include "ui/comparaison.hpp"
 #include "ui/fenetre_principale.hpp"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -180,6 +182,58 @@ class test_comparaison : public QObject {
         }
     }
 
+    // A filter that shows other rows sizes the columns on them: after an import that left the
+    // filtered table empty, the rows shown again when the filter is cleared keep their état
+    // ("Seulement dans l'autre base", "Modifiée") whole, not cut to the header's width.
+    void colonnes_a_la_mesure_des_lignes_filtrees() {
+        session s;
+        s.fenetre.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s.fenetre));
+        auto* filtre = s.fenetre.findChild<QLineEdit*>("Edit_filtre");
+        filtre->setText("trona");
+        s.table().selectRow(0);
+        clique(s.fenetre, "BitBtn_importer");
+        QCOMPARE(s.table().model()->rowCount(), 0);
+        filtre->clear();
+        QVERIFY(s.table().model()->rowCount() > 0);
+        // The last column stretches to the view's edge; the others are as wide as their rows.
+        const QAbstractItemModel& m = *s.table().model();
+        for (int c = 0; c + 1 < m.columnCount(); ++c)
+            for (int r = 0; r < m.rowCount(); ++r) {
+                const QString texte = m.index(r, c).data().toString();
+                QVERIFY2(s.table().columnWidth(c) >= s.table().fontMetrics().horizontalAdvance(texte),
+                         qPrintable(texte));
+            }
+    }
+
+    // A long value of the other base (PHREEQC's log K at every temperature, a pasted synonym)
+    // leaves the last column, caption included, within the view: the value wraps, whole in
+    // its tooltip, instead of pushing "L'autre base" out of sight behind a scroll bar.
+    void detail_long_dans_la_vue() {
+        session s;
+        s.fenetre.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s.fenetre));
+        const entier p = indice_exact(s.b.ailleurs.table_aqueux, "HCO3[-]");
+        const std::string long_texte(600, 'x');
+        QVERIFY(!modifie_synonyme(s.b.ailleurs, table_aqueuse, p, long_texte));
+        // Narrow enough that the fields that differ, listed in the table, run past it too.
+        s.fenetre.resize(520, s.fenetre.height());
+        QTest::qWait(0);
+        s.fenetre.recalcule();
+        s.table().setCurrentIndex(s.table().model()->index(rang_de(s.table(), "HCO3[-]"), 0));
+        auto* detail = s.fenetre.findChild<QTableWidget*>("Table_detail");
+        const int r = rang_detail(*detail, champ_espece::synonyme);
+        QVERIFY(r >= 0);
+        QCOMPARE(detail->item(r, 2)->toolTip(), QString::fromStdString(long_texte));
+        for (QTableView* vue : {static_cast<QTableView*>(detail), &s.table()}) {
+            const QHeaderView& entete = *vue->horizontalHeader();
+            const int derniere = vue->model()->columnCount() - 1;
+            // Ending at the view's edge: neither past it nor short of it.
+            QCOMPARE(entete.sectionViewportPosition(derniere) + entete.sectionSize(derniere),
+                     vue->viewport()->width());
+        }
+    }
+
     // Ctrl+Z in the comparison undoes the base's last step (here the import just made) and the
     // table is computed again; Ctrl+Shift+Z makes it again.
     void annuler_et_retablir_dans_la_comparaison() {
@@ -230,6 +284,23 @@ class test_comparaison : public QObject {
         QCOMPARE(apres_import, QStringLiteral("Trona(s) importée"));
         QCOMPARE(apres_annulation, QStringLiteral("Annulé : l'import de Trona(s)"));
         QVERIFY(!fenetre.historique().canUndo() && fenetre.historique().canRedo());
+    }
+
+    // The menu item's file dialog says what the base chosen is for: it is compared with, not
+    // opened in place of, the base in the window; cancelled, no comparison opens.
+    void le_dialogue_de_fichier_dit_la_comparaison() {
+        ui::TForm1 fenetre(deux_bases().ici);
+        fenetre.show();
+        test::utilisateur_simule utilisateur;
+        QString titre;
+        utilisateur.puis(QStringLiteral("OpenDialog1"), [&](QWidget& w) {
+            titre = w.windowTitle();
+            static_cast<QDialog&>(w).reject();
+        });
+        fenetre.findChild<QAction*>(QStringLiteral("MenuItemComparer"))->trigger();
+        QVERIFY(utilisateur.termine());
+        QVERIFY(utilisateur.inattendues.empty());
+        QCOMPARE(titre, QStringLiteral("Comparer avec une autre base"));
     }
 
     // Enter on a row opens the species of this base; one of the other base only is not there.

@@ -5,6 +5,7 @@
 #include "suites.hpp"
 #include "ui/boites.hpp"
 #include "ui/dialogues_fichier.hpp"
+#include "ui/ouverture_phreeqc.hpp"
 #include "ui/interlocuteur_qt.hpp"
 #include "ui/traduction.hpp"
 #include "utilisateur_simule.hpp"
@@ -119,6 +120,44 @@ class test_dialogues_fichier : public QObject {
         QVERIFY(lit(dossier.filePath(QStringLiteral("essai.equ"))).startsWith("<Version>"));
         if (existants.contains(QStringLiteral("essai")))
             QCOMPARE(lit(dossier.filePath(QStringLiteral("essai"))), QByteArray("ancien\n"));
+    }
+
+    // An export over an existing file asks in the program's own box, wide enough for the
+    // dialog's caption it takes; "Non" goes back to the dialog, where Escape gives up.
+    void ecrasement_d_un_export_data() {
+        QTest::addColumn<QString>("reponse");
+        QTest::newRow("Oui") << QStringLiteral("&Oui");
+        QTest::newRow("Non") << QStringLiteral("&Non");
+    }
+
+    void ecrasement_d_un_export() {
+        QFETCH(QString, reponse);
+        QTemporaryDir dossier;
+        const QString existant = dossier.filePath(QStringLiteral("ancienne.dat"));
+        ecrit(existant, "TITLE ancienne\n");
+        test::utilisateur_simule utilisateur;
+        utilisateur.reponses_boites = {reponse};
+        utilisateur.puis(QStringLiteral("SaveDialogPhreeqc"),
+                         [](QWidget& w) { tape_et_valide(w, QStringLiteral("ancienne.dat")); });
+        if (reponse == QStringLiteral("&Non"))
+            utilisateur.puis(QStringLiteral("SaveDialogPhreeqc"), [](QWidget& w) {
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w,
+                                Qt::Key_Escape);
+            });
+        const QString nom = ui::demande_export_phreeqc(nullptr, dossier.filePath("base.dat"));
+        QVERIFY(utilisateur.termine());
+        QCOMPARE(nom, reponse == QStringLiteral("&Oui") ? existant : QString());
+        QCOMPARE(utilisateur.boites.size(), std::size_t{1});
+        const test::boite_vue& b = utilisateur.boites[0];
+        QCOMPARE(b.titre, QStringLiteral("Exporter en base PHREEQC"));
+        QCOMPARE(b.texte, QStringLiteral("Le fichier « ancienne.dat » existe déjà. Voulez-vous le "
+                                         "remplacer ?"));
+        QCOMPARE(b.boutons, QStringList({"&Oui", "&Non"}));
+        QFont gras = QApplication::font();
+        gras.setBold(true);
+        QVERIFY2(b.largeur >= QFontMetrics(gras).horizontalAdvance(b.titre) + ui::marge_titre,
+                 qPrintable(QString::number(b.largeur)));
+        QCOMPARE(lit(existant), QByteArray("TITLE ancienne\n"));
     }
 
     // At start-up the dialog opens on the program's folder with base.equ selected.

@@ -150,6 +150,26 @@ class test_extraction : public QObject {
         QVERIFY(f.bouton_element(0) == nullptr);
     }
 
+    // By the keyboard, Tab walks the elements and Space ticks one: the element that has the
+    // focus, ticked or not, must show it.
+    void element_au_clavier_visible() {
+        ui::Tform_extraction f(doc);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QToolButton* ca = f.bouton_element(20);
+        for (const bool coche : {false, true}) {
+            ca->setChecked(coche);
+            f.bouton_element(1)->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(!ca->hasFocus());
+            const QImage sans = ca->grab().toImage();
+            ca->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(ca->hasFocus());
+            QVERIFY2(ca->grab().toImage() != sans, coche ? "coché" : "non coché");
+        }
+        QTest::keyClick(ca, Qt::Key_Space);
+        QVERIFY(!ca->isChecked());
+    }
+
     // The sub-base is written under the name typed; the base in memory stays as it was.
     void enregistrement_sans_toucher_a_la_base() {
         QTemporaryDir dossier;

@@ -28,6 +28,7 @@ struct boite_vue {
     QString titre;
     QString texte;
     QStringList boutons; ///< captions of its buttons, left to right
+    int largeur = 0;     ///< its width, the frame left out
 };
 
 class utilisateur_simule : public QObject {
@@ -67,7 +68,7 @@ class utilisateur_simule : public QObject {
             QStringList legendes;
             for (const QAbstractButton* b : lesboutons)
                 legendes << b->text();
-            boites.push_back({boite->windowTitle(), boite->text(), legendes});
+            boites.push_back({boite->windowTitle(), boite->text(), legendes, boite->width()});
             if (!reponses_boites.empty()) {
                 const QString voulu = reponses_boites.front();
                 reponses_boites.pop_front();
