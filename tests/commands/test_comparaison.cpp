@@ -64,7 +64,8 @@ TEST(compare_bases, une_base_et_elle_meme_ne_different_en_rien) {
 }
 
 // Bases loaded only to be compared skip the identifier list, which the comparison never reads:
-// the same differences, line for line, in both directions, as from bases loaded whole.
+// the same differences, line for line, in both directions, as from bases loaded whole, and as
+// when the comparison shares its pairs between threads.
 TEST(compare_bases, bases_chargees_pour_lire_comme_chargees_entieres) {
     const std::string atomes = test::chemin_donnees("atomes.ato");
     const std::string demo = test::chemin_donnees("base.equ");
@@ -86,6 +87,9 @@ TEST(compare_bases, bases_chargees_pour_lire_comme_chargees_entieres) {
         EXPECT_TRUE(a_lu.liste_identifiants.empty());
         const auto attendues = lignes_de(compare_bases(a, b));
         EXPECT_FALSE(attendues.empty());
+        EXPECT_EQ(lignes_de(compare_bases(a_lu, b_lu)), attendues);
+        // The pairs shared out between threads give the same lines, in the same order.
+        const test::seuil_parallele_abaisse partage;
         EXPECT_EQ(lignes_de(compare_bases(a_lu, b_lu)), attendues);
     }
 }
