@@ -173,11 +173,10 @@ bool charge_les_deux(document& ici, const std::string& chemin_ici, document& ail
     const options_chargement construits{.liste_identifiants = !pour_lire};
     if (pour_lire) pages_larges_permises = false;
     // On one core, two loads at once would only take turns and evict each other's memory.
-    auto second = coeurs_disponibles() > 1
-                      ? dans_un_autre_fil([&] {
-                            return charge_sans_rien_dire(ailleurs, chemin_ailleurs, options, construits);
-                        })
-                      : std::nullopt;
+    auto second = coeurs_disponibles() > 1 ? dans_un_autre_fil([&] {
+        return charge_sans_rien_dire(ailleurs, chemin_ailleurs, options, construits);
+    })
+                                           : std::nullopt;
     const resultat_chargement r_ici = charge_sans_rien_dire(ici, chemin_ici, options, construits);
     const resultat_chargement r_ailleurs =
         second ? second->get()

@@ -35,9 +35,9 @@ void charge_lignes(document& doc, liste_lignes lignes, resultat_chargement& r,
         r.issue = resultat_chargement::etat::base_illisible;
         const erreur_lecture& e = *r.erreur;
         r.messages.push_back(impossible_de_charger(
-            doc.nom_fichier_base, e.ligne == 0 ? "Le fichier n'est pas une base : " + e.message
-                                               : "Ligne " + std::to_string(e.ligne) + " : " +
-                                                     e.message));
+            doc.nom_fichier_base, e.ligne == 0
+                                      ? "Le fichier n'est pas une base : " + e.message
+                                      : "Ligne " + std::to_string(e.ligne) + " : " + e.message));
         return;
     }
     r.termes_non_trouves = resout_composeurs(doc);
