@@ -379,6 +379,11 @@ class comparateur {
         // The other base's records by kind and identifier; a second record of the same
         // identifier and kind waits behind the first for a second one here.
         std::array<std::unordered_map<std::string_view, std::size_t>, table_organique + 1> index;
+        // Sized once: grown one insertion at a time, a table of 150,000 species rehashes a
+        // dozen times.
+        pour_tables(b_, toutes_les_tables, [&](const auto& t, entier code) {
+            index[static_cast<std::size_t>(code)].reserve(t.size());
+        });
         par_record<std::size_t> suivant(b_, aucun);
         for (auto it = ordre_b_.rbegin(); it != ordre_b_.rend(); ++it) {
             const reference y = *it;
