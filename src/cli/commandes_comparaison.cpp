@@ -32,10 +32,13 @@ struct deux_bases {
 // Both bases of a command, each loaded as at start-up. Only a failure is said: the terms a base
 // leaves unresolved are nothing to compare or import, and a script or a version-control hook
 // reads stderr too. A base that cannot be read ends the command with `code_si_illisible`.
+// `pour_lire` as `charge_les_deux` has it: neither base is edited afterwards.
 deux_bases charge_deux_bases(const std::string& chemin_ici, const std::string& chemin_ailleurs,
-                             const options_communes& options, int code_si_illisible) {
+                             const options_communes& options, int code_si_illisible,
+                             bool pour_lire = false) {
     deux_bases bases{document_de_la_commande(), autre_document()};
-    if (!charge_les_deux(bases.ici, chemin_ici, bases.ailleurs, chemin_ailleurs, options))
+    if (!charge_les_deux(bases.ici, chemin_ici, bases.ailleurs, chemin_ailleurs, options,
+                         pour_lire))
         throw CLI::RuntimeError(code_si_illisible);
     return bases;
 }
@@ -97,7 +100,7 @@ void ajoute_commande_compare(CLI::App& application) {
     ajoute_options_communes(*commande, p->options);
     commande->callback([p] {
         const auto [ici, ailleurs] =
-            charge_deux_bases(p->ici, p->ailleurs, p->options, code_illisible);
+            charge_deux_bases(p->ici, p->ailleurs, p->options, code_illisible, true);
         const comparaison_bases r = compare_bases(ici, ailleurs);
         affiche_comparaison(r, p->options.json);
         if (!r.memes_especes()) throw CLI::RuntimeError(1);

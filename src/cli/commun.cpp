@@ -5,6 +5,7 @@
 #include "formats/chargement.hpp"
 #include "formats/decodage.hpp"
 #include "formats/erreurs_systeme.hpp"
+#include "model/memoire.hpp"
 #include "model/parallele.hpp"
 #include "model/texte.hpp"
 
@@ -133,7 +134,8 @@ document& document_de_la_commande() {
 namespace {
 
 resultat_chargement charge_sans_rien_dire(document& doc, const std::string& chemin_base,
-                                          const options_communes& options) {
+                                          const options_communes& options,
+                                          options_chargement construits = {}) {
     if (chemin_base.empty()) {
         // Most often a shell variable left unset: « » would name nothing.
         resultat_chargement r;
@@ -144,7 +146,7 @@ resultat_chargement charge_sans_rien_dire(document& doc, const std::string& chem
     }
     std::error_code ec;
     const std::string absolu = std::filesystem::absolute(chemin_base, ec).string();
-    return charge_document(doc, chemin_atomes(options), ec ? chemin_base : absolu);
+    return charge_document(doc, chemin_atomes(options), ec ? chemin_base : absolu, construits);
 }
 
 // Said apart from the load, so that two loads running at once never interleave their messages.
@@ -166,16 +168,19 @@ bool charge(document& doc, const std::string& chemin_base, const options_commune
 }
 
 bool charge_les_deux(document& ici, const std::string& chemin_ici, document& ailleurs,
-                     const std::string& chemin_ailleurs, const options_communes& options) {
+                     const std::string& chemin_ailleurs, const options_communes& options,
+                     bool pour_lire) {
+    const options_chargement construits{.liste_identifiants = !pour_lire};
+    if (pour_lire) pages_larges_permises = false;
     // On one core, two loads at once would only take turns and evict each other's memory.
-    auto second = coeurs_disponibles() > 1
-                      ? dans_un_autre_fil([&] {
-                            return charge_sans_rien_dire(ailleurs, chemin_ailleurs, options);
-                        })
-                      : std::nullopt;
-    const resultat_chargement r_ici = charge_sans_rien_dire(ici, chemin_ici, options);
+    auto second = coeurs_disponibles() > 1 ? dans_un_autre_fil([&] {
+        return charge_sans_rien_dire(ailleurs, chemin_ailleurs, options, construits);
+    })
+                                           : std::nullopt;
+    const resultat_chargement r_ici = charge_sans_rien_dire(ici, chemin_ici, options, construits);
     const resultat_chargement r_ailleurs =
-        second ? second->get() : charge_sans_rien_dire(ailleurs, chemin_ailleurs, options);
+        second ? second->get()
+               : charge_sans_rien_dire(ailleurs, chemin_ailleurs, options, construits);
     return dit_le_chargement(r_ici, options, messages_chargement::fatals) &&
            dit_le_chargement(r_ailleurs, options, messages_chargement::fatals);
 }

@@ -45,10 +45,13 @@ bool charge(document& doc, const std::string& chemin_base, const options_commune
             messages_chargement montres = messages_chargement::tous);
 
 /// Loads two bases at once, each as `charge` with `messages_chargement::fatals`: the second in
-/// a thread of its own while this one loads the first (on a machine of more than one core). Reports what loading them one after the
-/// other would (a failure of the second only when the first loaded). False when either failed.
+/// a thread of its own while this one loads the first (on a machine of more than one core). Reports
+/// what loading them one after the other would (a failure of the second only when the first
+/// loaded). False when either failed. With `pour_lire` the two are only read afterwards (a
+/// comparison): the load leaves out what only the edits need, and the system's large pages.
 bool charge_les_deux(document& ici, const std::string& chemin_ici, document& ailleurs,
-                     const std::string& chemin_ailleurs, const options_communes& options);
+                     const std::string& chemin_ailleurs, const options_communes& options,
+                     bool pour_lire = false);
 
 /// The atoms file: --atomes, else atomes.ato of the program's directory.
 std::string chemin_atomes(const options_communes& options);

@@ -3,6 +3,7 @@
 #include "chem/equilibrage.hpp"
 #include "model/blocs.hpp"
 #include "model/nombres.hpp"
+#include "model/parallele.hpp"
 #include "model/tables.hpp"
 
 #include <algorithm>
@@ -393,6 +394,11 @@ class comparateur {
         // The other base's records by kind and identifier; a second record of the same
         // identifier and kind waits behind the first for a second one here.
         std::array<std::unordered_map<std::string_view, std::size_t>, table_organique + 1> index;
+        // Sized once: grown one insertion at a time, a table of 150,000 species rehashes a
+        // dozen times.
+        pour_tables(b_, toutes_les_tables, [&](const auto& t, entier code) {
+            index[static_cast<std::size_t>(code)].reserve(t.size());
+        });
         par_record<std::size_t> suivant(b_, aucun);
         for (auto it = ordre_b_.rbegin(); it != ordre_b_.rend(); ++it) {
             const reference y = *it;
@@ -458,39 +464,46 @@ class comparateur {
 
     // Own and derived fields of every pair, then the role each species plays for the species
     // formed from it.
+    // Each pair writes only its own entries of `champs_` and `role_`: the threads share the
+    // pairs out.
     void compare_paires() {
-        for (reference x : ordre_a_) {
-            if (vers_b_[x] == aucun) {
-                role_[x] = role::cause;
-                continue;
-            }
-            const reference y = en_b(x);
-            std::vector<champ_compare>& champs = champs_[x];
-            const bloc_lignes bx = avec_record(a_, x, [](const auto& e) { return e.bloc; });
-            const bloc_lignes by = avec_record(b_, y, [](const auto& e) { return e.bloc; });
-            // Most species of two versions of a base have the very same lines: nothing of
-            // their own can differ then, only what their terms give them.
-            if (memes_lignes(a_, bx, b_, by)) {
-                const grandeurs_derivees gx =
-                    avec_record(a_, x, [](const auto& e) { return derivees_de(e); });
-                const grandeurs_derivees gy =
-                    avec_record(b_, y, [](const auto& e) { return derivees_de(e); });
-                champs = compare_derivees(a_, gx, b_, gy, false);
-            } else {
-                for (champ_compare& c : champs_des_deux(a_, x, b_, y, &noms_))
-                    if (c.different) champs.push_back(std::move(c));
-            }
-            const bool propres = std::any_of(champs.begin(), champs.end(),
-                                             [](const champ_compare& c) { return !c.derive; });
-            if (propres)
-                role_[x] = role::cause;
-            else if (!champs.empty())
-                role_[x] = role::suite;
-            if (renomme_[x]) {
-                const std::string ancien = identifiant_de(a_, x), nouveau = identifiant_de(b_, y);
-                champs.insert(champs.begin(), champ_compare{champ_espece::identifiant, ancien,
-                                                            nouveau, false, true});
-            }
+        en_parts(ordre_a_.size(), [&](std::size_t, std::size_t debut, std::size_t fin) {
+            for (std::size_t i = debut; i < fin; ++i)
+                compare_paire(ordre_a_[i]);
+        });
+    }
+
+    void compare_paire(reference x) {
+        if (vers_b_[x] == aucun) {
+            role_[x] = role::cause;
+            return;
+        }
+        const reference y = en_b(x);
+        std::vector<champ_compare>& champs = champs_[x];
+        const bloc_lignes bx = avec_record(a_, x, [](const auto& e) { return e.bloc; });
+        const bloc_lignes by = avec_record(b_, y, [](const auto& e) { return e.bloc; });
+        // Most species of two versions of a base have the very same lines: nothing of
+        // their own can differ then, only what their terms give them.
+        if (memes_lignes(a_, bx, b_, by)) {
+            const grandeurs_derivees gx =
+                avec_record(a_, x, [](const auto& e) { return derivees_de(e); });
+            const grandeurs_derivees gy =
+                avec_record(b_, y, [](const auto& e) { return derivees_de(e); });
+            champs = compare_derivees(a_, gx, b_, gy, false);
+        } else {
+            for (champ_compare& c : champs_des_deux(a_, x, b_, y, &noms_))
+                if (c.different) champs.push_back(std::move(c));
+        }
+        const bool propres = std::any_of(champs.begin(), champs.end(),
+                                         [](const champ_compare& c) { return !c.derive; });
+        if (propres)
+            role_[x] = role::cause;
+        else if (!champs.empty())
+            role_[x] = role::suite;
+        if (renomme_[x]) {
+            const std::string ancien = identifiant_de(a_, x), nouveau = identifiant_de(b_, y);
+            champs.insert(champs.begin(),
+                          champ_compare{champ_espece::identifiant, ancien, nouveau, false, true});
         }
     }
 
@@ -541,8 +554,7 @@ class comparateur {
                     ajoute(identifiant_de(a_, terme));
                     break;
                 case role::suite:
-                    if (const auto it = causes_.find({terme.table, terme.k});
-                        it != causes_.end()) {
+                    if (const auto it = causes_.find({terme.table, terme.k}); it != causes_.end()) {
                         for (const std::string& id : it->second)
                             ajoute(id);
                     } else {

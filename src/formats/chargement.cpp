@@ -27,16 +27,17 @@ void vide_base(document& doc) {
     doc.revision = doc.revision_enregistree = doc.derniere_revision = 0;
 }
 
-void charge_lignes(document& doc, liste_lignes lignes, resultat_chargement& r) {
+void charge_lignes(document& doc, liste_lignes lignes, resultat_chargement& r,
+                   options_chargement options = {}) {
     r.erreur = lit_blocs(doc, lignes);
     if (r.erreur) {
         vide_base(doc);
         r.issue = resultat_chargement::etat::base_illisible;
         const erreur_lecture& e = *r.erreur;
         r.messages.push_back(impossible_de_charger(
-            doc.nom_fichier_base, e.ligne == 0 ? "Le fichier n'est pas une base : " + e.message
-                                               : "Ligne " + std::to_string(e.ligne) + " : " +
-                                                     e.message));
+            doc.nom_fichier_base, e.ligne == 0
+                                      ? "Le fichier n'est pas une base : " + e.message
+                                      : "Ligne " + std::to_string(e.ligne) + " : " + e.message));
         return;
     }
     r.termes_non_trouves = resout_composeurs(doc);
@@ -57,13 +58,14 @@ void charge_lignes(document& doc, liste_lignes lignes, resultat_chargement& r) {
              "attention", "Espèces non calculées :" + liste});
     }
     doc.lignes_base = std::move(lignes);
-    doc.construit_liste_identifiants();
+    if (options.liste_identifiants) doc.construit_liste_identifiants();
 }
 
 } // namespace
 
 resultat_chargement charge_document(document& doc, const std::string& chemin_atomes,
-                                    const std::string& nom_fichier_base) {
+                                    const std::string& nom_fichier_base,
+                                    options_chargement options) {
     resultat_chargement r;
     vide_base(doc);
     doc.nom_fichier_base = nom_fichier_base;
@@ -97,7 +99,7 @@ resultat_chargement charge_document(document& doc, const std::string& chemin_ato
         r.messages.push_back(std::move(*illisible));
         return r;
     }
-    charge_lignes(doc, std::move(std::get<liste_lignes>(lignes)), r);
+    charge_lignes(doc, std::move(std::get<liste_lignes>(lignes)), r, options);
     return r;
 }
 

@@ -29,11 +29,20 @@ struct resultat_chargement {
     bool fatal() const { return issue != etat::reussi; }
 };
 
+/// What a load builds beyond the tables and the lines. A base loaded only to be read through
+/// (a comparison) leaves out what the edits alone need.
+struct options_chargement {
+    /// `liste_identifiants` filled; when false it stays empty, and the document must not be
+    /// edited.
+    bool liste_identifiants = true;
+};
+
 /// Loads a base as the program does at start-up: the atoms file `chemin_atomes` (normally
 /// `repertoire_programme()` + "atomes.ato"), then `nom_fichier_base` decoded once into both the
 /// tables and `lignes_base`, then `liste_identifiants`. On a failure the document holds no base.
 resultat_chargement charge_document(document& doc, const std::string& chemin_atomes,
-                                    const std::string& nom_fichier_base);
+                                    const std::string& nom_fichier_base,
+                                    options_chargement options = {});
 
 /// Same as `charge_document` from texts in memory, for tests and tools: `texte_atomes` is the
 /// atoms file, `octets_base` the base file's bytes in any supported encoding.

@@ -6,6 +6,12 @@
 
 namespace kelvarin {
 
+/// False to leave every page as the system gives it. Two bases held at once double what is
+/// faulted in, and there the system's zeroing of whole large pages costs more than the faults
+/// they save (measured on one core: a comparison of two bases of 300,000 species takes a fifth
+/// longer with them).
+inline bool pages_larges_permises = true;
+
 /// Asks the system to back the pages of [debut, debut + octets) that are not yet touched with
 /// large pages where it can (transparent huge pages): one fault per 2 MiB instead of per 4 KiB.
 /// Only the whole large pages inside the range are concerned; below a few of them, or where

@@ -3,6 +3,7 @@
 #include "commands/tri.hpp"
 #include "commun/base_comparaison.hpp"
 #include "commun/fixtures.hpp"
+#include "formats/chargement.hpp"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,37 @@ TEST(compare_bases, une_base_et_elle_meme_ne_different_en_rien) {
     const comparaison_bases c = compare_textes(base_comparee(), base_comparee());
     EXPECT_TRUE(c.memes_especes());
     EXPECT_EQ(c.ordre_different, std::nullopt);
+}
+
+// Bases loaded only to be compared skip the identifier list, which the comparison never reads:
+// the same differences, line for line, in both directions, as from bases loaded whole, and as
+// when the comparison shares its pairs between threads.
+TEST(compare_bases, bases_chargees_pour_lire_comme_chargees_entieres) {
+    const std::string atomes = test::chemin_donnees("atomes.ato");
+    const std::string demo = test::chemin_donnees("base.equ");
+    const std::string minteq = test::chemin_minteq();
+    auto lignes_de = [](const comparaison_bases& c) {
+        std::vector<std::string> l;
+        for (const difference& d : c.differences)
+            l.push_back(ligne_difference(d));
+        if (c.ordre_different) l.push_back(*c.ordre_different);
+        return l;
+    };
+    for (const auto& [ici, ailleurs] : {std::pair{demo, minteq}, std::pair{minteq, demo}}) {
+        document a, b, a_lu, b_lu;
+        ASSERT_FALSE(charge_document(a, atomes, ici).fatal());
+        ASSERT_FALSE(charge_document(b, atomes, ailleurs).fatal());
+        const options_chargement pour_lire{.liste_identifiants = false};
+        ASSERT_FALSE(charge_document(a_lu, atomes, ici, pour_lire).fatal());
+        ASSERT_FALSE(charge_document(b_lu, atomes, ailleurs, pour_lire).fatal());
+        EXPECT_TRUE(a_lu.liste_identifiants.empty());
+        const auto attendues = lignes_de(compare_bases(a, b));
+        EXPECT_FALSE(attendues.empty());
+        EXPECT_EQ(lignes_de(compare_bases(a_lu, b_lu)), attendues);
+        // The pairs shared out between threads give the same lines, in the same order.
+        const test::seuil_parallele_abaisse partage;
+        EXPECT_EQ(lignes_de(compare_bases(a_lu, b_lu)), attendues);
+    }
 }
 
 // Each field of each kind, changed alone in the other base: the species is "Modifiée" with that
