@@ -220,10 +220,11 @@ TEST(ajuste_analytique, retrouve_les_expressions_dont_viennent_les_paires) {
         EXPECT_EQ(f->termes, c.termes) << c.nom;
         EXPECT_LT(f->residu_max, 1e-9L) << c.nom;
         for (const reel t : {0.0L, 25.0L, 80.0L})
-            if (t <= c.temperatures->back())
+            if (t <= c.temperatures->back()) {
                 EXPECT_NEAR(static_cast<double>(log_k_analytique(f->a, t + 273.15L)),
                             static_cast<double>(log_k_analytique(c.a, t + 273.15L)), 1e-7)
                     << c.nom << " à " << static_cast<double>(t) << " °C";
+            }
     }
 }
 

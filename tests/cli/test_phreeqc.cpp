@@ -138,8 +138,9 @@ TEST(cli_phreeqc, refus_sans_rien_ecrire) {
         // The report of a refused conversion is told once.
         const std::string premier = "Espèces converties";
         const auto ici = r.erreurs.find(premier);
-        if (ici != std::string::npos)
+        if (ici != std::string::npos) {
             EXPECT_EQ(r.erreurs.find(premier, ici + 1), std::string::npos) << r.erreurs;
+        }
     }
 }
 

@@ -160,7 +160,9 @@ const cas_commande commandes[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(commandes, chaine_profonde_commande, ::testing::ValuesIn(commandes),
-                         [](const auto& info) { return std::string(info.param.commande); });
+                         [](const auto& parametre) {
+                             return std::string(parametre.param.commande);
+                         });
 
 } // namespace
 } // namespace test_chaine_profonde

@@ -78,15 +78,20 @@ template <typename E> void memes_valeurs(const E& a, const E& b) {
             << static_cast<double>(a.paires_log_k[k].temperature) << " °C";
     }
     EXPECT_EQ(a.enthalpie_connue, b.enthalpie_connue);
-    if (a.enthalpie_connue && b.enthalpie_connue)
+    if (a.enthalpie_connue && b.enthalpie_connue) {
         EXPECT_NEAR(static_cast<double>(a.enthalpie), static_cast<double>(b.enthalpie), 1e-6);
+    }
     if constexpr (requires { a.charge; }) {
         EXPECT_EQ(a.charge, b.charge);
         EXPECT_EQ(a.rayon, b.rayon);
         EXPECT_EQ(a.conductivite, b.conductivite);
     }
-    if constexpr (requires { a.sous_type; }) EXPECT_EQ(a.sous_type, b.sous_type);
-    if constexpr (requires { a.genre; }) EXPECT_EQ(a.genre, b.genre);
+    if constexpr (requires { a.sous_type; }) {
+        EXPECT_EQ(a.sous_type, b.sous_type);
+    }
+    if constexpr (requires { a.genre; }) {
+        EXPECT_EQ(a.genre, b.genre);
+    }
 }
 
 template <typename T> void memes_especes(const T& a, const T& b) {
@@ -398,9 +403,10 @@ void memes_valeurs_que_l_original(const document& original, const ecriture_phree
                 EXPECT_EQ(b.composition_atomique, a.composition_atomique);
                 EXPECT_NEAR(static_cast<double>(b.log_k), static_cast<double>(a.log_k), 1e-6);
                 EXPECT_EQ(b.enthalpie_connue, a.enthalpie_connue);
-                if (a.enthalpie_connue)
+                if (a.enthalpie_connue) {
                     EXPECT_NEAR(static_cast<double>(b.enthalpie), static_cast<double>(a.enthalpie),
                                 1e-6);
+                }
                 ASSERT_EQ(b.paires_log_k.size(), a.paires_log_k.size());
                 if constexpr (requires {
                                   a.charge;
@@ -482,8 +488,8 @@ TEST_P(donnees_reelles, aller_retour_par_phreeqc) {
 INSTANTIATE_TEST_SUITE_P(bases, donnees_reelles,
                          ::testing::Values("base.equ", "minteq.equ", "phreeqc.dat", "llnl.dat",
                                            "minteq.v4.dat"),
-                         [](const auto& info) {
-                             std::string n = info.param;
+                         [](const auto& parametre) {
+                             std::string n = parametre.param;
                              std::replace(n.begin(), n.end(), '.', '_');
                              return n;
                          });
