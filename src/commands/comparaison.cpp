@@ -543,7 +543,7 @@ class comparateur {
             for (; termes && haut.suivant < termes->size() && !attendue; ++haut.suivant) {
                 const composeur& t = (*termes)[haut.suivant];
                 if (t.categorie == table_aucune || t.indice < 1) {
-                    ajoute(t.identifiant); // known in the other base only, perhaps
+                    ajoute(t.identifiant.str()); // known in the other base only, perhaps
                     continue;
                 }
                 const reference terme{t.categorie, static_cast<std::size_t>(t.indice - 1)};

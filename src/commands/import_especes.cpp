@@ -110,7 +110,7 @@ class preparation {
                     if (auto r = homonyme(haut.espece, c, {table, position})) return r;
                 continue;
             }
-            if (noms_.contains(c.identifiant)) continue;
+            if (noms_.contains(c.identifiant.str())) continue;
             if (!connu_ailleurs)
                 return refus("La réaction de formation de " + guillemets(identifiant(haut.espece)) +
                              " nomme " + guillemets(c.identifiant) +

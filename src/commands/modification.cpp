@@ -333,7 +333,7 @@ constructeur_reaction::constructeur_reaction(const document& doc, std::string es
     sur_enregistrement(doc, place, [&](const auto& r) {
         if constexpr (!std::is_same_v<std::decay_t<decltype(r)>, element_base>)
             for (const composeur& terme : r.composeurs)
-                if (!presente(terme.identifiant)) especes_.push_back(terme.identifiant);
+                if (!presente(terme.identifiant)) especes_.push_back(terme.identifiant.str());
     });
 }
 
@@ -426,7 +426,7 @@ std::optional<message_utilisateur> constructeur_reaction::equilibre(etat_command
         const std::vector<std::string> dependants = liste_suppression(doc_, identifiant_modifie_);
         const std::unordered_set<std::string> interdits(dependants.begin(), dependants.end());
         for (const composeur& terme : reaction->composeurs)
-            if (interdits.contains(terme.identifiant))
+            if (interdits.contains(terme.identifiant.str()))
                 return message_reaction_circulaire(identifiant_modifie_);
     }
     if (retient_reaction(r, resultat_, etat.composeurs_reaction, etat.masse_molaire_reaction))

@@ -688,7 +688,7 @@ std::optional<message_utilisateur> remplace_reaction(document& doc, entier table
                 refus_valeur(decimal(c.coefficient), "Un coefficient", true, sorte_valeur::nombre))
             return refus;
         paires.push_back(decimal(c.coefficient));
-        paires.push_back(c.identifiant);
+        paires.push_back(c.identifiant.str());
         // The record holds what the file will give back, not more digits than it stores.
         c.coefficient = arrondi_15_chiffres(c.coefficient);
     }

@@ -321,7 +321,7 @@ std::optional<message_utilisateur> ajoute_blocs(document& doc, std::vector<bloc_
     // species it forms are derived again now.
     std::set<place_espece> deja(a_deriver.begin(), a_deriver.end());
     pour_chaque_terme(doc, [&](place_espece s, const composeur& c) {
-        if (noms_nouveaux.contains(c.identifiant) && deja.insert(s).second) a_deriver.push_back(s);
+        if (noms_nouveaux.contains(c.identifiant.str()) && deja.insert(s).second) a_deriver.push_back(s);
     });
     recalcule_especes(doc, a_deriver);
     return std::nullopt;

@@ -3,6 +3,7 @@
 // the base file's lines and the identifier list, all owned by one `document`.
 
 #include "model/lignes.hpp"
+#include "model/nom_compact.hpp"
 
 #include <array>
 #include <cstddef>
@@ -47,7 +48,7 @@ struct atome {
 
 struct composeur {
     reel coefficient = 0;
-    std::string identifiant{};
+    nom_compact identifiant{};
     entier categorie = table_aucune;
     entier indice = 0;
     bool operator==(const composeur&) const = default;

@@ -198,7 +198,7 @@ std::vector<terme_non_trouve> resout_composeurs(document& doc) {
             for (auto& t : espece.composeurs) {
                 std::tie(t.categorie, t.indice) = index.trouve(t.identifiant);
                 if (t.categorie == table_aucune)
-                    liste.push_back({espece.identifiant, t.identifiant});
+                    liste.push_back({espece.identifiant, t.identifiant.str()});
             }
         };
         for (std::size_t x = debut; x < fin; ++x)

@@ -25,7 +25,7 @@ template <typename Espece> void reforme(const document& doc, const Espece& espec
     ++b.essayees;
     std::vector<std::string> liste = {espece.identifiant};
     for (const auto& t : espece.composeurs)
-        liste.push_back(t.identifiant);
+        liste.push_back(t.identifiant.str());
     if (std::find(liste.begin() + 1, liste.end(), "H2O") == liste.end()) liste.push_back("H2O");
 
     const resultat_equilibrage r = equilibre_reaction(doc, liste, espece.composition_atomique);

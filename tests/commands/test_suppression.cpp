@@ -126,7 +126,7 @@ void ajoute_utilisateurs(const Table& table, std::vector<std::string>& liste,
     for (const auto& espece : table) {
         if (listes.contains(espece.identifiant)) continue;
         for (const composeur& terme : espece.composeurs) {
-            if (!listes.contains(terme.identifiant)) continue;
+            if (!listes.contains(terme.identifiant.str())) continue;
             liste.push_back(espece.identifiant);
             listes.insert(espece.identifiant);
             ajout = true;

@@ -88,7 +88,7 @@ std::optional<vue> cherche(const document& doc, const std::string& id) {
     auto termes = [](const array_composeurs& c) {
         std::map<std::string, reel> t;
         for (const composeur& x : c)
-            t[x.identifiant] = x.coefficient;
+            t[x.identifiant.str()] = x.coefficient;
         return t;
     };
     for (const auto& e : doc.table_aqueux)
