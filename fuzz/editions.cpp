@@ -398,7 +398,7 @@ class utilisateur_octets final : public interlocuteur_muet {
             break;
         case 11:
             if (!doc_.table_aqueux.empty())
-                return doc_.table_aqueux[l_.parmi(doc_.table_aqueux.size())].formule_brute;
+                return doc_.table_aqueux[l_.parmi(doc_.table_aqueux.size())].formule_brute.str();
             break;
         case 12:
             if (!ids.empty()) {

@@ -146,12 +146,12 @@ void ajoute_autres_log_k(valeurs& v, const document& doc, const bloc_lignes& blo
 template <typename E>
 valeurs valeurs_propres(const document& doc, const E& e, const renommages* noms) {
     valeurs v;
-    ajoute_texte(v, champ_espece::synonyme, e.synonyme);
+    ajoute_texte(v, champ_espece::synonyme, e.synonyme.str());
     if constexpr (std::is_same_v<E, element_base>)
         ajoute_texte(v, champ_espece::formule_brute,
                      texte_formule_brute(doc, e.composition_atomique));
     if constexpr (requires { e.formule_brute; })
-        ajoute_texte(v, champ_espece::formule, e.formule_brute);
+        ajoute_texte(v, champ_espece::formule, e.formule_brute.str());
     if constexpr (requires { e.charge; })
         ajoute_texte(v, champ_espece::charge, std::to_string(e.charge));
     // A block that gives no conductivity or diameter (a PHREEQC entry without -dw) reads as 0:

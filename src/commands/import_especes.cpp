@@ -169,7 +169,7 @@ class preparation {
         noms_.insert(identifiant(p));
         avec_record(ailleurs_, p, [&](const auto& e) {
             if constexpr (requires { e.formule_brute; })
-                if (!e.formule_brute.empty()) noms_.insert(e.formule_brute);
+                if (!e.formule_brute.empty()) noms_.insert(e.formule_brute.str());
         });
     }
 

@@ -140,10 +140,11 @@ class lecteur {
     }
 
     // A three-line item: tag, value, closing line. Returns the value line's index when present.
-    bool item(std::string_view balise, std::string& valeur) {
+    // Into a std::string, or a record's nom_compact.
+    template <typename Texte> bool item(std::string_view balise, Texte& valeur) {
         if (!present(balise)) return false;
         ++i_;
-        valeur = std::string(suivante());
+        valeur = Texte(suivante());
         suivante();
         return true;
     }

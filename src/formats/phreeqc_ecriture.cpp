@@ -125,7 +125,7 @@ struct formee {
     entier table = table_aucune;
     std::size_t position = 0; // 0-based, in its table
     const std::string* identifiant = nullptr;
-    const std::string* formule_brute = nullptr;
+    const nom_compact* formule_brute = nullptr;
     const array_composeurs* composeurs = nullptr;
     const array_composeurs_atomiques* composition = nullptr;
     const array_paires_log_k* paires = nullptr;
@@ -398,7 +398,7 @@ class redacteur {
                 return;
             }
             nom = nom_de_phase(id, *f.identifiant, f.table == table_gazeuse);
-            formules_[&f] = est_formule_de(*f.formule_brute, *f.composition) ? *f.formule_brute
+            formules_[&f] = est_formule_de(*f.formule_brute, *f.composition) ? f.formule_brute->str()
                                                                              : formule_de(*atomes);
         }
         note_nom(*f.identifiant, nom);

@@ -277,7 +277,7 @@ std::optional<message_utilisateur> ajoute_blocs(document& doc, std::vector<bloc_
         const std::string formule = std::visit(
             [](const auto& e) {
                 if constexpr (requires { e.formule_brute; })
-                    return e.formule_brute;
+                    return e.formule_brute.str();
                 else
                     return std::string();
             },

@@ -90,7 +90,7 @@ using array_composeurs_atomiques = std::vector<composeur_atomique>;
 
 struct element_base {
     std::string identifiant{};
-    std::string synonyme{};
+    nom_compact synonyme{};
     std::string representant{};
     reel masse_molaire = 0;
     reel rayon = 0;
@@ -107,7 +107,7 @@ struct element_base {
 
 struct element_gazeux {
     std::string identifiant{};
-    std::string synonyme{};
+    nom_compact synonyme{};
     reel masse_molaire = 0;
     reel log_k = 0;
     array_paires_log_k paires_log_k{};
@@ -115,7 +115,7 @@ struct element_gazeux {
     reel enthalpie_libre = 0;
     bool enthalpie_connue = false;
     bool calcule = false;
-    std::string formule_brute{};
+    nom_compact formule_brute{};
     array_composeurs composeurs{};
     array_composeurs_atomiques composition_atomique{};
     bloc_lignes bloc{};
@@ -127,7 +127,7 @@ struct element_gazeux {
 
 struct element_mineral {
     std::string identifiant{};
-    std::string synonyme{};
+    nom_compact synonyme{};
     reel masse_molaire = 0;
     reel masse_volumique = 0;
     reel log_k = 0;
@@ -136,7 +136,7 @@ struct element_mineral {
     reel enthalpie_libre = 0;
     bool enthalpie_connue = false;
     bool calcule = false;
-    std::string formule_brute{};
+    nom_compact formule_brute{};
     array_composeurs composeurs{};
     array_composeurs_atomiques composition_atomique{};
     bloc_lignes bloc{};
@@ -148,7 +148,7 @@ struct element_mineral {
 
 struct element_aqueux {
     std::string identifiant{};
-    std::string synonyme{};
+    nom_compact synonyme{};
     reel masse_molaire = 0;
     reel rayon = 0;
     reel log_k = 0;
@@ -157,7 +157,7 @@ struct element_aqueux {
     reel enthalpie_libre = 0;
     bool enthalpie_connue = false;
     bool calcule = false;
-    std::string formule_brute{};
+    nom_compact formule_brute{};
     reel conductivite = 0;
     entier charge = 0;
     array_composeurs composeurs{};
@@ -172,7 +172,7 @@ struct element_aqueux {
 
 struct element_organique {
     std::string identifiant{};
-    std::string synonyme{};
+    nom_compact synonyme{};
     entier genre = genre_aucun;
     reel masse_molaire = 0;
     reel rayon = 0;
@@ -182,7 +182,7 @@ struct element_organique {
     reel enthalpie_libre = 0;
     bool enthalpie_connue = false;
     bool calcule = false;
-    std::string formule_brute{};
+    nom_compact formule_brute{};
     reel conductivite = 0;
     entier charge = 0;
     array_composeurs composeurs{};

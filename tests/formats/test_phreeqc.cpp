@@ -93,18 +93,18 @@ std::optional<vue> cherche(const document& doc, const std::string& id) {
     };
     for (const auto& e : doc.table_aqueux)
         if (e.identifiant == id)
-            return vue{table_aqueuse, e.formule_brute,     e.charge, e.log_k, e.conductivite,
+            return vue{table_aqueuse, e.formule_brute.str(),     e.charge, e.log_k, e.conductivite,
                        e.rayon,       termes(e.composeurs)};
     for (const auto& e : doc.table_organiques)
         if (e.identifiant == id)
-            return vue{table_organique, e.formule_brute,     e.charge, e.log_k, e.conductivite,
+            return vue{table_organique, e.formule_brute.str(),     e.charge, e.log_k, e.conductivite,
                        e.rayon,         termes(e.composeurs)};
     for (const auto& e : doc.table_mineraux)
         if (e.identifiant == id)
-            return vue{table_minerale, e.formule_brute, 0, e.log_k, 0, 0, termes(e.composeurs)};
+            return vue{table_minerale, e.formule_brute.str(), 0, e.log_k, 0, 0, termes(e.composeurs)};
     for (const auto& e : doc.table_gazeux)
         if (e.identifiant == id)
-            return vue{table_gazeuse, e.formule_brute, 0, e.log_k, 0, 0, termes(e.composeurs)};
+            return vue{table_gazeuse, e.formule_brute.str(), 0, e.log_k, 0, 0, termes(e.composeurs)};
     for (const auto& e : doc.table_base)
         if (e.identifiant == id)
             return vue{table_de_base, "", e.charge, 0, e.conductivite, e.rayon, {}};

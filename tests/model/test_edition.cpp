@@ -224,9 +224,9 @@ TEST(modifie_champ, remplace_ou_insere_a_sa_place) {
         const auto [code_relu, position_relu] = ou(relu, c.espece);
         const std::string valeur = avec_table(relu, code_relu, [&](const auto& t, entier) {
             const auto& e = t[static_cast<std::size_t>(position_relu - 1)];
-            if (c.balise == balises::synonyme) return e.synonyme;
+            if (c.balise == balises::synonyme) return e.synonyme.str();
             if constexpr (requires { e.formule_brute; })
-                if (c.balise == balises::formule) return e.formule_brute;
+                if (c.balise == balises::formule) return e.formule_brute.str();
             if constexpr (requires { e.rayon; })
                 if (c.balise == balises::rayon) return decimal(e.rayon);
             return std::string();

@@ -114,7 +114,7 @@ class test_ajout_espece : public QObject {
         QCOMPARE(QString::fromStdString(doc.liste_identifiants.back()), QString("NaHCO3(aq)"));
         const element_aqueux& e = doc.table_aqueux.back();
         QCOMPARE(QString::fromStdString(e.identifiant), QString("NaHCO3(aq)"));
-        QCOMPARE(QString::fromStdString(e.synonyme), QString("Hydrogénocarbonate de sodium"));
+        QCOMPARE(QString::fromStdString(e.synonyme.str()), QString("Hydrogénocarbonate de sodium"));
         QCOMPARE(e.sous_type, 0);
         QCOMPARE(static_cast<double>(e.log_k), -0.25);
         QVERIFY(!verifie_coherence(doc));
